@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+// The pulse test's state and counters as last reported; errors keep the display order of the
+// known fault keys.
+struct PulseStatusRecord
+{
+    QString state = QStringLiteral("not_started");
+    int success = 0;
+    int failed = 0;
+    int total = 0;
+    std::vector<std::pair<QString, int>> errors;
+};

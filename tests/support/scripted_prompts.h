@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+#include "ui/user_prompts.h"
+
+// Answers every message box and file dialog at once from queued answers, and records what was
+// shown. Installed for the lifetime of the object.
+class ScriptedPrompts : public UserPrompts
+{
+public:
+    struct Shown
+    {
+        QMessageBox::Icon icon;
+        QString title;
+        QString text;
+    };
+
+    ScriptedPrompts() { set_prompts_for_tests(this); }
+    ~ScriptedPrompts() override { set_prompts_for_tests(nullptr); }
+
+    QMessageBox::StandardButton message(QWidget *, QMessageBox::Icon icon, const QString &title, const QString &text,
+                                        QMessageBox::StandardButtons, QMessageBox::StandardButton default_button) override
+    {
+        shown.append({icon, title, text});
+        if (!button_answers.isEmpty())
+            return button_answers.takeFirst();
+        return default_button == QMessageBox::NoButton ? QMessageBox::Ok : default_button;
+    }
+    int choose(QWidget *, QMessageBox::Icon icon, const QString &title, const QString &text, const QStringList &,
+               int default_index) override
+    {
+        shown.append({icon, title, text});
+        return choice_answers.isEmpty() ? default_index : choice_answers.takeFirst();
+    }
+    QString open_file(QWidget *, const QString &, const QString &, const QString &) override { return next_path(); }
+    QString save_file(QWidget *, const QString &, const QString &dir, const QString &, QString *selected_filter) override
+    {
+        last_save_dir = dir;
+        if (selected_filter && !selected_filters.isEmpty())
+            *selected_filter = selected_filters.takeFirst();
+        return next_path();
+    }
+    QString existing_directory(QWidget *, const QString &, const QString &) override { return next_path(); }
+
+    QList<QMessageBox::StandardButton> button_answers;
+    QList<int> choice_answers;
+    QStringList path_answers;
+    QStringList selected_filters;
+    QString last_save_dir;
+    QList<Shown> shown;
+
+private:
+    QString next_path() { return path_answers.isEmpty() ? QString() : path_answers.takeFirst(); }
+};

@@ -1,0 +1,2 @@
+#include "fake_device_worker.h"
+#include "scripted_prompts.h"
