@@ -48,7 +48,6 @@ void MainWindow::on_preferences_closed() {}
 void MainWindow::show_log_window() {}
 void MainWindow::stop_pulse() {}
 void MainWindow::on_serial_clicked(QMouseEvent *) {}
-void MainWindow::_close_usb_tool_windows() {}
 void MainWindow::change_language(const QString &) {}
 void MainWindow::showEvent(QShowEvent *event) { QMainWindow::showEvent(event); }
 void MainWindow::moveEvent(QMoveEvent *event) { QMainWindow::moveEvent(event); }

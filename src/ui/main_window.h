@@ -10,6 +10,7 @@
 #include "comms/device_message.h"
 #include "ui/measurement_state.h"
 #include "ui/pulse_status_record.h"
+#include "ui/runtime_settings.h"
 
 class QAction;
 class QApplication;
@@ -108,6 +109,8 @@ public:
     bool _can_request_ahe_screen() const;
     void update_cycle_test_button_state();
     void update_ahe_button_state();
+    // The process-wide holder of the test parameters, obtained on construction.
+    RuntimeSettings *runtime_settings = &RuntimeSettings::instance();
 
     // ---- firmware and software updates (main_window_updates.cpp) ----
     static bool _is_version_newer(const QString &candidate, const QString &current);
