@@ -18,6 +18,13 @@ QString badge_style(const QString &colour)
         .arg(colour);
 }
 
+// Re-applying an unchanged style sheet re-polishes the label; status payloads arrive often.
+void set_style_once(QLabel *label, const QString &style)
+{
+    if (label->styleSheet() != style)
+        label->setStyleSheet(style);
+}
+
 } // namespace
 
 QStringList PulseStatusController::ERROR_KEYS()
@@ -56,7 +63,7 @@ void PulseStatusController::refresh(const PulseStatusRecord &status)
     if (!status_label)
         return;
     status_label->setText(pulse_status_badge_text(status));
-    status_label->setStyleSheet(badge_style(pulse_state_colour(status.state)));
+    set_style_once(status_label, badge_style(pulse_state_colour(status.state)));
     status_label->setFixedWidth(BADGE_WIDTH);
 
     const QString mode = _tooltip_mode();
@@ -64,7 +71,7 @@ void PulseStatusController::refresh(const PulseStatusRecord &status)
         QLabel *badge = error_labels.value(key);
         if (!badge)
             continue;
-        badge->setStyleSheet(badge_style(QStringLiteral("#c62828")));
+        set_style_once(badge, badge_style(QStringLiteral("#c62828")));
         badge->setFixedWidth(BADGE_WIDTH);
         badge->setAlignment(Qt::AlignCenter);
         const int count = status.error_count(key);
