@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -216,6 +219,30 @@ private Q_SLOTS:
         window->refresh_pulse_status_ui();
         QVERIFY(!badge->toolTip().contains(QStringLiteral("Expert mode")));
         QCOMPARE(PulseStatusController(nullptr)._tooltip_mode(), QStringLiteral("normal"));
+    }
+
+    void texts_follow_the_current_language()
+    {
+        // The real Estonian translation of this area, built by the real lrelease.
+        const QString qm = dir.filePath(QStringLiteral("pstatus_et.qm"));
+        const QString lrelease = QStandardPaths::findExecutable(QStringLiteral("lrelease"),
+                                                                {QLibraryInfo::path(QLibraryInfo::BinariesPath)});
+        QCOMPARE(QProcess::execute(lrelease, {QStringLiteral(VELORA_SOURCE_DIR "/translations/pstatus_et.ts"),
+                                              QStringLiteral("-qm"), qm}),
+                 0);
+        QTranslator estonian;
+        QVERIFY(estonian.load(qm));
+        send_status(R"({"state":"failed","success":3,"failed":1,"error":{"short":2}})");
+        QCoreApplication::installTranslator(&estonian);
+        window->refresh_pulse_status_ui();
+        QCoreApplication::removeTranslator(&estonian);
+        QCOMPARE(window->lbl_pulse_status->text(), QStringLiteral("Test ebaõnnestus 3/4"));
+        QLabel *badge = window->pulse_error_labels.value(QStringLiteral("short"));
+        QCOMPARE(badge->text(), QStringLiteral("Lühis (2)"));
+        QVERIFY(badge->toolTip().startsWith(
+            QStringLiteral("<html><body><b>Lühis (2)</b><br/><br/>Pihustil tuvastati lühis.<br/><br/>")));
+        window->refresh_pulse_status_ui();
+        QCOMPARE(badge->text(), QStringLiteral("Short Circuit (2)"));
     }
 
     void reset_returns_to_ready()
