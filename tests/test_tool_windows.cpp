@@ -400,6 +400,29 @@ private Q_SLOTS:
         QCOMPARE(sent(), QStringList());
     }
 
+    void pulse_status_reaches_both_windows_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("look");
+        QTest::newRow("in progress") << R"({"state":"in_progress","success":1,"total":5})"
+                                     << "STOP";
+        QTest::newRow("finished") << R"({"state":"success"})"
+                                  << "Start";
+        QTest::newRow("no state") << R"({"success":2})"
+                                  << "STOP";
+    }
+    void pulse_status_reaches_both_windows()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, look);
+        set_state(true, QStringLiteral("main"), true);
+        ScreenTestWindow *cycle = request(QStringLiteral("cycle"));
+        ScreenTestWindow *ahe = request(QStringLiteral("ahe"));
+        mw->_update_pulse_status(DeviceMessage::parse(status.toStdString()));
+        QCOMPARE(cycle->btn_start_stop->text(), look);
+        QCOMPARE(ahe->btn_start_stop->text(), look);
+    }
+
     void ahe_reply_with_pulse_status_sets_the_button_data()
     {
         QTest::addColumn<QString>("reply");
