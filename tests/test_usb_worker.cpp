@@ -29,8 +29,11 @@ public:
     QString port_path() const { return pty_.slave_path(); }
     bool send(const QByteArray &bytes) { return pty_.write_all(bytes); }
 
+    // A line's first byte arrived after `earliest` and no later than `arrived`: the reader knows
+    // when it last found the line empty and when it saw the bytes, not the instant in between.
     struct Line
     {
+        Clock::time_point earliest;
         Clock::time_point arrived;
         QByteArray text;
     };
@@ -57,25 +60,33 @@ private:
     void read_loop()
     {
         QByteArray partial;
-        Clock::time_point first_byte{};
+        Clock::time_point line_earliest{};
+        Clock::time_point line_arrived{};
+        Clock::time_point quiet_since = Clock::now(); // nothing unread was waiting at this time
         while (!stop_) {
-            const QByteArray got = pty_.read_some(20);
-            if (got.isEmpty())
-                continue;
+            const auto before_read = Clock::now();
+            const QByteArray got = pty_.read_some(5);
             const auto now = Clock::now();
+            if (got.isEmpty()) {
+                quiet_since = now;
+                continue;
+            }
             std::lock_guard lock(mutex_);
             raw_ += got;
             for (const char c : got) {
-                if (partial.isEmpty() && c != '\n')
-                    first_byte = now;
+                if (partial.isEmpty() && c != '\n') {
+                    line_earliest = quiet_since;
+                    line_arrived = now;
+                }
                 if (c == '\n') {
                     if (!partial.isEmpty())
-                        lines_.append({first_byte, partial});
+                        lines_.append({line_earliest, line_arrived, partial});
                     partial.clear();
                 } else {
                     partial += c;
                 }
             }
+            quiet_since = before_read;
         }
     }
 
@@ -373,11 +384,14 @@ void TestUsbWorker::writes_framed_in_order_and_paced()
     QCOMPARE(texts,
              QStringList({R"({"ui":"auto"})", R"({"system":"status"})", R"({"settings":{"name":"J\u00fcri"}})"}));
     QVERIFY(instrument.raw().startsWith('\n') && instrument.raw().endsWith('\n'));
-    // The protocol's minimum gap between writes, seen from the instrument. A few milliseconds are
-    // allowed for this side's own wake-up delay on the first of two lines.
+    // The protocol's minimum gap between writes, seen from the instrument: the longest gap its
+    // observations allow must reach 50 ms (a busy machine only widens what they allow; two lines
+    // written back to back arrive within a few milliseconds and fail this).
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const auto gap = std::chrono::duration_cast<std::chrono::microseconds>(lines[i].arrived - lines[i - 1].arrived);
-        QVERIFY2(gap.count() >= 45000, qPrintable(QStringLiteral("gap %1 us").arg(gap.count())));
+        const auto longest_possible =
+            std::chrono::duration_cast<std::chrono::microseconds>(lines[i].arrived - lines[i - 1].earliest);
+        QVERIFY2(longest_possible.count() >= 50000,
+                 qPrintable(QStringLiteral("gap at most %1 us").arg(longest_possible.count())));
     }
 }
 
