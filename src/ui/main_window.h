@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "comms/device_message.h"
@@ -13,6 +14,7 @@
 
 class QAction;
 class QApplication;
+class QDialog;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
@@ -68,6 +70,10 @@ public:
     static int _coerce_int(const DeviceMessage &value, int default_value = 0);
     void change_language(const QString &lang);
     bool is_connected() const { return port_name.has_value() && !port_name->isEmpty(); }
+    // Hands a message to the worker (there is none only in a build without a link).
+    void _send(const DeviceMessage &message);
+    // Runs a modal dialog and returns its result; tests replace it so that nothing blocks.
+    std::function<int(QDialog *)> run_modal_dialog;
 
     // ---- screen mirror, keypad, hidden modes (main_window_screen.cpp) ----
     void update_screen_frame(const DeviceMessage &ui_data);
@@ -206,4 +212,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool _worker_stopped = false;
 };
