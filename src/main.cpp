@@ -52,7 +52,9 @@ int run(int argc, char **argv)
     MainWindow window(&app, &translator, &config_manager);
     window.show();
 
-    struct sigaction previous {};
+    struct sigaction previous
+    {
+    };
     bool handler_installed = false;
     QSocketNotifier *notifier = nullptr;
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, interrupt_fds) == 0) {
@@ -66,7 +68,9 @@ int run(int argc, char **argv)
                 window_ptr->close();
             QApplication::quit();
         });
-        struct sigaction action {};
+        struct sigaction action
+        {
+        };
         action.sa_handler = on_interrupt_signal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;

@@ -26,10 +26,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("underscore and territory") << "et_EE" << "et";
-        QTest::newRow("upper case") << "ET" << "et";
-        QTest::newRow("hyphen") << "et-ee" << "et";
-        QTest::newRow("locale with encoding") << "ru_RU.UTF-8" << "ru";
+        QTest::newRow("underscore and territory") << "et_EE"
+                                                  << "et";
+        QTest::newRow("upper case") << "ET"
+                                    << "et";
+        QTest::newRow("hyphen") << "et-ee"
+                                << "et";
+        QTest::newRow("locale with encoding") << "ru_RU.UTF-8"
+                                              << "ru";
         QTest::newRow("empty") << "" << QString();
         QTest::newRow("missing") << QString() << QString();
     }
@@ -65,9 +69,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("dialog_shown");
         QTest::addColumn<QString>("stored");
 
-        QTest::newRow("configured code normalised and stored") << "ET_ee" << "ru" << "en" << "et" << false << "et";
-        QTest::newRow("unavailable code replaced by the system's") << "de" << "en" << "ru" << "en" << false << "en";
-        QTest::newRow("nothing known asks the user") << QString() << QString() << "ru" << "ru" << true << "ru";
+        QTest::newRow("configured code normalised and stored") << "ET_ee"
+                                                               << "ru"
+                                                               << "en"
+                                                               << "et" << false << "et";
+        QTest::newRow("unavailable code replaced by the system's") << "de"
+                                                                   << "en"
+                                                                   << "ru"
+                                                                   << "en" << false << "en";
+        QTest::newRow("nothing known asks the user") << QString() << QString() << "ru"
+                                                     << "ru" << true << "ru";
         QTest::newRow("user declines") << QString() << QString() << QString() << QString() << true << QString();
     }
     void initial_choice()

@@ -117,16 +117,17 @@ private Q_SLOTS:
         QTemporaryDir data;
         QVERIFY(QDir(data.path()).mkpath("translations"));
         const QString qm = data.filePath("translations/velora_ru.qm");
-        const int status = QProcess::execute(QStringLiteral("/usr/lib/qt6/bin/lrelease"),
-                                             {QStringLiteral("-silent"),
-                                              QStringLiteral(VELORA_SOURCE_DIR "/translations/core_ru.ts"),
-                                              QStringLiteral("-qm"), qm});
+        const int status =
+            QProcess::execute(QStringLiteral("/usr/lib/qt6/bin/lrelease"),
+                              {QStringLiteral("-silent"), QStringLiteral(VELORA_SOURCE_DIR "/translations/core_ru.ts"),
+                               QStringLiteral("-qm"), qm});
         QCOMPARE(status, 0);
         set_app_base_dir_for_tests(data.path());
 
         MainWindowFixture f;
         MainWindow *w = f.window.get();
         w->change_language(QStringLiteral("ru"));
+        QCoreApplication::processEvents(); // the language change reaches the windows as an event
         QCOMPARE(w->settings_menu->title(), QString::fromUtf8("Настройки"));
         QCOMPARE(w->btn_stop_pulse->text(), QString::fromUtf8("СТОП"));
         QCOMPARE(w->btn_start->text(), QStringLiteral("START"));
@@ -137,6 +138,7 @@ private Q_SLOTS:
 
         f.worker->connect_instrument();
         w->change_language(QStringLiteral("en"));
+        QCoreApplication::processEvents();
         QCOMPARE(w->settings_menu->title(), QStringLiteral("Settings"));
         QCOMPARE(f.config->get_language(), std::optional<QString>("en"));
         QCOMPARE(f.worker->sent_texts(), QStringList{R"({"settings":{"language":"en"}})"});
@@ -144,6 +146,7 @@ private Q_SLOTS:
         // A missing translation is reported, stored anyway, and the texts stay English.
         StdoutCapture out;
         w->change_language(QStringLiteral("et"));
+        QCoreApplication::processEvents();
         QCOMPARE(QString::fromLocal8Bit(out.text()).trimmed(),
                  QStringLiteral("Failed to load translation for et from ") + data.filePath("translations"));
         QCOMPARE(w->settings_menu->title(), QStringLiteral("Settings"));

@@ -108,15 +108,51 @@ void ConfigManager::_set_optional_text(const char *key, const std::optional<QStr
     save();
 }
 
-std::optional<QString> ConfigManager::get_language() const { return _get_optional_text("language"); }
-void ConfigManager::set_language(const std::optional<QString> &v) { _set_optional_text("language", v); }
-std::optional<QString> ConfigManager::get_firmware_check_date() const { return _get_optional_text("firmware_check_date"); }
-void ConfigManager::set_firmware_check_date(const std::optional<QString> &v) { _set_optional_text("firmware_check_date", v); }
-std::optional<QString> ConfigManager::get_software_check_date() const { return _get_optional_text("software_check_date"); }
-void ConfigManager::set_software_check_date(const std::optional<QString> &v) { _set_optional_text("software_check_date", v); }
-QString ConfigManager::get_update_channel() const { return _get_optional_text("update_channel").value_or(QStringLiteral("release")); }
-void ConfigManager::set_update_channel(const QString &v) { _set_optional_text("update_channel", v); }
-std::optional<QString> ConfigManager::get_last_image_save_folder() const { return _get_optional_text("last_image_save_folder"); }
-void ConfigManager::set_last_image_save_folder(const std::optional<QString> &v) { _set_optional_text("last_image_save_folder", v); }
-QString ConfigManager::get_text(const char *key, const QString &fallback) const { return _get_optional_text(key).value_or(fallback); }
-void ConfigManager::set_text(const char *key, const QString &value) { _set_optional_text(key, value); }
+std::optional<QString> ConfigManager::get_language() const
+{
+    return _get_optional_text("language");
+}
+void ConfigManager::set_language(const std::optional<QString> &v)
+{
+    _set_optional_text("language", v);
+}
+std::optional<QString> ConfigManager::get_firmware_check_date() const
+{
+    return _get_optional_text("firmware_check_date");
+}
+void ConfigManager::set_firmware_check_date(const std::optional<QString> &v)
+{
+    _set_optional_text("firmware_check_date", v);
+}
+std::optional<QString> ConfigManager::get_software_check_date() const
+{
+    return _get_optional_text("software_check_date");
+}
+void ConfigManager::set_software_check_date(const std::optional<QString> &v)
+{
+    _set_optional_text("software_check_date", v);
+}
+QString ConfigManager::get_update_channel() const
+{
+    return _get_optional_text("update_channel").value_or(QStringLiteral("release"));
+}
+void ConfigManager::set_update_channel(const QString &v)
+{
+    _set_optional_text("update_channel", v);
+}
+std::optional<QString> ConfigManager::get_last_image_save_folder() const
+{
+    return _get_optional_text("last_image_save_folder");
+}
+void ConfigManager::set_last_image_save_folder(const std::optional<QString> &v)
+{
+    _set_optional_text("last_image_save_folder", v);
+}
+QString ConfigManager::get_text(const char *key, const QString &fallback) const
+{
+    return _get_optional_text(key).value_or(fallback);
+}
+void ConfigManager::set_text(const char *key, const QString &value)
+{
+    _set_optional_text(key, value);
+}

@@ -1,5 +1,6 @@
 #include "ui/device_worker_factory.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #if __has_include("comms/usb_worker.h") && __has_include("comms/pulse_test_shim_worker.h")

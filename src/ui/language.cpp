@@ -90,7 +90,8 @@ bool load_translation(QTranslator *translator, const QString &code, bool report_
     if (translator->load(QDir(folder).filePath(file_name)))
         return true;
     if (report_failure) {
-        const QString line = QStringLiteral("Failed to load translation for ") + code + QStringLiteral(" from ") + folder;
+        const QString line =
+            QStringLiteral("Failed to load translation for ") + code + QStringLiteral(" from ") + folder;
         std::fputs(line.toLocal8Bit().constData(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);

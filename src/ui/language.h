@@ -19,7 +19,8 @@ std::optional<QString> _normalize_language_code(const std::optional<QString> &la
 
 // The first of `candidates` (locale names, user-interface languages) whose normalised form is one
 // of the available codes, given as that code.
-std::optional<QString> _language_code_from_candidates(const QStringList &available_codes, const QStringList &candidates);
+std::optional<QString> _language_code_from_candidates(const QStringList &available_codes,
+                                                      const QStringList &candidates);
 
 // The available code that matches the system's locale or one of its user-interface languages.
 std::optional<QString> _system_language_code(const QStringList &available_codes);

@@ -123,8 +123,7 @@ void MainWindow::periodic_frame_update()
         return;
     _send({{"tick", true}});
     const double now = clock_source::wall_seconds();
-    const bool auto_needed =
-        AutomaticUiModeActive != QStringLiteral("auto") || now - last_frame_time > FRAME_STALE_S;
+    const bool auto_needed = AutomaticUiModeActive != QStringLiteral("auto") || now - last_frame_time > FRAME_STALE_S;
     if (auto_needed && now - last_auto_ui_request_time >= AUTO_REQUEST_INTERVAL_S) {
         _send({{"ui", "auto"}});
         last_auto_ui_request_time = now;

@@ -65,7 +65,8 @@ bool decode_frame_hex(std::string_view hex, std::uint8_t *bytes, QString *error)
 {
     if (hex.size() != static_cast<std::size_t>(SCREEN_FRAME_HEX_DIGITS)) {
         if (error)
-            *error = QStringLiteral("expected %1 hexadecimal digits, got %2").arg(SCREEN_FRAME_HEX_DIGITS).arg(hex.size());
+            *error =
+                QStringLiteral("expected %1 hexadecimal digits, got %2").arg(SCREEN_FRAME_HEX_DIGITS).arg(hex.size());
         return false;
     }
     const auto *digits = reinterpret_cast<const unsigned char *>(hex.data());

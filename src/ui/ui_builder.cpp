@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 
 #include "comms/device_worker.h"
-#include "ui/config_manager.h"
-#include "ui/graph_widget.h"
 #include "ui/ahe_window.h"
+#include "ui/config_manager.h"
 #include "ui/cycle_test_window.h"
+#include "ui/graph_widget.h"
 #include "ui/language_dialog.h"
 #include "ui/log_window.h"
 #include "ui/main_window.h"
