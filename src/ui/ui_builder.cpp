@@ -27,9 +27,13 @@ constexpr int KEY_SIZE = 40;
 constexpr int REPEAT_DELAY_MS = 500;
 constexpr int REPEAT_INTERVAL_MS = 150;
 
-const char *const STOP_STYLE = "QPushButton { background-color: #d32f2f; color: white; }"
-                               "QPushButton:hover { background-color: #e53935; }"
-                               "QPushButton:pressed { background-color: #b71c1c; }";
+// A border of its own makes the style sheet draw the whole button, so the red is the red given
+// and not a tint of the platform's bevel.
+const char *const STOP_STYLE =
+    "QPushButton { background-color: #d32f2f; color: white; border: 1px solid #b71c1c; border-radius: 3px;"
+    " padding: 5px; }"
+    "QPushButton:hover { background-color: #e53935; }"
+    "QPushButton:pressed { background-color: #b71c1c; }";
 } // namespace
 
 UiBuilder::UiBuilder(MainWindow *main_window) : QObject(main_window), mw(main_window) {}
