@@ -15,6 +15,7 @@
 #include "ui/log_window.h"
 #include "ui/preferences_dialog.h"
 #include "ui/screen_frame.h"
+#include "ui/window_placement.h"
 
 class TestMainWindow : public QObject
 {
@@ -40,6 +41,26 @@ private Q_SLOTS:
             qputenv("VELORA_PULSE_SHIM", value);
         QCOMPARE(pulse_shim_selected(), simulator);
         qunsetenv("VELORA_PULSE_SHIM");
+    }
+
+    void placement_clamps_into_the_area_data()
+    {
+        QTest::addColumn<QPoint>("preferred");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QPoint>("expected");
+        const QRect area(100, 50, 800, 600); // as _clamp_top_left gets it below
+        QTest::newRow("inside stays") << QPoint(200, 100) << QSize(300, 200) << QPoint(200, 100);
+        QTest::newRow("right of the area: right edges meet")
+            << QPoint(1500, 100) << QSize(300, 200) << QPoint(600, 100);
+        QTest::newRow("above and left: raised to the corner") << QPoint(-40, 0) << QSize(300, 200) << QPoint(100, 50);
+        QTest::newRow("wider and taller than the area") << QPoint(400, 300) << QSize(900, 700) << QPoint(100, 50);
+    }
+    void placement_clamps_into_the_area()
+    {
+        QFETCH(QPoint, preferred);
+        QFETCH(QSize, window);
+        QFETCH(QPoint, expected);
+        QCOMPARE(_clamp_top_left(preferred, window, QRect(100, 50, 800, 600)), expected);
     }
 
     void starts_disconnected_with_the_worker_running()
