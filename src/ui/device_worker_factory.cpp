@@ -3,11 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
-#if __has_include("comms/usb_worker.h") && __has_include("comms/pulse_test_shim_worker.h")
 #include "comms/pulse_test_shim_worker.h"
 #include "comms/usb_worker.h"
-#define VELORA_HAVE_WORKERS 1
-#endif
 
 bool pulse_shim_selected()
 {
@@ -16,16 +13,7 @@ bool pulse_shim_selected()
 
 DeviceWorker *create_device_worker(QObject *parent)
 {
-#ifdef VELORA_HAVE_WORKERS
-    DeviceWorker *worker = nullptr;
     if (pulse_shim_selected())
-        worker = new PulseTestShimWorker();
-    else
-        worker = new UsbWorker();
-    worker->setParent(parent);
-    return worker;
-#else
-    Q_UNUSED(parent);
-    return nullptr;
-#endif
+        return new PulseTestShimWorker(parent);
+    return new UsbWorker(parent);
 }
