@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -137,10 +138,15 @@ private Q_SLOTS:
     void renaming_twice_keeps_first_name()
     {
         PulseWindowFixture f(false, {QStringLiteral("pulse 1")});
-        for (const char *n : {"alpha", "beta"}) {
+        for (const char *n : {"alpha", "gamma"}) {
             f.window->edit_name->setText(QString::fromLatin1(n));
             f.window->_rename_current_pulse();
         }
+        // Enter in the name field renames and presses no button.
+        f.window->show();
+        f.window->edit_name->setFocus();
+        f.window->edit_name->setText(QStringLiteral("beta"));
+        QTest::keyClick(f.window->edit_name, Qt::Key_Return);
         QCOMPARE(f.window->pulse_order, QStringList{"beta"});
         QCOMPARE(f.window->pulses["beta"].old_name, QStringLiteral("pulse 1"));
         QCOMPARE(f.list_texts(), QStringList{"* beta"});

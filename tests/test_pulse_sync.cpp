@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -270,7 +271,9 @@ private Q_SLOTS:
         if (why == QLatin1String("busy"))
             f.reply(R"(["a", "b"])");
         f.worker->clear_sent();
-        f.window->_run_single();
+        // "Single" checks the pulse at 60 pulses per minute, where this one fits.
+        if (why != QLatin1String("invalid"))
+            f.window->_run_single();
         f.window->_run_pulse();
         QVERIFY(f.pulse_commands("cycle").isEmpty());
         QVERIFY(f.prompts.shown.isEmpty());
@@ -320,8 +323,9 @@ private Q_SLOTS:
             f.window->_run_pulse();
             QVERIFY(dump(f.pulse_commands("cycle").value(0)).contains(R"("pwm":52.4272)"));
         } else {
-            f.window->_save_current(); // unmodified: nothing to save
-            QVERIFY(f.pulse_commands("save").isEmpty());
+            f.window->_save_current();
+            const QByteArray saved = dump(f.pulse_commands("save").value(0));
+            QVERIFY2(saved.contains(R"("pwm":52.4272)") && saved.contains(R"("current":1.234)"), saved);
         }
         const PulseRecord &rec = f.window->pulses["fine"];
         QVERIFY(!rec.is_modified);

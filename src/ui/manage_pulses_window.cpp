@@ -155,6 +155,10 @@ void ManagePulsesWindow::_build_layout()
     chk_voltage_graph->setVisible(main_window && main_window->service_mode);
     root->addWidget(right, 1);
 
+    // Enter confirms a new name; it must not also press whichever button Qt picks as default.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
+
     connect(btn_add, &QPushButton::clicked, this, &ManagePulsesWindow::_add_pulse);
     connect(btn_delete, &QPushButton::clicked, this, &ManagePulsesWindow::_delete_pulse);
     connect(list_pulses, &QListWidget::currentItemChanged, this,
@@ -271,8 +275,13 @@ void ManagePulsesWindow::_refresh_pulse_list()
             list_pulses->addItem(item);
         }
     }
-    if (remembered)
+    if (remembered) {
+        // Reselecting the same pulse is no new selection: fetching is left to the missing-pulse
+        // queue, or every reply would ask again for a current pulse that did not answer.
+        _reselecting = true;
         _select_pulse_by_name(*remembered);
+        _reselecting = false;
+    }
 }
 
 void ManagePulsesWindow::_select_pulse_by_name(const QString &name)
@@ -323,14 +332,8 @@ void ManagePulsesWindow::_on_pulse_selected(QListWidgetItem *current)
         const QSignalBlocker block(edit_name);
         edit_name->setText(rec->name);
     }
-    if (pulse_sync::needs_fetch(*rec)) {
+    if (pulse_sync::needs_fetch(*rec) && !_reselecting)
         _request_single_pulse(rec->name);
-        rec = current_record();
-        if (!rec) {
-            _update_buttons();
-            return;
-        }
-    }
     _load_record_into_editor(*rec);
     _update_buttons();
 }
@@ -773,6 +776,9 @@ void ManagePulsesWindow::_request_missing_pulses()
     if (!_can_send_pulse_commands())
         return;
     pending_get_queue = pulse_sync::missing_pulse_names(pulses, pulse_order);
+    // The pulse being fetched already has its request out; it is not asked for twice.
+    if (pending_get_name)
+        pending_get_queue.removeAll(*pending_get_name);
     _update_buttons();
     _load_next_missing_pulse();
 }

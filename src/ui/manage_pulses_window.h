@@ -150,4 +150,5 @@ private:
     bool _confirm_discard();
 
     bool _closing = false;
+    bool _reselecting = false;
 };

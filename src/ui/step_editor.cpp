@@ -18,6 +18,8 @@ QPushButton *title_button(const QString &text, const char *style, QWidget *paren
 {
     auto *b = new QPushButton(text, parent);
     b->setFixedSize(24, 24);
+    // Inside a dialog, Enter in a field must not press a step button.
+    b->setAutoDefault(false);
     b->setStyleSheet(QString::fromLatin1(style));
     return b;
 }
