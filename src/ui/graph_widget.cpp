@@ -61,6 +61,9 @@ GraphWidget::GraphWidget(QWidget *parent) : QCustomPlot(parent)
     axisRect()->insetLayout()->setAutoMargins(QCP::msNone);
     axisRect()->insetLayout()->setMargins(QMargins(10, 10, 11, 11));
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // Wide pens stroke a polyline as one path, which costs seconds on a jagged noisy trace;
+    // segment by segment it stays linear in the (already reduced) number of points.
+    setPlottingHint(QCP::phFastPolylines, true);
 
     setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
@@ -225,7 +228,8 @@ void GraphWidget::update_graph(const DeviceMessage &capture)
     _series_curves.insert(key, curve);
     _series_views.insert(key, view);
     _series_names.insert(key, name);
-    _series_samples.insert(key, Samples{std::move(decoded.xs), std::move(decoded.ys), decoded.style.legend_source});
+    // Moved, not copied: a long trace is several megabytes.
+    _series_samples[key] = Samples{std::move(decoded.xs), std::move(decoded.ys), decoded.style.legend_source};
     _refresh_drawn_series(key);
     _update_axis_visibility();
     _last_update_time = now;
@@ -351,6 +355,11 @@ void GraphWidget::_refresh_drawn_series(const QString &key)
     _drawn_columns = std::max(width(), 1);
     reduce_min_max(samples->xs, samples->ys, xAxis->range().lower, xAxis->range().upper, _drawn_columns, _scratch_x,
                    _scratch_y);
+    // A reduced trace is a dense band of near-vertical strokes; antialiasing them costs more than
+    // a frame and shows nothing more, so only traces drawn sample by sample are smoothed.
+    const bool reduced =
+        _scratch_x.size() < samples->xs.size() && _scratch_x.size() >= static_cast<std::size_t>(_drawn_columns);
+    curve->setAntialiased(!reduced);
     QSharedPointer<QCPGraphDataContainer> container = curve->data();
     QList<QCPGraphData> points;
     points.reserve(static_cast<qsizetype>(_scratch_x.size()));
