@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 #include <memory>
 
@@ -254,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(rig.test(1)->status(), TestStatus::RUNNING);
         rig.click_row(8); // leaving the screen test cancels it first
         QCOMPARE(rig.worker->sent_texts().mid(1),
-                 (QStringList{R"({"ui":{"screen":"all_pixels"})", R"({"ui":{"screen":"main"}})"}));
+                 (QStringList{R"({"ui":{"screen":"all_pixels"}})", R"({"ui":{"screen":"main"}})"}));
         QCOMPARE(rig.test(1)->status(), TestStatus::NOT_EXECUTED);
         QCOMPARE(rig.test(8)->status(), TestStatus::RUNNING);
     }
@@ -372,6 +373,32 @@ private Q_SLOTS:
         rig.window->close();
         QCOMPARE(rig.test(1)->status(), TestStatus::SUCCESS);
         QVERIFY(rig.worker->sent.isEmpty());
+    }
+
+    // Renders a screen-test page and the summary as the technician sees them; with
+    // VELORA_DIAG_SHOTS set to a folder the pictures are kept there for a look.
+    void pages_render_offscreen()
+    {
+        Rig rig(true);
+        rig.window->show();
+        rig.window->_select_test(4);
+        QCoreApplication::processEvents(); // new panel widgets are shown from the event loop
+        const QImage screen_page = rig.window->grab().toImage();
+        const QString folder = qEnvironmentVariable("VELORA_DIAG_SHOTS");
+        if (!folder.isEmpty())
+            QVERIFY(screen_page.save(folder + QStringLiteral("/diag_screen_test.png")));
+        int green = 0;
+        for (int y = 0; y < screen_page.height(); y += 2)
+            for (int x = 0; x < screen_page.width(); x += 2)
+                green += screen_page.pixelColor(x, y) == QColor(0, 255, 0);
+        QVERIFY(green > 1000); // the reference picture is on the page
+        rig.pass_current();
+        rig.window->_select_test(21);
+        rig.window->_on_next_clicked();
+        QCoreApplication::processEvents();
+        const QImage summary = rig.window->grab().toImage();
+        if (!folder.isEmpty())
+            QVERIFY(summary.save(folder + QStringLiteral("/diag_summary.png")));
     }
 
     void circle_icon()
