@@ -133,16 +133,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("current_shown");
-        QTest::newRow("newer image") << "1.0.4" << true << "1.0.3" << false << true << "" << "1.0.3";
+        QTest::newRow("newer image") << "1.0.4" << true << "1.0.3" << false << true << ""
+                                     << "1.0.3";
         QTest::newRow("older image blocked") << "1.0.2" << true << "1.0.3" << false << false << DOWNGRADE << "1.0.3";
-        QTest::newRow("equal versions") << "1.0.3" << true << "1.0.3" << false << false << "" << "1.0.3";
-        QTest::newRow("numeric, not text") << "1.0.10" << true << "1.0.9" << false << true << "" << "1.0.9";
+        QTest::newRow("equal versions") << "1.0.3" << true << "1.0.3" << false << false << ""
+                                        << "1.0.3";
+        QTest::newRow("numeric, not text") << "1.0.10" << true << "1.0.9" << false << true << ""
+                                           << "1.0.9";
         QTest::newRow("no shipped version") << "" << true << "1.0.3" << false << false << DOWNGRADE << "1.0.3";
-        QTest::newRow("version not yet known") << "1.0.4" << true << "" << false << false << "" << "";
-        QTest::newRow("not connected") << "1.0.4" << false << "1.0.3" << false << false << "" << "";
+        QTest::newRow("version not yet known") << "1.0.4" << true << "" << false << false << ""
+                                               << "";
+        QTest::newRow("not connected") << "1.0.4" << false << "1.0.3" << false << false << ""
+                                       << "";
         QTest::newRow("boot drive, no instrument") << "1.0.4" << false << "" << true << true << BOOTLOADER << "";
-        QTest::newRow("boot drive beats downgrade") << "1.0.2" << false << "1.0.3" << true << true << BOOTLOADER
-                                                    << "";
+        QTest::newRow("boot drive beats downgrade") << "1.0.2" << false << "1.0.3" << true << true << BOOTLOADER << "";
     }
     void state_rule()
     {
@@ -247,9 +251,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("update");
         QTest::addColumn<QString>("upload");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("update wins") << "  1.0.5\n" << "1.0.1" << "1.0.5";
-        QTest::newRow("upload as fallback") << "-" << "1.0.1\r\n" << "1.0.1";
-        QTest::newRow("neither") << "-" << "-" << "";
+        QTest::newRow("update wins") << "  1.0.5\n"
+                                     << "1.0.1"
+                                     << "1.0.5";
+        QTest::newRow("upload as fallback") << "-"
+                                            << "1.0.1\r\n"
+                                            << "1.0.1";
+        QTest::newRow("neither") << "-"
+                                 << "-"
+                                 << "";
     }
     void shipped_version_lookup()
     {
@@ -278,18 +288,19 @@ private Q_SLOTS:
         const QString found = "Drive found at %1. Copying firmware...";
         const QString copied = "Firmware copied. Waiting for reboot...";
         QTest::newRow("drive found, copied, vanishes")
-            << true << 3 << true << -1
-            << QStringList{waiting, found, copied, "C:Update complete! Device is rebooting."} << true;
+            << true << 3 << true << -1 << QStringList{waiting, found, copied, "C:Update complete! Device is rebooting."}
+            << true;
         QTest::newRow("drive stays") << true << 0 << false << -1
                                      << QStringList{waiting, found, copied,
                                                     "C:Warning: Drive did not disappear after update."}
                                      << true;
         QTest::newRow("image missing")
             << false << 0 << true << -1
-            << QStringList{waiting, found, "E:Failed to copy firmware: velora.uf2 not found in update or upload folders"}
+            << QStringList{waiting, found,
+                           "E:Failed to copy firmware: velora.uf2 not found in update or upload folders"}
             << false;
-        QTest::newRow("drive never appears") << true << 1000 << true << -1
-                                             << QStringList{waiting, "E:Error: Bootloader drive not found."} << false;
+        QTest::newRow("drive never appears")
+            << true << 1000 << true << -1 << QStringList{waiting, "E:Error: Bootloader drive not found."} << false;
         QTest::newRow("stopped during the search") << true << 1000 << true << 5 << QStringList{waiting} << false;
     }
     void procedure()

@@ -40,8 +40,7 @@ private Q_SLOTS:
         FakeDeviceWorker worker;
         LogWindow window(nullptr, &worker);
         window.add_log_message("info", "Pulse run command accepted by shim");
-        QCOMPARE(window.messages,
-                 QStringList{"2026-12-16 14:03:07.123 INFO Pulse run command accepted by shim"});
+        QCOMPARE(window.messages, QStringList{"2026-12-16 14:03:07.123 INFO Pulse run command accepted by shim"});
         QCOMPARE(window.text_view->toPlainText(), window.messages.first());
     }
 
@@ -100,8 +99,9 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString qm = dir.filePath("prefs_et.qm");
-        const int rc = QProcess::execute("/usr/lib/qt6/bin/lrelease",
-                                         {"-silent", QString(VELORA_SOURCE_DIR) + "/translations/prefs_et.ts", "-qm", qm});
+        const int rc =
+            QProcess::execute("/usr/lib/qt6/bin/lrelease",
+                              {"-silent", QString(VELORA_SOURCE_DIR) + "/translations/prefs_et.ts", "-qm", qm});
         QCOMPARE(rc, 0);
         QTranslator translator;
         QVERIFY(translator.load(qm));

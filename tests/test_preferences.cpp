@@ -68,31 +68,41 @@ private Q_SLOTS:
     void report_shown_and_saved_data()
     {
         QTest::addColumn<QString>("mode");
-        QTest::addColumn<QString>("report");   // merged over FULL_REPORT
-        QTest::addColumn<QString>("field");    // field to read back
+        QTest::addColumn<QString>("report"); // merged over FULL_REPORT
+        QTest::addColumn<QString>("field");  // field to read back
         QTest::addColumn<double>("shown");
         QTest::addColumn<QString>("expected"); // the settings object sent, or "" for none
-        QTest::newRow("sleep 90 s shows 1 min, sends 60") << "normal" << R"({"sleep_timer":90})" << "sleep" << 1.0
-                                                           << R"({"sleep_timer":60})";
-        QTest::newRow("sleep 30 s clamped up to 1 min") << "normal" << R"({"sleep_timer":30})" << "sleep" << 1.0
-                                                        << R"({"sleep_timer":60})";
-        QTest::newRow("sleep 7200 s shows 60 min") << "normal" << R"({"sleep_timer":7200})" << "sleep" << 60.0
-                                                   << R"({"sleep_timer":3600})";
-        QTest::newRow("sleep 600 s untouched") << "normal" << R"({})" << "sleep" << 10.0 << "";
-        QTest::newRow("rise 1000000 untouched") << "expert" << R"({"calibration_rise":1000000})" << "rise" << 1.0
-                                                << "";
+        QTest::newRow("sleep 90 s shows 1 min, sends 60") << "normal"
+                                                          << R"({"sleep_timer":90})"
+                                                          << "sleep" << 1.0 << R"({"sleep_timer":60})";
+        QTest::newRow("sleep 30 s clamped up to 1 min") << "normal"
+                                                        << R"({"sleep_timer":30})"
+                                                        << "sleep" << 1.0 << R"({"sleep_timer":60})";
+        QTest::newRow("sleep 7200 s shows 60 min") << "normal"
+                                                   << R"({"sleep_timer":7200})"
+                                                   << "sleep" << 60.0 << R"({"sleep_timer":3600})";
+        QTest::newRow("sleep 600 s untouched") << "normal"
+                                               << R"({})"
+                                               << "sleep" << 10.0 << "";
+        QTest::newRow("rise 1000000 untouched") << "expert"
+                                                << R"({"calibration_rise":1000000})"
+                                                << "rise" << 1.0 << "";
         QTest::newRow("rise 1000123 shows 1.0001, sends 1000100")
-            << "expert" << R"({"calibration_rise":1000123})" << "rise" << 1.0001
-            << R"({"calibration_rise":1000100})";
+            << "expert"
+            << R"({"calibration_rise":1000123})"
+            << "rise" << 1.0001 << R"({"calibration_rise":1000100})";
         QTest::newRow("reference 3000 shows and sends 3150")
-            << "expert" << R"({"reference_voltage":3000})" << "reference" << 3150.0
-            << R"({"reference_voltage":3150})";
-        QTest::newRow("normal mode never sends calibration")
-            << "normal" << R"({"reference_voltage":3000,"sleep_timer":90})" << "sleep" << 1.0
-            << R"({"sleep_timer":60})";
-        QTest::newRow("brightness above range clamped") << "normal" << R"({"brightness":300})" << "brightness"
-                                                        << 255.0 << R"({"brightness":255})";
-        QTest::newRow("offset as fraction truncated") << "service" << R"({"calibration_offset":42.9})"
+            << "expert"
+            << R"({"reference_voltage":3000})"
+            << "reference" << 3150.0 << R"({"reference_voltage":3150})";
+        QTest::newRow("normal mode never sends calibration") << "normal"
+                                                             << R"({"reference_voltage":3000,"sleep_timer":90})"
+                                                             << "sleep" << 1.0 << R"({"sleep_timer":60})";
+        QTest::newRow("brightness above range clamped") << "normal"
+                                                        << R"({"brightness":300})"
+                                                        << "brightness" << 255.0 << R"({"brightness":255})";
+        QTest::newRow("offset as fraction truncated") << "service"
+                                                      << R"({"calibration_offset":42.9})"
                                                       << "offset" << 42.0 << R"({"calibration_offset":42})";
     }
     void report_shown_and_saved()
@@ -109,10 +119,8 @@ private Q_SLOTS:
         dialog.update_settings(settings);
 
         const QMap<QString, double> values{
-            {"sleep", dialog.spin_sleep_timer->value()},
-            {"rise", dialog.spin_calibration_rise->value()},
-            {"reference", dialog.spin_reference_voltage->value()},
-            {"brightness", dialog.slider_brightness->value()},
+            {"sleep", dialog.spin_sleep_timer->value()},           {"rise", dialog.spin_calibration_rise->value()},
+            {"reference", dialog.spin_reference_voltage->value()}, {"brightness", dialog.slider_brightness->value()},
             {"offset", dialog.spin_calibration_offset->value()},
         };
         QCOMPARE(values.value(field), shown);
@@ -137,14 +145,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("offered");
         QTest::addColumn<QString>("preselected");
         QTest::addColumn<QString>("stored_after_save");
-        QTest::newRow("normal leaves the channel alone") << "normal" << "beta" << QStringList{"Release"} << "Release"
+        QTest::newRow("normal leaves the channel alone") << "normal"
+                                                         << "beta" << QStringList{"Release"} << "Release"
                                                          << "beta";
-        QTest::newRow("expert with alpha stored") << "expert" << "alpha" << QStringList{"Release", "Beta"}
-                                                  << "Release" << "release";
-        QTest::newRow("expert keeps beta") << "expert" << "beta" << QStringList{"Release", "Beta"} << "Beta"
+        QTest::newRow("expert with alpha stored") << "expert"
+                                                  << "alpha" << QStringList{"Release", "Beta"} << "Release"
+                                                  << "release";
+        QTest::newRow("expert keeps beta") << "expert"
+                                           << "beta" << QStringList{"Release", "Beta"} << "Beta"
                                            << "beta";
-        QTest::newRow("service offers alpha") << "service" << "alpha" << QStringList{"Release", "Beta", "Alpha"}
-                                              << "Alpha" << "alpha";
+        QTest::newRow("service offers alpha") << "service"
+                                              << "alpha" << QStringList{"Release", "Beta", "Alpha"} << "Alpha"
+                                              << "alpha";
     }
     void layout_and_channel_per_mode()
     {

@@ -51,11 +51,11 @@ bool run(const QString &program, const QStringList &args)
 class TestSoftwareUpdate : public QObject
 {
     Q_OBJECT
-    QTemporaryDir served;  // the server's folder
-    QTemporaryDir keys;    // test key pairs
+    QTemporaryDir served; // the server's folder
+    QTemporaryDir keys;   // test key pairs
     QProcess server;
-    QString base_url;      // http://127.0.0.1:<port>/
-    QStringList started;   // installers the start seam was asked to run
+    QString base_url;    // http://127.0.0.1:<port>/
+    QStringList started; // installers the start seam was asked to run
     QList<int> exits;
 
     QStringList requests() const
@@ -116,9 +116,9 @@ private Q_SLOTS:
 
     void check_offers_only_a_newer_version_data()
     {
-        QTest::addColumn<QString>("path");    // under the server, "" = no file (404)
+        QTest::addColumn<QString>("path"); // under the server, "" = no file (404)
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("url");     // asked for, relative to the server
+        QTest::addColumn<QString>("url"); // asked for, relative to the server
         QTest::addColumn<bool>("offered");
         QTest::newRow("newer") << "release/version.json" << QByteArray(R"({"version":"1.0.35","file_name":"a"})")
                                << "release/version.json" << true;
@@ -130,12 +130,11 @@ private Q_SLOTS:
                                          << "release/version.json" << false;
         QTest::newRow("no version") << "release/version.json" << QByteArray(R"({"file_name":"a"})")
                                     << "release/version.json" << false;
-        QTest::newRow("version not text") << "release/version.json" << QByteArray(R"({"version":2})")
-                                          << "release/version.json" << false;
-        QTest::newRow("unreadable version") << "release/version.json" << QByteArray(R"({"version":"latest"})")
-                                            << "release/version.json" << false;
-        QTest::newRow("not json") << "release/version.json" << QByteArray("<html>") << "release/version.json"
-                                  << false;
+        QTest::newRow("version not text")
+            << "release/version.json" << QByteArray(R"({"version":2})") << "release/version.json" << false;
+        QTest::newRow("unreadable version")
+            << "release/version.json" << QByteArray(R"({"version":"latest"})") << "release/version.json" << false;
+        QTest::newRow("not json") << "release/version.json" << QByteArray("<html>") << "release/version.json" << false;
         QTest::newRow("status 404") << "" << QByteArray() << "missing/version.json" << false;
         QTest::newRow("followed redirect") << "release/version.json" << QByteArray(R"({"version":"1.0.35"})")
                                            << "redirect/release/version.json" << true;
@@ -230,7 +229,8 @@ private Q_SLOTS:
     void failed_download_can_be_retried()
     {
         ScriptedPrompts prompts;
-        SoftwareUpdateDialog dialog(nullptr, "1.0.34", DeviceMessage::parse(R"({"version":"1.0.35","file_name":"gone.sh"})"),
+        SoftwareUpdateDialog dialog(nullptr, "1.0.34",
+                                    DeviceMessage::parse(R"({"version":"1.0.35","file_name":"gone.sh"})"),
                                     base_url + "release/");
         dialog.start_download();
         QVERIFY(!dialog.btn_update->isEnabled());
@@ -261,29 +261,34 @@ private Q_SLOTS:
     void installer_runs_only_when_verified_data()
     {
         QTest::addColumn<QString>("file_name");
-        QTest::addColumn<QString>("signer");   // "" = no .minisig on the server
+        QTest::addColumn<QString>("signer"); // "" = no .minisig on the server
         QTest::addColumn<bool>("legacy");
         QTest::addColumn<bool>("tamper");
         QTest::addColumn<QByteArray>("signature_override"); // replaces the .minisig text when set
         QTest::addColumn<QMessageBox::StandardButton>("answer");
         QTest::addColumn<QString>("refusal"); // "" = started
-        QTest::newRow("good signature") << "setup-1.0.35.sh" << "publisher" << false << false << QByteArray()
-                                        << QMessageBox::Yes << "";
-        QTest::newRow("legacy signature") << "setup-legacy.sh" << "publisher" << true << false << QByteArray()
-                                          << QMessageBox::Yes << "";
-        QTest::newRow("directory part dropped") << "builds/linux/setup-dir.sh" << "publisher" << false << false
-                                                << QByteArray() << QMessageBox::Yes << "";
-        QTest::newRow("tampered installer") << "setup-tampered.sh" << "publisher" << false << true << QByteArray()
-                                            << QMessageBox::Yes << "the signature does not match the installer";
-        QTest::newRow("signed by another key") << "setup-stranger.sh" << "stranger" << false << false << QByteArray()
-                                               << QMessageBox::Yes << "the signature was made with another key";
-        QTest::newRow("no signature") << "setup-unsigned.sh" << "" << false << false << QByteArray()
-                                      << QMessageBox::Yes << "the signature file is missing";
-        QTest::newRow("malformed signature") << "setup-garbled.sh" << "publisher" << false << false
-                                             << QByteArray("untrusted comment: x\nnot base64!\n") << QMessageBox::Yes
-                                             << "the signature file is malformed";
-        QTest::newRow("answer no") << "setup-no.sh" << "publisher" << false << false << QByteArray()
-                                   << QMessageBox::No << "-";
+        QTest::newRow("good signature") << "setup-1.0.35.sh"
+                                        << "publisher" << false << false << QByteArray() << QMessageBox::Yes << "";
+        QTest::newRow("legacy signature") << "setup-legacy.sh"
+                                          << "publisher" << true << false << QByteArray() << QMessageBox::Yes << "";
+        QTest::newRow("directory part dropped")
+            << "builds/linux/setup-dir.sh"
+            << "publisher" << false << false << QByteArray() << QMessageBox::Yes << "";
+        QTest::newRow("tampered installer") << "setup-tampered.sh"
+                                            << "publisher" << false << true << QByteArray() << QMessageBox::Yes
+                                            << "the signature does not match the installer";
+        QTest::newRow("signed by another key") << "setup-stranger.sh"
+                                               << "stranger" << false << false << QByteArray() << QMessageBox::Yes
+                                               << "the signature was made with another key";
+        QTest::newRow("no signature") << "setup-unsigned.sh"
+                                      << "" << false << false << QByteArray() << QMessageBox::Yes
+                                      << "the signature file is missing";
+        QTest::newRow("malformed signature")
+            << "setup-garbled.sh"
+            << "publisher" << false << false << QByteArray("untrusted comment: x\nnot base64!\n") << QMessageBox::Yes
+            << "the signature file is malformed";
+        QTest::newRow("answer no") << "setup-no.sh"
+                                   << "publisher" << false << false << QByteArray() << QMessageBox::No << "-";
     }
     void installer_runs_only_when_verified()
     {
@@ -320,8 +325,8 @@ private Q_SLOTS:
             const QFileInfo installer(started[0]);
             QCOMPARE(installer.fileName(), QFileInfo(file_name).fileName());
             QVERIFY(installer.absolutePath() != QDir::temp().absolutePath());
-            QCOMPARE(QFileInfo(installer.absolutePath()).permissions() & (QFile::ReadOther | QFile::WriteOther |
-                                                                          QFile::ReadGroup | QFile::WriteGroup),
+            QCOMPARE(QFileInfo(installer.absolutePath()).permissions() &
+                         (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
                      QFile::Permissions());
             QVERIFY(installer.isExecutable());
             QCOMPARE(exits, QList<int>{0});

@@ -61,7 +61,8 @@ void copy_image(const QString &base_dir, const QString &drive_root)
 
 void perform_update(FirmwareProcedureHost &host)
 {
-    host.report_status(tr_status(QT_TRANSLATE_NOOP("UsbWorker", "Waiting for bootloader drive (RPI-RP2)...")), false, false);
+    host.report_status(tr_status(QT_TRANSLATE_NOOP("UsbWorker", "Waiting for bootloader drive (RPI-RP2)...")), false,
+                       false);
     QString drive;
     for (int look = 0; look < DRIVE_SEARCH_LOOKS; ++look) {
         if (!host.is_running())
@@ -73,15 +74,18 @@ void perform_update(FirmwareProcedureHost &host)
     }
     if (drive.isEmpty()) {
         if (host.is_running())
-            host.report_status(tr_status(QT_TRANSLATE_NOOP("UsbWorker", "Error: Bootloader drive not found.")), true, false);
+            host.report_status(tr_status(QT_TRANSLATE_NOOP("UsbWorker", "Error: Bootloader drive not found.")), true,
+                               false);
         return;
     }
-    host.report_status(tr_status(QT_TRANSLATE_NOOP("UsbWorker", "Drive found at ")) + drive + QStringLiteral(". ") + tr_status(QT_TRANSLATE_NOOP("UsbWorker", "Copying firmware...")),
+    host.report_status(tr_status(QT_TRANSLATE_NOOP("UsbWorker", "Drive found at ")) + drive + QStringLiteral(". ") +
+                           tr_status(QT_TRANSLATE_NOOP("UsbWorker", "Copying firmware...")),
                        false, false);
     try {
         host.copy_firmware(drive);
         host.pause_seconds(LOOK_INTERVAL_S);
-        host.report_status(tr_status(QT_TRANSLATE_NOOP("UsbWorker", "Firmware copied. Waiting for reboot...")), false, false);
+        host.report_status(tr_status(QT_TRANSLATE_NOOP("UsbWorker", "Firmware copied. Waiting for reboot...")), false,
+                           false);
         bool gone = false;
         for (int look = 0; look < DRIVE_GONE_LOOKS; ++look) {
             if (host.find_pico_drive().isEmpty()) {
@@ -92,10 +96,13 @@ void perform_update(FirmwareProcedureHost &host)
         }
         if (gone) {
             host.report_drive_gone();
-            host.report_status(tr_status(QT_TRANSLATE_NOOP("UsbWorker", "Update complete! Device is rebooting.")), false, true);
+            host.report_status(tr_status(QT_TRANSLATE_NOOP("UsbWorker", "Update complete! Device is rebooting.")),
+                               false, true);
             host.pause_seconds(1.0);
         } else {
-            host.report_status(tr_status(QT_TRANSLATE_NOOP("UsbWorker", "Warning: Drive did not disappear after update.")), false, true);
+            host.report_status(
+                tr_status(QT_TRANSLATE_NOOP("UsbWorker", "Warning: Drive did not disappear after update.")), false,
+                true);
         }
     } catch (const std::exception &error) {
         host.report_status(tr_status(QT_TRANSLATE_NOOP("UsbWorker", "Failed to copy firmware")) + QStringLiteral(": ") +

@@ -28,8 +28,8 @@ void MainWindow::check_firmware_update()
     const auto last_check = config_manager->get_firmware_check_date();
     if (last_check && *last_check == today)
         return;
-    const auto decision =
-        version::decide_firmware_check(today, last_check, FirmwareVersion, FirmwareUpdateDialog::get_firmware_version());
+    const auto decision = version::decide_firmware_check(today, last_check, FirmwareVersion,
+                                                         FirmwareUpdateDialog::get_firmware_version());
     if (decision.store_date)
         config_manager->set_firmware_check_date(today);
     if (decision.offer_update)

@@ -98,7 +98,8 @@ Result verify(const QByteArray &signature_text, const QString &public_key_text, 
         return failure(tr_reason(QT_TRANSLATE_NOOP("minisign", "the signature library could not be started")));
     const auto key = decode_public_key(public_key_text);
     if (!key)
-        return failure(tr_reason(QT_TRANSLATE_NOOP("minisign", "the publisher key is not a valid minisign public key")));
+        return failure(
+            tr_reason(QT_TRANSLATE_NOOP("minisign", "the publisher key is not a valid minisign public key")));
     const auto signature = parse_signature(signature_text);
     if (!signature)
         return failure(tr_reason(QT_TRANSLATE_NOOP("minisign", "the signature file is malformed")));

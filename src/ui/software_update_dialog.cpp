@@ -25,27 +25,25 @@ QString text_of(const DeviceMessage &info, const char *key)
 }
 } // namespace
 
-std::function<bool(const QString &, QString *)> SoftwareUpdateDialog::start_installer =
-    [](const QString &program, QString *error) {
-        QProcess process;
-        process.setProgram(program);
-        process.setArguments({});
-        if (process.startDetached())
-            return true;
-        if (error)
-            *error = process.errorString();
-        return false;
-    };
-
-std::function<void(int)> SoftwareUpdateDialog::exit_application = [](int status) {
-    QCoreApplication::exit(status);
+std::function<bool(const QString &, QString *)> SoftwareUpdateDialog::start_installer = [](const QString &program,
+                                                                                           QString *error) {
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments({});
+    if (process.startDetached())
+        return true;
+    if (error)
+        *error = process.errorString();
+    return false;
 };
+
+std::function<void(int)> SoftwareUpdateDialog::exit_application = [](int status) { QCoreApplication::exit(status); };
 
 SoftwareUpdateDialog::SoftwareUpdateDialog(QWidget *parent, const QString &current_version,
                                            const DeviceMessage &new_version_info, const QString &channel_url,
                                            const QString &publisher_key)
-    : QDialog(parent), current_version(current_version), new_version_info(new_version_info),
-      channel_url(channel_url), publisher_key(publisher_key)
+    : QDialog(parent), current_version(current_version), new_version_info(new_version_info), channel_url(channel_url),
+      publisher_key(publisher_key)
 {
     setWindowTitle(tr("Software Update Available"));
     setModal(true);
@@ -123,7 +121,8 @@ void SoftwareUpdateDialog::start_download()
     // A folder only this user can enter, so nobody can plant a file or link under the
     // installer's name before it is written, checked and started.
     if (!download_dir || !download_dir->isValid()) {
-        download_dir = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("velora-ii-update-XXXXXX")));
+        download_dir =
+            std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("velora-ii-update-XXXXXX")));
         if (!download_dir->isValid()) {
             handle_error(download_dir->errorString());
             return;
@@ -163,8 +162,9 @@ void SoftwareUpdateDialog::_fetch_signature(const QString &installer_path)
 void SoftwareUpdateDialog::install_update(const QString &path)
 {
     progress_bar->setValue(100);
-    const auto answer = prompts().question(this, tr("Download Complete"), tr("The update has been downloaded. Install now?"),
-                                           QMessageBox::Yes | QMessageBox::No);
+    const auto answer =
+        prompts().question(this, tr("Download Complete"), tr("The update has been downloaded. Install now?"),
+                           QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes) {
         // The user may still want the file; it stays where it was downloaded.
         if (download_dir)
