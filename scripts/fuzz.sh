@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer, runs
+# each for the given number of seconds (default 60) and merges what it found into a small corpus
+# under fuzz/corpus/<target>/, which the ordinary test command replays.
+# Usage: scripts/fuzz.sh [seconds] [target-name-pattern]
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+seconds="${1:-60}"
+pattern="${2:-}"
+bash "$here/scripts/deps.sh"
+build="$here/build-fuzz"
+CC=clang-14 CXX=clang++-14 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVELORA_FUZZ=ON -DVELORA_BUILD_TESTS=OFF -DVELORA_BUILD_BENCH=OFF >/dev/null
+targets=$(cd "$here/fuzz" && ls fuzz_*.cpp | sed 's/\.cpp$//' | grep -- "$pattern" || true)
+cmake --build "$build" -j "$(nproc)" --target $targets
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export QT_QPA_PLATFORM=offscreen
+for t in $targets; do
+  corpus="$here/fuzz/corpus/$t"
+  work="$build/work/$t"
+  mkdir -p "$corpus" "$work" "$build/artifacts/$t"
+  echo "== $t: ${seconds}s"
+  "$build/$t" "$work" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -max_len=65536 -artifact_prefix="$build/artifacts/$t/" -print_final_stats=1 2>&1 \
+    | grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY)' || true
+  # Keep only the inputs that add coverage, so the committed corpus stays small.
+  fresh="$build/merged/$t"
+  rm -rf "$fresh" && mkdir -p "$fresh"
+  "$build/$t" -merge=1 "$fresh" "$corpus" "$work" >/dev/null 2>&1 || true
+  rm -rf "$corpus" && mkdir -p "$corpus" && cp "$fresh"/* "$corpus"/ 2>/dev/null || true
+  echo "   corpus: $(ls "$corpus" | wc -l) files, crashes: $(ls "$build/artifacts/$t" | wc -l)"
+done

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "comms/device_worker.h"
+
+// An in-memory stand-in for the instrument, chosen with VELORA_PULSE_SHIM=1: it reports itself
+// connected, shows the USB Mode screen, keeps a small pulse library and answers the pulse library
+// commands after short delays, like the instrument would. Everything else is accepted and ignored.
+// No thread, no port, no queue: replies come from single-shot timers on the user-interface thread.
+class PulseTestShimWorker : public DeviceWorker
+{
+    Q_OBJECT
+public:
+    static constexpr int CONNECT_DELAY_MS = 50;
+    static constexpr int UI_REPLY_DELAY_MS = 30;
+    static constexpr int PULSE_REPLY_DELAY_MS = 40;
+
+    explicit PulseTestShimWorker(QObject *parent = nullptr);
+
+    void start() override;
+    // Returns at once; replies already scheduled still arrive.
+    void stop() override;
+    void send_command(const DeviceMessage &command_dict) override;
+
+    bool running = false;
+    const QString port_name = QStringLiteral("COM-SHIM");
+    const QString serial_number = QStringLiteral("PULSE_SHIM");
+    const QStringList _error_keys{QStringLiteral("60V"),     QStringLiteral("14V"),        QStringLiteral("S60V"),
+                                  QStringLiteral("S14V"),    QStringLiteral("short"),      QStringLiteral("OCP"),
+                                  QStringLiteral("target"),  QStringLiteral("bad_config"), QStringLiteral("HiZ"),
+                                  QStringLiteral("ADC"),     QStringLiteral("DMA"),        QStringLiteral("timing"),
+                                  QStringLiteral("internal")};
+    // The library: pulse name -> {"name": ..., "steps": [...]}, in library order.
+    DeviceMessage pulses;
+
+    // The pulse status payload reported at start-up: a failed test with every fault counted.
+    DeviceMessage startup_status_payload() const;
+    // The reply to one `pulse` command, applying it to the library; null when none is due.
+    DeviceMessage handle_pulse_command(const DeviceMessage &command);
+
+private:
+    void emit_later(int delay_ms, const DeviceMessage &message);
+};

@@ -1,0 +1,297 @@
+#include "comms/usb_worker.h"
+
+#include <QDir>
+#include <QMutexLocker>
+#include <QThread>
+
+#include "comms/device_log_file.h"
+
+UsbWorker::UsbWorker(QObject *parent)
+    : DeviceWorker(parent), backend_(std::make_unique<QtSerialPortBackend>()),
+      volume_lister_(std::make_unique<StorageInfoVolumeLister>()), log_file_path_(device_log::DEFAULT_FILE_NAME)
+{
+    register_device_message_metatype();
+    monotonic_.start();
+}
+
+UsbWorker::~UsbWorker()
+{
+    stop();
+}
+
+void UsbWorker::set_port_backend(std::unique_ptr<SerialPortBackend> backend)
+{
+    Q_ASSERT(!thread_);
+    backend_ = std::move(backend);
+}
+
+void UsbWorker::set_volume_lister(std::unique_ptr<VolumeLister> lister)
+{
+    Q_ASSERT(!thread_);
+    volume_lister_ = std::move(lister);
+}
+
+void UsbWorker::set_log_file_path(const QString &path)
+{
+    Q_ASSERT(!thread_);
+    log_file_path_ = path;
+}
+
+void UsbWorker::start()
+{
+    if (thread_)
+        return; // a worker runs once
+    thread_ = QThread::create([this] { run(); });
+    thread_->setObjectName(QStringLiteral("UsbWorker"));
+    thread_->setParent(this);
+    thread_->start();
+}
+
+void UsbWorker::stop()
+{
+    running = false;
+    _wake();
+    if (thread_ && thread_->isRunning())
+        thread_->wait();
+}
+
+void UsbWorker::send_command(const DeviceMessage &command_dict)
+{
+    QMutexLocker lock(&queue_mutex);
+    // Checked under the mutex: the disconnect sequence clears the flag and empties the queue
+    // under it too, so a message handed over while the link closes never survives the close.
+    if (!port_open_)
+        return;
+    command_queue.push(command_dict);
+}
+
+void UsbWorker::request_disconnect()
+{
+    disconnect_requested_ = true;
+    _wake();
+}
+
+bool UsbWorker::is_instrument_port(const SerialPortInfo &port)
+{
+    if (port.vendor_id == vid_filter && port.product_id == pid_filter)
+        return true;
+    return !port.product.isEmpty() && !port.serial_number.isEmpty() &&
+           port.serial_number.contains(serial_filter, Qt::CaseInsensitive);
+}
+
+QString UsbWorker::reported_serial_number(const QString &usb_serial_number)
+{
+    QString reported = usb_serial_number;
+    reported.remove(serial_filter, Qt::CaseSensitive);
+    return reported;
+}
+
+QString UsbWorker::find_pico_drive() const
+{
+    const auto volumes = volume_lister_->mounted_volumes();
+    for (const VolumeInfo &volume : volumes)
+        if (volume.label == BOOT_DRIVE_LABEL && !volume.root_path.isEmpty() && QDir(volume.root_path).exists())
+            return volume.root_path;
+    return {};
+}
+
+QString UsbWorker::get_volume_label(const QString &drive) const
+{
+    if (drive.isEmpty())
+        return {};
+    const QString wanted = QDir::cleanPath(drive);
+    const auto volumes = volume_lister_->mounted_volumes();
+    for (const VolumeInfo &volume : volumes)
+        if (QDir::cleanPath(volume.root_path) == wanted)
+            return volume.label;
+    return {};
+}
+
+// ---- worker thread ----
+
+void UsbWorker::run()
+{
+    while (running) {
+        bool disconnected_on_request = false;
+        if (disconnect_requested_.exchange(false)) {
+            _disconnect();
+            disconnected_on_request = true;
+        } else if (is_updating_firmware) {
+            if (serial_port)
+                _disconnect(); // a discovery slipped in between the request and the flag
+            _perform_firmware_update();
+            is_updating_firmware = false;
+            serial_port.reset();
+        } else if (!serial_port) {
+            _try_connect();
+        } else {
+            _process_communication();
+        }
+
+        if (!serial_port || disconnected_on_request) {
+            _sleep_unless_stopped(DISCOVERY_INTERVAL_MS);
+        } else {
+            // Waiting on the port rather than sleeping: a line that arrives is taken at once,
+            // so the link keeps up with a fast instrument, and an idle link costs one wake-up
+            // every 10 ms. The wait also ends when the next queued write falls due.
+            serial_port->wait_for_incoming(std::min(CONNECTED_PASS_INTERVAL_MS, _ms_until_write_allowed()));
+        }
+    }
+    // The port is released without the disconnect sequence: stopping reports nothing.
+    if (serial_port) {
+        serial_port->close();
+        serial_port.reset();
+    }
+}
+
+void UsbWorker::_try_connect()
+{
+    const auto ports = backend_->list_ports();
+    for (const SerialPortInfo &port : ports) {
+        if (!is_instrument_port(port))
+            continue;
+        std::unique_ptr<SerialConnection> connection = backend_->open(port);
+        if (!connection)
+            continue;
+        serial_port = std::move(connection);
+        port_name = port.name;
+        serial_number = reported_serial_number(port.serial_number);
+        incoming_.clear();
+        _last_tx_time_ns = -1;
+        {
+            QMutexLocker lock(&queue_mutex);
+            command_queue.clear();
+            port_open_ = true;
+        }
+        Q_EMIT connection_status_changed(true, port_name, serial_number);
+        if (_pico_drive_present)
+            _set_pico_drive_present(false);
+        return;
+    }
+    _check_boot_drive();
+}
+
+void UsbWorker::_check_boot_drive()
+{
+    const bool found = !find_pico_drive().isEmpty();
+    if (found != _pico_drive_present)
+        _set_pico_drive_present(found);
+}
+
+void UsbWorker::_set_pico_drive_present(bool present)
+{
+    _pico_drive_present = present;
+    Q_EMIT pico_drive_detected(present);
+}
+
+void UsbWorker::_process_communication()
+{
+    try {
+        // Every complete line received so far is handled in this step; a slower pace lets a
+        // chatty instrument run ahead of the program without bound.
+        const std::optional<QByteArray> received =
+            serial_port->read_waiting(wire::IncomingLineBuffer::MAX_PARTIAL_LINE);
+        if (!received) {
+            _disconnect();
+            return;
+        }
+        if (!received->isEmpty())
+            incoming_.feed(*received, [this](std::string_view line) { _handle_incoming_message(line); });
+        _write_next_command_if_due();
+    } catch (...) {
+        _disconnect();
+    }
+}
+
+void UsbWorker::_handle_incoming_message(std::string_view line)
+{
+    std::optional<DeviceMessage> message = wire::decode_line(line);
+    if (!message)
+        return;
+    const auto log = message->find("log");
+    if (log != message->end()) {
+        try {
+            device_log::append_entry(log_file_path_, *log);
+        } catch (...) {
+            // A log entry that cannot be written never costs the message itself.
+        }
+    }
+    Q_EMIT data_received(*message);
+}
+
+int UsbWorker::_ms_until_write_allowed() const
+{
+    {
+        QMutexLocker lock(&queue_mutex);
+        if (command_queue.empty())
+            return CONNECTED_PASS_INTERVAL_MS;
+    }
+    if (_last_tx_time_ns < 0)
+        return 0;
+    const qint64 gap_ns = qint64(min_tx_interval_s * 1e9);
+    const qint64 left_ns = _last_tx_time_ns + gap_ns - monotonic_.nsecsElapsed();
+    return left_ns <= 0 ? 0 : int((left_ns + 999999) / 1000000);
+}
+
+void UsbWorker::_write_next_command_if_due()
+{
+    // The message stays in the queue until its turn comes, so waiting out the gap never holds
+    // up reading, and a later command still removes a waiting tick.
+    std::optional<DeviceMessage> message;
+    {
+        QMutexLocker lock(&queue_mutex);
+        if (command_queue.empty())
+            return;
+        const qint64 gap_ns = qint64(min_tx_interval_s * 1e9);
+        if (_last_tx_time_ns >= 0 && monotonic_.nsecsElapsed() - _last_tx_time_ns < gap_ns)
+            return;
+        message = command_queue.take();
+    }
+    QByteArray frame;
+    try {
+        frame = wire::encode_frame(*message);
+    } catch (...) {
+        _disconnect();
+        return;
+    }
+    const bool written = serial_port->write(frame, WRITE_TIMEOUT_MS);
+    _last_tx_time_ns = monotonic_.nsecsElapsed();
+    if (!written)
+        _disconnect();
+}
+
+void UsbWorker::_disconnect()
+{
+    if (serial_port) {
+        // Each step on its own: a port that is already gone refuses some of them.
+        serial_port->discard_buffers();
+        serial_port->set_dtr(false);
+        serial_port->set_rts(false);
+        serial_port->close();
+    }
+    serial_port.reset();
+    port_name.clear();
+    serial_number.clear();
+    incoming_.clear();
+    {
+        QMutexLocker lock(&queue_mutex);
+        port_open_ = false;
+    }
+    Q_EMIT connection_status_changed(false, QString(), QString());
+    QMutexLocker lock(&queue_mutex);
+    command_queue.clear();
+}
+
+bool UsbWorker::_sleep_unless_stopped(int msecs)
+{
+    QMutexLocker lock(&wake_mutex_);
+    if (running && !disconnect_requested_)
+        wake_.wait(&wake_mutex_, QDeadlineTimer(msecs));
+    return running;
+}
+
+void UsbWorker::_wake()
+{
+    QMutexLocker lock(&wake_mutex_);
+    wake_.wakeAll();
+}

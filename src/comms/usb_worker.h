@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QString>
+#include <QWaitCondition>
+#include <atomic>
+#include <memory>
+
+#include "comms/device_worker.h"
+#include "comms/send_queue.h"
+#include "comms/serial_port_backend.h"
+#include "comms/volume_lister.h"
+#include "comms/wire_codec.h"
+
+class QThread;
+
+// The link to the real instrument. A thread of its own finds the instrument among the serial
+// ports, owns the open port, reads its messages, writes the queued commands with a gap between
+// them, keeps the instrument's log file and watches for its boot drive while it is not connected.
+//
+// Threads: the public operations are called on the user-interface thread; the loop, the port and
+// the log file belong to the worker thread, which emits every signal (delivered queued, in order).
+// Shared between them: the queue under `queue_mutex`, and the atomic flags.
+class UsbWorker : public DeviceWorker
+{
+    Q_OBJECT
+public:
+    static inline const QString serial_filter = QStringLiteral("VELORA_II_");
+    static constexpr quint16 vid_filter = 11914; // 0x2E8A, Raspberry Pi (RP2040)
+    static constexpr quint16 pid_filter = 10;
+    static constexpr double min_tx_interval_s = 0.05;
+    static constexpr int DISCOVERY_INTERVAL_MS = 1000;
+    static constexpr int CONNECTED_PASS_INTERVAL_MS = 10;
+    static constexpr int WRITE_TIMEOUT_MS = 500;
+    static inline const QString BOOT_DRIVE_LABEL = QStringLiteral("RPI-RP2");
+
+    explicit UsbWorker(QObject *parent = nullptr);
+    ~UsbWorker() override;
+
+    // Seams, to be set before start(): where ports come from, where volumes come from, and the
+    // log file (default "log.txt" in the current working directory).
+    void set_port_backend(std::unique_ptr<SerialPortBackend> backend);
+    void set_volume_lister(std::unique_ptr<VolumeLister> lister);
+    void set_log_file_path(const QString &path);
+
+    void start() override;
+    // Ends the loop and blocks until the thread has finished; emits nothing, sends nothing.
+    void stop() override;
+    void send_command(const DeviceMessage &command_dict) override;
+
+    // Whether a port to the instrument is open now.
+    bool is_port_open() const { return port_open_.load(); }
+    // Whether the boot drive was last reported present.
+    bool pico_drive_present() const { return _pico_drive_present.load(); }
+
+    // Begins a firmware update (defined with the firmware procedure in usb_worker_firmware.cpp).
+    void start_firmware_update();
+    // Root folder of the first mounted volume labelled exactly "RPI-RP2" whose root exists, or
+    // an empty text.
+    QString find_pico_drive() const;
+    // Label of the volume whose root is `drive`, or an empty text when unknown.
+    QString get_volume_label(const QString &drive) const;
+
+    // Asks the worker thread to run the disconnect sequence at the top of its next pass (before
+    // it looks at `is_updating_firmware`). Safe from any thread; returns at once.
+    void request_disconnect();
+
+    // Identification of the instrument's port and the serial number reported for it.
+    static bool is_instrument_port(const SerialPortInfo &port);
+    static QString reported_serial_number(const QString &usb_serial_number);
+    static bool _is_tick_command(const DeviceMessage &message) { return SendQueue::is_tick(message); }
+
+private:
+    void run();
+    void _try_connect();
+    void _check_boot_drive();
+    void _process_communication();
+    void _handle_incoming_message(std::string_view line);
+    void _write_next_command_if_due();
+    void _disconnect();
+    // The firmware procedure, run to its end on the worker thread while `is_updating_firmware`
+    // is set (no port is open then). It reports with firmware_update_status, returns early when
+    // `running` turns false, finds the drive with find_pico_drive() and waits with
+    // _sleep_unless_stopped(). Defined in usb_worker_firmware.cpp.
+    void _perform_firmware_update();
+
+    // Sleeps up to msecs, waking early when stop() or request_disconnect() is called. Returns
+    // false when the worker is being stopped.
+    bool _sleep_unless_stopped(int msecs);
+    void _wake();
+    // Milliseconds until the next write is allowed (0 when it is due now).
+    int _ms_until_write_allowed() const;
+
+    void _set_pico_drive_present(bool present);
+
+    // Flags shared by the two threads.
+    std::atomic<bool> running{true};               // cleared by stop()
+    std::atomic<bool> is_updating_firmware{false}; // set by start_firmware_update, cleared by the loop
+    std::atomic<bool> _pico_drive_present{false};  // written through _set_pico_drive_present
+    std::atomic<bool> port_open_{false};
+    std::atomic<bool> disconnect_requested_{false};
+
+    QThread *thread_ = nullptr;
+    std::unique_ptr<SerialPortBackend> backend_;
+    std::unique_ptr<VolumeLister> volume_lister_;
+    QString log_file_path_;
+
+    // Worker thread only.
+    std::unique_ptr<SerialConnection> serial_port;
+    QString port_name;
+    QString serial_number;
+    wire::IncomingLineBuffer incoming_;
+    QElapsedTimer monotonic_;
+    qint64 _last_tx_time_ns = -1; // end of the last write on monotonic_, -1 before the first
+
+    mutable QMutex queue_mutex;
+    SendQueue command_queue;
+
+    QMutex wake_mutex_;
+    QWaitCondition wake_;
+};

@@ -1,0 +1,547 @@
+#include <QtTest>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "comms/pseudo_terminal.h"
+#include "comms/usb_worker.h"
+#include "comms/wire_codec.h"
+
+// The serial worker end to end: a pseudo-terminal announced with the instrument's ids is opened
+// by the real QSerialPort code, and the test plays the instrument on the master side.
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The instrument's side: a reader thread records every line the link writes, with the time its
+// first byte arrived; the test writes what the instrument sends.
+class VirtualInstrument
+{
+public:
+    VirtualInstrument()
+    {
+        reader_ = std::thread([this] { read_loop(); });
+    }
+    ~VirtualInstrument() { pull_cable(); }
+
+    QString port_path() const { return pty_.slave_path(); }
+    bool send(const QByteArray &bytes) { return pty_.write_all(bytes); }
+
+    // A line's first byte arrived after `earliest` and no later than `arrived`: the reader knows
+    // when it last found the line empty and when it saw the bytes, not the instant in between.
+    struct Line
+    {
+        Clock::time_point earliest;
+        Clock::time_point arrived;
+        QByteArray text;
+    };
+    QList<Line> lines() const
+    {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+    QByteArray raw() const
+    {
+        std::lock_guard lock(mutex_);
+        return raw_;
+    }
+
+    void pull_cable()
+    {
+        stop_ = true;
+        if (reader_.joinable())
+            reader_.join();
+        pty_.close_master();
+    }
+
+private:
+    void read_loop()
+    {
+        QByteArray partial;
+        Clock::time_point line_earliest{};
+        Clock::time_point line_arrived{};
+        Clock::time_point quiet_since = Clock::now(); // nothing unread was waiting at this time
+        while (!stop_) {
+            const auto before_read = Clock::now();
+            const QByteArray got = pty_.read_some(5);
+            const auto now = Clock::now();
+            if (got.isEmpty()) {
+                quiet_since = now;
+                continue;
+            }
+            std::lock_guard lock(mutex_);
+            raw_ += got;
+            for (const char c : got) {
+                if (partial.isEmpty() && c != '\n') {
+                    line_earliest = quiet_since;
+                    line_arrived = now;
+                }
+                if (c == '\n') {
+                    if (!partial.isEmpty())
+                        lines_.append({line_earliest, line_arrived, partial});
+                    partial.clear();
+                } else {
+                    partial += c;
+                }
+            }
+            quiet_since = before_read;
+        }
+    }
+
+    PseudoTerminal pty_;
+    std::thread reader_;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    QList<Line> lines_;
+    QByteArray raw_;
+};
+
+class FolderVolumes : public VolumeLister
+{
+public:
+    explicit FolderVolumes(std::shared_ptr<QList<VolumeInfo>> volumes, std::shared_ptr<std::atomic<int>> calls = {})
+        : volumes_(std::move(volumes)), calls_(std::move(calls))
+    {
+    }
+    QList<VolumeInfo> mounted_volumes() const override
+    {
+        if (calls_)
+            ++*calls_;
+        std::lock_guard lock(mutex_);
+        return *volumes_;
+    }
+    void set(QList<VolumeInfo> volumes)
+    {
+        std::lock_guard lock(mutex_);
+        *volumes_ = std::move(volumes);
+    }
+
+private:
+    std::shared_ptr<QList<VolumeInfo>> volumes_;
+    std::shared_ptr<std::atomic<int>> calls_;
+    mutable std::mutex mutex_;
+};
+
+// A port list that the test changes while the worker runs (instrument unplugged, replugged).
+class SwitchingBackend : public SerialPortBackend
+{
+public:
+    QList<SerialPortInfo> list_ports() override
+    {
+        std::lock_guard lock(mutex_);
+        return ports_;
+    }
+    std::unique_ptr<SerialConnection> open(const SerialPortInfo &port, QString *error) override
+    {
+        return QtSerialPortBackend::open_port(port.name, error);
+    }
+    void set(QList<SerialPortInfo> ports)
+    {
+        std::lock_guard lock(mutex_);
+        ports_ = std::move(ports);
+    }
+
+private:
+    std::mutex mutex_;
+    QList<SerialPortInfo> ports_;
+};
+
+SerialPortInfo instrument_port(const QString &path, const QString &serial = QStringLiteral("VELORA_II_0042"))
+{
+    SerialPortInfo port;
+    port.name = path;
+    port.vendor_id = UsbWorker::vid_filter;
+    port.product_id = UsbWorker::pid_filter;
+    port.serial_number = serial;
+    port.product = QStringLiteral("Velora II");
+    return port;
+}
+
+// What the worker told the user-interface thread, in order.
+struct Recorder : QObject
+{
+    explicit Recorder(UsbWorker *worker)
+    {
+        connect(worker, &UsbWorker::connection_status_changed, this,
+                [this](bool connected, const QString &port, const QString &serial) {
+                    events.append(QStringLiteral("connection %1 %2 %3").arg(connected).arg(port, serial));
+                    if (connected)
+                        ++connects;
+                    else
+                        ++disconnects;
+                });
+        connect(worker, &UsbWorker::pico_drive_detected, this,
+                [this](bool present) { events.append(QStringLiteral("drive %1").arg(present)); });
+        connect(worker, &UsbWorker::data_received, this,
+                [this](const DeviceMessage &m) { messages.append(QString::fromStdString(m.dump())); });
+    }
+    QStringList events;
+    QStringList messages;
+    int connects = 0;
+    int disconnects = 0;
+};
+
+} // namespace
+
+class TestUsbWorker : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void identification_data();
+    void identification();
+    void incoming_lines_kept_and_dropped();
+    void log_entries_written_to_log_file();
+    void writes_framed_in_order_and_paced();
+    void burst_of_lines_delivered_in_order();
+    void cable_pulled_gives_one_disconnect_and_empty_queue();
+    void nothing_sent_while_disconnected();
+    void boot_drive_presence();
+    void boot_drive_search_data();
+    void boot_drive_search();
+
+private:
+    UsbWorker *make_worker(QList<SerialPortInfo> ports);
+    bool wait_connected(Recorder &recorder);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::shared_ptr<QList<VolumeInfo>> volumes_;
+    std::shared_ptr<std::atomic<int>> volume_calls_;
+    FolderVolumes *lister_ = nullptr;
+    std::unique_ptr<UsbWorker> worker_;
+};
+
+void TestUsbWorker::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    volumes_ = std::make_shared<QList<VolumeInfo>>();
+    volume_calls_ = std::make_shared<std::atomic<int>>(0);
+}
+
+void TestUsbWorker::cleanup()
+{
+    if (worker_)
+        worker_->stop();
+    worker_.reset();
+}
+
+UsbWorker *TestUsbWorker::make_worker(QList<SerialPortInfo> ports)
+{
+    worker_ = std::make_unique<UsbWorker>();
+    worker_->set_port_backend(std::make_unique<FixedPortListBackend>(std::move(ports)));
+    auto lister = std::make_unique<FolderVolumes>(volumes_, volume_calls_);
+    lister_ = lister.get();
+    worker_->set_volume_lister(std::move(lister));
+    worker_->set_log_file_path(dir_->filePath("log.txt"));
+    return worker_.get();
+}
+
+bool TestUsbWorker::wait_connected(Recorder &recorder)
+{
+    return QTest::qWaitFor([&] { return recorder.connects > 0; }, 5000);
+}
+
+void TestUsbWorker::identification_data()
+{
+    QTest::addColumn<int>("vid");
+    QTest::addColumn<int>("pid");
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("reported_serial");
+
+    QTest::newRow("ids, any serial") << 0x2E8A << 0x000A << "E66038B7"
+                                     << "" << true << "E66038B7";
+    QTest::newRow("ids, mark removed") << 0x2E8A << 0x000A << "VELORA_II_0042"
+                                       << "" << true << "0042";
+    QTest::newRow("ids, no serial") << 0x2E8A << 0x000A << ""
+                                    << "" << true << "";
+    QTest::newRow("name match") << 0x1234 << 0x0001 << "XVELORA_II_7VELORA_II_"
+                                << "Velora" << true << "X7";
+    QTest::newRow("lower-case mark matches, kept") << 0x1234 << 0x0001 << "velora_ii_0042"
+                                                   << "Velora" << true << "velora_ii_0042";
+    QTest::newRow("name without product string") << 0x1234 << 0x0001 << "VELORA_II_0042"
+                                                 << "" << false << "";
+    QTest::newRow("product string, no serial") << 0x1234 << 0x0001 << ""
+                                               << "Velora" << false << "";
+    QTest::newRow("vendor only") << 0x2E8A << 0x0003 << ""
+                                 << "Pico" << false << "";
+    QTest::newRow("other device") << 0x0403 << 0x6001 << "FT1234"
+                                  << "FT232R" << false << "";
+}
+
+void TestUsbWorker::identification()
+{
+    QFETCH(int, vid);
+    QFETCH(int, pid);
+    QFETCH(QString, serial);
+    QFETCH(QString, product);
+    QFETCH(bool, taken);
+    QFETCH(QString, reported_serial);
+
+    VirtualInstrument instrument;
+    SerialPortInfo port;
+    port.name = instrument.port_path();
+    port.vendor_id = quint16(vid);
+    port.product_id = quint16(pid);
+    port.serial_number = serial;
+    port.product = product;
+    QCOMPARE(UsbWorker::is_instrument_port(port), taken);
+
+    UsbWorker *worker = make_worker({port});
+    Recorder recorder(worker);
+    worker->start();
+    // A discovery that finds nothing goes on to look for the boot drive.
+    QVERIFY(QTest::qWaitFor([&] { return recorder.connects > 0 || *volume_calls_ > 0; }, 5000));
+    worker->stop();
+    QCoreApplication::processEvents();
+    if (taken) {
+        QCOMPARE(recorder.events, QStringList{QStringLiteral("connection 1 %1 %2").arg(port.name, reported_serial)});
+        QVERIFY(worker->is_port_open());
+    } else {
+        QCOMPARE(recorder.connects, 0);
+        QVERIFY(!worker->is_port_open());
+    }
+}
+
+void TestUsbWorker::incoming_lines_kept_and_dropped()
+{
+    VirtualInstrument instrument;
+    UsbWorker *worker = make_worker({instrument_port(instrument.port_path())});
+    Recorder recorder(worker);
+    worker->start();
+    QVERIFY(wait_connected(recorder));
+
+    instrument.send("{\"a\":1}\r\n"
+                    "\n   \r\n"
+                    "{\"t\":\"\xff\xfe\"}\n"
+                    "{\"b\":2}\n"
+                    "{\"broken\":\n"
+                    "[1,2,3]\n"
+                    "{\"c\":\"\xc3\xa4\",\"z\":0,\"y\":1}\n"
+                    "{\"d\":");
+    QTest::qWait(50); // the rest of a line arrives later
+    instrument.send("4}\n");
+    QVERIFY(QTest::qWaitFor([&] { return recorder.messages.size() >= 4; }, 5000));
+    QTest::qWait(50);
+    QCOMPARE(recorder.messages,
+             QStringList({R"({"a":1})", R"({"b":2})", "{\"c\":\"\xc3\xa4\",\"z\":0,\"y\":1}", R"({"d":4})"}));
+    QCOMPARE(recorder.disconnects, 0);
+}
+
+void TestUsbWorker::log_entries_written_to_log_file()
+{
+    VirtualInstrument instrument;
+    UsbWorker *worker = make_worker({instrument_port(instrument.port_path())});
+    Recorder recorder(worker);
+    worker->start();
+    QVERIFY(wait_connected(recorder));
+
+    instrument.send("{\"log\":{\"level\":\"info\",\"message\":\"Pump primed\"}}\n"
+                    "{\"log\":{\"message\":\"no level\"}}\n"
+                    "{\"log\":{\"level\":\"warning\",\"message\":\"Coil hot\"},\"ui\":{}}\n");
+    QVERIFY(QTest::qWaitFor([&] { return recorder.messages.size() == 3; }, 5000));
+    worker->stop();
+
+    QFile log(dir_->filePath("log.txt"));
+    QVERIFY(log.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromLocal8Bit(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    static const QRegularExpression form(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{6} (\w+): (.*)$)");
+    const auto first = form.match(lines[0]);
+    const auto second = form.match(lines[1]);
+    QVERIFY2(first.hasMatch() && second.hasMatch(), qPrintable(lines.join('|')));
+    QCOMPARE(first.captured(1) + ": " + first.captured(2), QStringLiteral("INFO: Pump primed"));
+    QCOMPARE(second.captured(1) + ": " + second.captured(2), QStringLiteral("WARNING: Coil hot"));
+}
+
+void TestUsbWorker::writes_framed_in_order_and_paced()
+{
+    VirtualInstrument instrument;
+    UsbWorker *worker = make_worker({instrument_port(instrument.port_path())});
+    Recorder recorder(worker);
+    worker->start();
+    QVERIFY(wait_connected(recorder));
+
+    worker->send_command(DeviceMessage::parse(R"({"tick":true})"));
+    worker->send_command(DeviceMessage::parse(R"({"ui":"auto"})"));
+    worker->send_command(DeviceMessage::parse(R"({"system":"status"})"));
+    worker->send_command(DeviceMessage::parse(R"({"tick":true})"));
+    worker->send_command(DeviceMessage::parse(R"({"settings":{"name":"Jüri"}})"));
+    QVERIFY(QTest::qWaitFor([&] { return instrument.lines().size() >= 3; }, 5000));
+    QTest::qWait(150);
+
+    const auto lines = instrument.lines();
+    QStringList texts;
+    for (const auto &line : lines)
+        texts.append(QString::fromLatin1(line.text));
+    // The first tick was either written at once or replaced by the command after it.
+    if (texts.value(0) == R"({"tick":true})")
+        texts.removeFirst();
+    QCOMPARE(texts,
+             QStringList({R"({"ui":"auto"})", R"({"system":"status"})", R"({"settings":{"name":"J\u00fcri"}})"}));
+    QVERIFY(instrument.raw().startsWith('\n') && instrument.raw().endsWith('\n'));
+    // The protocol's minimum gap between writes, seen from the instrument: the longest gap its
+    // observations allow must reach 50 ms (a busy machine only widens what they allow; two lines
+    // written back to back arrive within a few milliseconds and fail this).
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const auto longest_possible =
+            std::chrono::duration_cast<std::chrono::microseconds>(lines[i].arrived - lines[i - 1].earliest);
+        QVERIFY2(longest_possible.count() >= 50000,
+                 qPrintable(QStringLiteral("gap at most %1 us").arg(longest_possible.count())));
+    }
+}
+
+void TestUsbWorker::burst_of_lines_delivered_in_order()
+{
+    VirtualInstrument instrument;
+    UsbWorker *worker = make_worker({instrument_port(instrument.port_path())});
+    Recorder recorder(worker);
+    worker->start();
+    QVERIFY(wait_connected(recorder));
+
+    QByteArray burst;
+    for (int i = 0; i < 1000; ++i)
+        burst += "{\"ui\":{\"frame\":\"" + QByteArray(100, 'A') + "\",\"n\":" + QByteArray::number(i) + "}}\n";
+    QVERIFY(instrument.send(burst));
+    QVERIFY(QTest::qWaitFor([&] { return recorder.messages.size() >= 1000; }, 10000));
+    QCOMPARE(recorder.messages.size(), 1000);
+    for (int i = 0; i < 1000; ++i) {
+        const auto message = DeviceMessage::parse(recorder.messages[i].toStdString());
+        QCOMPARE(message["ui"]["n"].get<int>(), i);
+    }
+}
+
+void TestUsbWorker::cable_pulled_gives_one_disconnect_and_empty_queue()
+{
+    VirtualInstrument instrument;
+    UsbWorker *worker = make_worker({instrument_port(instrument.port_path())});
+    Recorder recorder(worker);
+    worker->start();
+    QVERIFY(wait_connected(recorder));
+
+    instrument.pull_cable();
+    for (int i = 0; i < 5; ++i)
+        worker->send_command(DeviceMessage::parse(R"({"ui":"auto"})"));
+    QVERIFY(QTest::qWaitFor([&] { return recorder.disconnects > 0; }, 5000));
+    QTest::qWait(1500); // a further discovery pass fails on the vanished port without a second signal
+    QCOMPARE(recorder.events, QStringList({QStringLiteral("connection 1 %1 0042").arg(instrument.port_path()),
+                                           QStringLiteral("connection 0  ")}));
+    QVERIFY(!worker->is_port_open());
+}
+
+void TestUsbWorker::nothing_sent_while_disconnected()
+{
+    auto first = std::make_unique<VirtualInstrument>();
+    UsbWorker *worker = make_worker({});
+    auto backend = std::make_unique<SwitchingBackend>();
+    SwitchingBackend *ports = backend.get();
+    ports->set({instrument_port(first->port_path())});
+    worker->set_port_backend(std::move(backend));
+    Recorder recorder(worker);
+    worker->send_command(DeviceMessage::parse(R"({"before_start":1})"));
+    worker->start();
+    QVERIFY(wait_connected(recorder));
+
+    // Commands waiting for their turn when the cable is pulled are thrown away with the link.
+    for (int i = 0; i < 10; ++i)
+        worker->send_command(DeviceMessage::parse(QStringLiteral(R"({"queued":%1})").arg(i).toStdString()));
+    first->pull_cable();
+    QVERIFY(QTest::qWaitFor([&] { return recorder.disconnects == 1; }, 5000));
+    worker->send_command(DeviceMessage::parse(R"({"while_unplugged":1})"));
+
+    VirtualInstrument second;
+    ports->set({instrument_port(second.port_path())});
+    QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 2; }, 5000));
+    worker->send_command(DeviceMessage::parse(R"({"after_reconnect":1})"));
+    QVERIFY(QTest::qWaitFor([&] { return !second.lines().isEmpty(); }, 5000));
+    QTest::qWait(200);
+    const auto lines = second.lines();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.first().text, QByteArray(R"({"after_reconnect":1})"));
+    for (const auto &line : first->lines())
+        QVERIFY(!line.text.contains("before_start") && !line.text.contains("while_unplugged"));
+}
+
+void TestUsbWorker::boot_drive_presence()
+{
+    QTemporaryDir drive;
+    volumes_->append({drive.path(), QStringLiteral("RPI-RP2")});
+    auto instrument = std::make_unique<VirtualInstrument>();
+    SerialPortInfo unplugged = instrument_port(dir_->filePath("no-such-port"));
+    UsbWorker *worker = make_worker({});
+    auto backend = std::make_unique<SwitchingBackend>();
+    SwitchingBackend *ports = backend.get();
+    ports->set({unplugged});
+    worker->set_port_backend(std::move(backend));
+    Recorder recorder(worker);
+    worker->start();
+    QVERIFY(QTest::qWaitFor([&] { return *volume_calls_ >= 3; }, 5000)); // three discoveries
+    QCoreApplication::processEvents();
+    QCOMPARE(recorder.events, QStringList{"drive 1"});
+    QVERIFY(worker->pico_drive_present());
+
+    ports->set({instrument_port(instrument->port_path())});
+    QVERIFY(wait_connected(recorder));
+    QTest::qWait(20);
+    QCOMPARE(recorder.events,
+             QStringList({"drive 1", QStringLiteral("connection 1 %1 0042").arg(instrument->port_path()), "drive 0"}));
+    QVERIFY(!worker->pico_drive_present());
+
+    // Unplugged again with the drive gone: no drive signal, as the flag is already clear.
+    lister_->set({});
+    instrument->pull_cable();
+    const int calls = *volume_calls_;
+    QVERIFY(QTest::qWaitFor([&] { return *volume_calls_ > calls; }, 5000));
+    QCoreApplication::processEvents();
+    QCOMPARE(recorder.events.last(), QStringLiteral("connection 0  "));
+
+    // The drive appears, then disappears.
+    lister_->set({{drive.path(), QStringLiteral("RPI-RP2")}});
+    QVERIFY(QTest::qWaitFor([&] { return recorder.events.last() == "drive 1"; }, 5000));
+    lister_->set({});
+    QVERIFY(QTest::qWaitFor([&] { return recorder.events.last() == "drive 0"; }, 5000));
+    QCOMPARE(recorder.events.count("drive 1"), 2);
+}
+
+void TestUsbWorker::boot_drive_search_data()
+{
+    QTest::addColumn<QStringList>("labels"); // one temporary folder per label, listed in this order
+    QTest::addColumn<int>("found");          // index of the drive found, -1 for none
+
+    QTest::newRow("exact label") << QStringList{"DATA", "RPI-RP2"} << 1;
+    QTest::newRow("first of two") << QStringList{"RPI-RP2", "RPI-RP2"} << 0;
+    QTest::newRow("letter case differs") << QStringList{"rpi-rp2"} << -1;
+    QTest::newRow("trailing blank") << QStringList{"RPI-RP2 "} << -1;
+    QTest::newRow("none") << QStringList{} << -1;
+    QTest::newRow("root gone") << QStringList{"<gone>RPI-RP2"} << -1;
+}
+
+void TestUsbWorker::boot_drive_search()
+{
+    QFETCH(QStringList, labels);
+    QFETCH(int, found);
+    QList<std::shared_ptr<QTemporaryDir>> folders;
+    for (QString label : labels) {
+        auto folder = std::make_shared<QTemporaryDir>();
+        QString root = folder->path();
+        if (label.startsWith("<gone>")) {
+            label.remove("<gone>");
+            root += "/missing";
+        }
+        volumes_->append({root, label});
+        folders.append(folder);
+    }
+    UsbWorker *worker = make_worker({});
+    QCOMPARE(worker->find_pico_drive(), found < 0 ? QString() : folders[found]->path());
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        if (!labels[i].startsWith("<gone>"))
+            QCOMPARE(worker->get_volume_label(folders[i]->path() + "/"), labels[i]);
+    QCOMPARE(worker->get_volume_label(dir_->path()), QString());
+}
+
+QTEST_GUILESS_MAIN(TestUsbWorker)
+#include "test_usb_worker.moc"

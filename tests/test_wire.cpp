@@ -1,0 +1,257 @@
+#include <QtTest>
+
+#include "comms/device_log_file.h"
+#include "comms/send_queue.h"
+#include "comms/wire_codec.h"
+
+// The wire format, the line splitter, the send queue's tick rule and the log line: the pure rules
+// of the device link, without a port.
+class TestWire : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void encode_data();
+    void encode();
+    void encode_keeps_member_order_as_built();
+    void encode_rejects_invalid_utf8_text();
+    void decode_data();
+    void decode();
+    void line_buffer_splits_across_chunks();
+    void line_buffer_bounds_a_line_without_end();
+    void queue_data();
+    void queue();
+    void log_line_format();
+    void log_line_needs_text_level_and_message_data();
+    void log_line_needs_text_level_and_message();
+};
+
+namespace {
+DeviceMessage with(const char *key, DeviceMessage value)
+{
+    DeviceMessage m = DeviceMessage::object();
+    m[key] = std::move(value);
+    return m;
+}
+} // namespace
+
+void TestWire::encode_data()
+{
+    QTest::addColumn<DeviceMessage>("message");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("compact, framed by line feeds")
+        << DeviceMessage::parse(R"({"ui" : {"button": "up", "held": true}, "tick": false, "n": null})")
+        << QByteArray("\n{\"ui\":{\"button\":\"up\",\"held\":true},\"tick\":false,\"n\":null}\n");
+    QTest::newRow("spaces inside texts stay") << with("log", "a b  c") << QByteArray("\n{\"log\":\"a b  c\"}\n");
+    QTest::newRow("non-ASCII as \\u escapes")
+        << with("name", "Püls € 😀") << QByteArray("\n{\"name\":\"P\\u00fcls \\u20ac \\ud83d\\ude00\"}\n");
+    QTest::newRow("integers") << with("v", DeviceMessage::parse("[0, -3, 32767, 18446744073709551615]"))
+                              << QByteArray("\n{\"v\":[0,-3,32767,18446744073709551615]}\n");
+    QTest::newRow("whole floats as integers")
+        << with("v", DeviceMessage::array({100.0, -0.0, 3e9, -2.0})) << QByteArray("\n{\"v\":[100,0,3000000000,-2]}\n");
+    QTest::newRow("whole floats beyond 64 bits keep the exponent")
+        << with("v", 1e21) << QByteArray("\n{\"v\":1e+21}\n");
+    QTest::newRow("fractions in shortest round-trip form")
+        << with("v", DeviceMessage::array({0.1, 2.5, 1.0 / 3.0, 1e-05, -0.125}))
+        << QByteArray("\n{\"v\":[0.1,2.5,0.3333333333333333,1e-05,-0.125]}\n");
+    QTest::newRow("no number for not-a-number") << with("v", std::nan("")) << QByteArray("\n{\"v\":null}\n");
+}
+
+void TestWire::encode()
+{
+    QFETCH(DeviceMessage, message);
+    QFETCH(QByteArray, bytes);
+    const QByteArray frame = wire::encode_frame(message);
+    QCOMPARE(frame, bytes);
+    for (const char c : frame)
+        QVERIFY(static_cast<unsigned char>(c) < 0x80);
+    // What is sent reads back as what was meant.
+    const auto back = wire::decode_line(frame.toStdString());
+    QVERIFY(back.has_value());
+    QCOMPARE(QByteArray::fromStdString(wire::encode_json_text(*back)), bytes.mid(1, bytes.size() - 2));
+}
+
+void TestWire::encode_keeps_member_order_as_built()
+{
+    DeviceMessage m = DeviceMessage::object();
+    m["z"] = 1;
+    m["a"] = DeviceMessage::object();
+    m["a"]["screen"] = "Cycle Test";
+    m["a"]["mode"] = "auto";
+    m["m"] = "status";
+    QCOMPARE(wire::encode_frame(m),
+             QByteArray("\n{\"z\":1,\"a\":{\"screen\":\"Cycle Test\",\"mode\":\"auto\"},\"m\":\"status\"}\n"));
+}
+
+void TestWire::encode_rejects_invalid_utf8_text()
+{
+    QVERIFY_THROWS_EXCEPTION(nlohmann::json::exception, wire::encode_frame(with("name", std::string("a\xff"))));
+}
+
+void TestWire::decode_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("expected"); // compact JSON, or empty when the line is dropped
+
+    QTest::newRow("plain") << QByteArray("{\"ui\":{\"screen\":\"main\"}}\n") << R"({"ui":{"screen":"main"}})";
+    QTest::newRow("CR LF") << QByteArray("{\"a\":1}\r\n") << R"({"a":1})";
+    QTest::newRow("surrounding blanks") << QByteArray(" \t{\"a\":1} \r") << R"({"a":1})";
+    QTest::newRow("member order kept") << QByteArray("{\"z\":1,\"a\":2,\"m\":3}") << R"({"z":1,"a":2,"m":3})";
+    QTest::newRow("UTF-8 text") << QByteArray("{\"t\":\"\xc3\xa4\xe2\x82\xac\"}") << R"({"t":"\u00e4\u20ac"})";
+    QTest::newRow("fractional and whole") << QByteArray("{\"a\":1.5,\"b\":2}") << R"({"a":1.5,"b":2})";
+    QTest::newRow("blank") << QByteArray("   \r\n") << "";
+    QTest::newRow("empty") << QByteArray("") << "";
+    QTest::newRow("invalid UTF-8") << QByteArray("{\"t\":\"\xff\"}") << "";
+    QTest::newRow("overlong UTF-8") << QByteArray("{\"t\":\"\xc0\xaf\"}") << "";
+    QTest::newRow("UTF-8 surrogate") << QByteArray("{\"t\":\"\xed\xa0\x80\"}") << "";
+    QTest::newRow("truncated UTF-8") << QByteArray("{\"t\":\"\xe2\x82") << "";
+    QTest::newRow("invalid JSON") << QByteArray("{\"a\":") << "";
+    QTest::newRow("trailing junk") << QByteArray("{\"a\":1}x") << "";
+    QTest::newRow("array") << QByteArray("[1,2]") << "";
+    QTest::newRow("number") << QByteArray("42") << "";
+    QTest::newRow("text") << QByteArray("\"hi\"") << "";
+    QTest::newRow("number out of range") << QByteArray("{\"a\":1e400}") << "";
+    QTest::newRow("nested at the limit") << (QByteArray("{\"a\":") + QByteArray(wire::MAX_INCOMING_DEPTH - 1, '[') +
+                                             QByteArray(wire::MAX_INCOMING_DEPTH - 1, ']') + "}")
+                                         << QString("{\"a\":" + QString(wire::MAX_INCOMING_DEPTH - 1, '[') +
+                                                    QString(wire::MAX_INCOMING_DEPTH - 1, ']') + "}");
+    QTest::newRow("nested too deep") << (QByteArray("{\"a\":") + QByteArray(100000, '[') + QByteArray(100000, ']') +
+                                         "}")
+                                     << "";
+    QTest::newRow("brackets inside texts do not count") << (QByteArray("{\"a\":\"") + QByteArray(1000, '[') + "\\\"\"}")
+                                                        << QString("{\"a\":\"" + QString(1000, '[') + "\\\"\"}");
+}
+
+void TestWire::decode()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, expected);
+    const auto message = wire::decode_line(std::string_view(line.constData(), size_t(line.size())));
+    if (expected.isEmpty()) {
+        QVERIFY(!message.has_value());
+        return;
+    }
+    QVERIFY(message.has_value());
+    QCOMPARE(QString::fromStdString(message->dump(-1, ' ', true)), expected);
+}
+
+void TestWire::line_buffer_splits_across_chunks()
+{
+    wire::IncomingLineBuffer buffer;
+    QList<QByteArray> lines;
+    const auto collect = [&](std::string_view line) { lines.append(QByteArray(line.data(), qsizetype(line.size()))); };
+    buffer.feed("{\"a\":1}\n{\"b\"", collect);
+    QCOMPARE(lines, QList<QByteArray>({"{\"a\":1}"}));
+    buffer.feed(":2}", collect);
+    QCOMPARE(lines.size(), 1);
+    buffer.feed("\n\n{\"c\":3}\r\n", collect);
+    QCOMPARE(lines, QList<QByteArray>({"{\"a\":1}", "{\"b\":2}", "", "{\"c\":3}\r"}));
+    QCOMPARE(buffer.pending_size(), 0);
+}
+
+void TestWire::line_buffer_bounds_a_line_without_end()
+{
+    wire::IncomingLineBuffer buffer;
+    QList<qsizetype> line_sizes;
+    const auto collect = [&](std::string_view line) { line_sizes.append(qsizetype(line.size())); };
+    const QByteArray chunk(64 * 1024, 'x');
+    qsizetype fed = 0;
+    while (line_sizes.isEmpty()) {
+        buffer.feed(chunk, collect);
+        fed += chunk.size();
+        QVERIFY(buffer.pending_size() <= wire::IncomingLineBuffer::MAX_PARTIAL_LINE);
+    }
+    QCOMPARE(line_sizes.first(), fed);
+    QVERIFY(fed > wire::IncomingLineBuffer::MAX_PARTIAL_LINE);
+    // The stream goes on normally after the fragment: the rest up to the line feed is one more
+    // (invalid) line, and the next line is whole.
+    buffer.feed("yy\n{\"a\":1}\n", collect);
+    QCOMPARE(line_sizes.mid(1), QList<qsizetype>({2, 7}));
+}
+
+void TestWire::queue_data()
+{
+    // Each step hands over one message: 't' a tick, a letter another message named by it.
+    QTest::addColumn<QString>("handed_over");
+    QTest::addColumn<QString>("waiting");
+
+    QTest::newRow("tick into an empty queue") << "t"
+                                              << "t";
+    QTest::newRow("second tick dropped") << "tt"
+                                         << "t";
+    QTest::newRow("tick dropped behind a command") << "at"
+                                                   << "a";
+    QTest::newRow("command replaces the waiting tick") << "ta"
+                                                       << "a";
+    QTest::newRow("commands keep their order") << "abc"
+                                               << "abc";
+    QTest::newRow("ticks never pile up") << "tatbtt"
+                                         << "ab";
+    QTest::newRow("only commands remain") << "ttatbtc"
+                                          << "abc";
+}
+
+void TestWire::queue()
+{
+    QFETCH(QString, handed_over);
+    QFETCH(QString, waiting);
+    SendQueue queue;
+    for (const QChar step : handed_over) {
+        if (step == 't')
+            queue.push(DeviceMessage::parse(R"({"tick":true})"));
+        else
+            queue.push(with("cmd", QString(step).toStdString()));
+    }
+    QString taken;
+    while (auto message = queue.take())
+        taken += SendQueue::is_tick(*message) ? QStringLiteral("t")
+                                              : QString::fromStdString((*message)["cmd"].get<std::string>());
+    QCOMPARE(taken, waiting);
+    QVERIFY(queue.empty());
+    QVERIFY(SendQueue::is_tick(DeviceMessage::parse(R"({"ui":"auto","tick":true})")));
+    QVERIFY(!SendQueue::is_tick(DeviceMessage::parse(R"({"ui":{"tick":true}})")));
+}
+
+void TestWire::log_line_format()
+{
+    const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7, 8));
+    QCOMPARE(device_log::format_line(when, 8042, "warning", "Coil hot"),
+             QStringLiteral("2026-03-04 05:06:07.008042 WARNING: Coil hot"));
+
+    const QString line = device_log::line_for_payload(DeviceMessage::parse(R"({"level":"info","message":"Ready"})"));
+    static const QRegularExpression form(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{6} INFO: Ready$)");
+    QVERIFY2(form.match(line).hasMatch(), qPrintable(line));
+}
+
+void TestWire::log_line_needs_text_level_and_message_data()
+{
+    QTest::addColumn<QString>("payload");
+    QTest::addColumn<QString>("ending"); // empty: no line
+
+    QTest::newRow("no level") << R"({"message":"x"})"
+                              << "";
+    QTest::newRow("level not text") << R"({"level":3,"message":"x"})"
+                                    << "";
+    QTest::newRow("no message") << R"({"level":"info"})"
+                                << "";
+    QTest::newRow("not an object") << R"("status")"
+                                   << "";
+    QTest::newRow("message a number") << R"({"level":"error","message":42})"
+                                      << " ERROR: 42";
+    QTest::newRow("line breaks stay on one line") << R"({"level":"info","message":"a\nb\r\nc"})"
+                                                  << " INFO: a b c";
+}
+
+void TestWire::log_line_needs_text_level_and_message()
+{
+    QFETCH(QString, payload);
+    QFETCH(QString, ending);
+    const QString line = device_log::line_for_payload(DeviceMessage::parse(payload.toStdString()));
+    if (ending.isEmpty())
+        QVERIFY(line.isEmpty());
+    else
+        QVERIFY2(line.endsWith(ending), qPrintable(line));
+}
+
+QTEST_GUILESS_MAIN(TestWire)
+#include "test_wire.moc"
