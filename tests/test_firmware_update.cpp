@@ -2,8 +2,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMutex>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -11,6 +13,9 @@
 
 #include "comms/firmware_procedure.h"
 #include "comms/firmware_update_target.h"
+#include "comms/serial_port_backend.h"
+#include "comms/usb_worker.h"
+#include "comms/volume_lister.h"
 #include "fake_device_worker.h"
 #include "scripted_prompts.h"
 #include "ui/app_paths.h"
@@ -43,6 +48,31 @@ void write_file(const QString &path, const QByteArray &content)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
 }
+
+// Volumes the test can change while the worker thread lists them.
+struct SharedVolumes
+{
+    QMutex mutex;
+    QList<VolumeInfo> volumes;
+    void set(const QList<VolumeInfo> &list)
+    {
+        QMutexLocker lock(&mutex);
+        volumes = list;
+    }
+};
+class ListedVolumes : public VolumeLister
+{
+public:
+    explicit ListedVolumes(std::shared_ptr<SharedVolumes> shared) : shared(std::move(shared)) {}
+    QList<VolumeInfo> mounted_volumes() const override
+    {
+        QMutexLocker lock(&shared->mutex);
+        return shared->volumes;
+    }
+
+private:
+    std::shared_ptr<SharedVolumes> shared;
+};
 
 // Temporary folders stand for mounted volumes; the boot drive is the one labelled "RPI-RP2".
 class VolumeHost : public FirmwareProcedureHost
@@ -117,6 +147,7 @@ class TestFirmwareUpdate : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        register_device_message_metatype();
         set_app_base_dir_for_tests(base.path());
         config = std::make_unique<ConfigManager>(base.filePath("config.json"));
         config->set_software_check_date(clock_source::today().toString(Qt::ISODate));
@@ -356,6 +387,47 @@ private Q_SLOTS:
         } catch (const FirmwareCopyError &error) {
             QVERIFY(!QString::fromStdString(error.what()).isEmpty());
         }
+    }
+
+    // The real worker: it sees the boot drive among listed folders, then runs the whole update on
+    // its thread when asked, and reports the drive gone once the folder is no longer listed.
+    void worker_updates_through_listed_folders()
+    {
+        QTemporaryDir app_dir, boot, decoy;
+        write_file(app_dir.filePath("update/velora.uf2"), QByteArray(5000, 'U'));
+        set_app_base_dir_for_tests(app_dir.path());
+        auto volumes = std::make_shared<SharedVolumes>();
+        volumes->set({{decoy.path(), "RPI-RP2 "}, {boot.path(), "RPI-RP2"}});
+        UsbWorker worker;
+        worker.set_port_backend(std::make_unique<FixedPortListBackend>(QList<SerialPortInfo>{}));
+        worker.set_volume_lister(std::make_unique<ListedVolumes>(volumes));
+        worker.set_log_file_path(app_dir.filePath("log.txt"));
+        QSignalSpy drive(&worker, &DeviceWorker::pico_drive_detected);
+        QSignalSpy status(&worker, &DeviceWorker::firmware_update_status);
+        worker.start();
+        QTRY_VERIFY_WITH_TIMEOUT(worker.pico_drive_present(), 10000);
+        QCOMPARE(worker.find_pico_drive(), boot.path());
+
+        worker.start_firmware_update();
+        QVERIFY(!worker.pico_drive_present());
+        auto texts = [&status] {
+            QStringList out;
+            for (const auto &s : status)
+                out << s[0].toString();
+            return out;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(texts().contains("Firmware copied. Waiting for reboot..."), 10000);
+        volumes->set({{decoy.path(), "RPI-RP2 "}});
+        QTRY_VERIFY_WITH_TIMEOUT(texts().contains("Update complete! Device is rebooting."), 10000);
+        QCOMPARE(texts().first(), QString("Waiting for bootloader drive (RPI-RP2)..."));
+        QCOMPARE(texts()[1], "Drive found at " + boot.path() + ". Copying firmware...");
+        QCOMPARE(status.last()[2].toBool(), true);
+        QFile written(boot.filePath("velora.uf2"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray(5000, 'U'));
+        QVERIFY(!QFile::exists(decoy.filePath("velora.uf2")));
+        worker.stop();
+        set_app_base_dir_for_tests(base.path());
     }
 
     void daily_check_stores_the_date_once()

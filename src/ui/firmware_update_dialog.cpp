@@ -13,10 +13,26 @@
 #include "comms/device_worker.h"
 #include "comms/firmware_procedure.h"
 #include "comms/firmware_update_target.h"
+#include "comms/usb_worker.h"
 #include "ui/app_paths.h"
 #include "ui/main_window.h"
 #include "ui/user_prompts.h"
 #include "ui/version.h"
+
+namespace {
+// The serial worker's firmware operations as the dialog needs them.
+class UsbWorkerTarget : public FirmwareUpdateTarget
+{
+public:
+    explicit UsbWorkerTarget(UsbWorker *worker) : worker(worker) {}
+    bool has_open_connection() const override { return worker->is_port_open(); }
+    bool is_pico_drive_present() const override { return worker->pico_drive_present(); }
+    void start_firmware_update() override { worker->start_firmware_update(); }
+
+private:
+    UsbWorker *worker;
+};
+} // namespace
 
 FirmwareUpdateDialog::FirmwareUpdateDialog(MainWindow *parent, DeviceWorker *worker)
     : QDialog(parent), usb_worker(worker)
@@ -62,7 +78,12 @@ FirmwareUpdateDialog::FirmwareUpdateDialog(MainWindow *parent, DeviceWorker *wor
     if (parent)
         CurrentVersion = parent->FirmwareVersion;
 
-    target = dynamic_cast<FirmwareUpdateTarget *>(worker);
+    if (auto *usb = qobject_cast<UsbWorker *>(worker)) {
+        owned_target = std::make_unique<UsbWorkerTarget>(usb);
+        target = owned_target.get();
+    } else {
+        target = dynamic_cast<FirmwareUpdateTarget *>(worker);
+    }
     if (usb_worker) {
         worker_connections << connect(usb_worker, &DeviceWorker::connection_status_changed, this,
                                       &FirmwareUpdateDialog::update_connection_status);
@@ -81,6 +102,8 @@ FirmwareUpdateDialog::FirmwareUpdateDialog(MainWindow *parent, DeviceWorker *wor
     apply_state_rule();
     adjustSize();
 }
+
+FirmwareUpdateDialog::~FirmwareUpdateDialog() = default;
 
 QString FirmwareUpdateDialog::get_firmware_version()
 {

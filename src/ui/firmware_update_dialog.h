@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QMetaObject>
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "comms/device_message.h"
@@ -21,6 +22,7 @@ class FirmwareUpdateDialog : public QDialog
     Q_OBJECT
 public:
     FirmwareUpdateDialog(MainWindow *parent, DeviceWorker *worker);
+    ~FirmwareUpdateDialog() override;
 
     // The version of the shipped image (update/ else upload/ build_number.txt), trimmed; empty
     // when there is none.
@@ -58,6 +60,7 @@ private:
     void _disconnect_worker();
 
     FirmwareUpdateTarget *target = nullptr; // the worker's firmware operations, when it has them
+    std::unique_ptr<FirmwareUpdateTarget> owned_target;
     bool updating = false;
     QList<QMetaObject::Connection> worker_connections;
 };
