@@ -53,6 +53,7 @@ class TestSoftwareUpdate : public QObject
     Q_OBJECT
     QTemporaryDir served; // the server's folder
     QTemporaryDir keys;   // test key pairs
+    QTemporaryDir temp;   // the program's temporary folder in these tests, so nothing stays behind
     QProcess server;
     QString base_url;    // http://127.0.0.1:<port>/
     QStringList started; // installers the start seam was asked to run
@@ -88,6 +89,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         register_device_message_metatype();
+        qputenv("TMPDIR", temp.path().toLocal8Bit());
         const QString script = QString(VELORA_SOURCE_DIR) + "/tests/support/update_server.py";
         server.start("python3", {script, served.path(), served.filePath("requests.log")});
         QVERIFY(server.waitForReadyRead(10000));
