@@ -1,18 +1,103 @@
 #include <QApplication>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QTranslator>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "comms/device_message.h"
 #include "ui/config_manager.h"
+#include "ui/language.h"
 #include "ui/main_window.h"
 
-// Skeleton entry point; start-up rules arrive with the foundation work.
+namespace {
+// SIGINT may arrive at any instruction; the handler only writes one byte to a socket, and the
+// event loop turns that byte into the close-and-quit below (the classic self-pipe pattern).
+int interrupt_fds[2] = {-1, -1};
+
+extern "C" void on_interrupt_signal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(interrupt_fds[0], &byte, 1);
+}
+
+int run(int argc, char **argv)
+{
+    qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
+    // Qt 6 always scales for high DPI; the attributes remain for the platforms that read them.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+    QT_WARNING_POP
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Marrowfell"));
+    QApplication::setApplicationName(QStringLiteral("Velora II"));
+    register_device_message_metatype();
+
+    ConfigManager config_manager;
+
+    const std::optional<QString> language = _select_initial_language(&config_manager);
+    if (!language)
+        return 0;
+
+    QTranslator translator;
+    if (*language != QStringLiteral("en") && load_translation(&translator, *language, false))
+        QApplication::installTranslator(&translator);
+
+    MainWindow window(&app, &translator, &config_manager);
+    window.show();
+
+    struct sigaction previous
+    {
+    };
+    bool handler_installed = false;
+    QSocketNotifier *notifier = nullptr;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, interrupt_fds) == 0) {
+        notifier = new QSocketNotifier(interrupt_fds[1], QSocketNotifier::Read, &app);
+        QPointer<MainWindow> window_ptr(&window);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [window_ptr, notifier] {
+            char byte = 0;
+            [[maybe_unused]] const auto got = ::read(interrupt_fds[1], &byte, 1);
+            notifier->setEnabled(false);
+            if (window_ptr && window_ptr->isVisible())
+                window_ptr->close();
+            QApplication::quit();
+        });
+        struct sigaction action
+        {
+        };
+        action.sa_handler = on_interrupt_signal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        handler_installed = ::sigaction(SIGINT, &action, &previous) == 0;
+    }
+
+    const int status = app.exec();
+
+    if (handler_installed)
+        ::sigaction(SIGINT, &previous, nullptr);
+    delete notifier;
+    for (int &fd : interrupt_fds)
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    return status;
+}
+} // namespace
+
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    register_device_message_metatype();
-    ConfigManager config;
-    QTranslator translator;
-    MainWindow window(&app, &translator, &config);
-    window.show();
-    return app.exec();
+    try {
+        return run(argc, argv);
+    } catch (const std::exception &error) {
+        // No configuration folder (or another start-up failure): say why and fail.
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
 }

@@ -1,11 +1,22 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
-// Skeleton; the About dialog arrives with its own work.
+class QLabel;
+
+// The maker's logo, name and contact address and the program's version.
 class AboutDialog : public QDialog
 {
     Q_OBJECT
 public:
-    AboutDialog(QWidget *parent, const QString &version) : QDialog(parent) { Q_UNUSED(version); }
+    static inline const QString COMPANY_NAME = QStringLiteral("Marrowfell OÜ");
+    static inline const QString CONTACT_EMAIL = QStringLiteral("support@marrowfell.example");
+
+    explicit AboutDialog(QWidget *parent = nullptr, const QString &version = QString());
+
+    QLabel *lbl_logo = nullptr;
+    QLabel *lbl_company = nullptr;
+    QLabel *lbl_email = nullptr;
+    QLabel *lbl_version = nullptr;
 };

@@ -1,15 +1,66 @@
 #pragma once
 
 #include <QDialog>
+#include <QMetaObject>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "comms/device_message.h"
 
 class DeviceWorker;
+class FirmwareUpdateTarget;
 class MainWindow;
+class QLabel;
+class QProgressBar;
+class QPushButton;
 
-// Skeleton; the firmware update dialog arrives with its own work.
+// Updates the instrument's firmware from the image shipped beside the program, through the
+// instrument's boot drive. Refuses a downgrade unless the service chord Ctrl+H overrides it.
 class FirmwareUpdateDialog : public QDialog
 {
     Q_OBJECT
 public:
     FirmwareUpdateDialog(MainWindow *parent, DeviceWorker *worker);
-    DeviceWorker *worker;
+    ~FirmwareUpdateDialog() override;
+
+    // The version of the shipped image (update/ else upload/ build_number.txt), trimmed; empty
+    // when there is none.
+    static QString get_firmware_version();
+
+    void update_connection_status(bool connected, const QString &port, const QString &serial);
+    void handle_pico_drive_detected(bool present);
+    void handle_data(const DeviceMessage &message);
+    void handle_update_status(const QString &text, bool is_error, bool is_complete);
+    void start_update();
+    void apply_state_rule();
+
+    DeviceWorker *usb_worker = nullptr;
+    bool Connected = false;
+    bool pico_drive_present = false;
+    bool override_downgrade_check = false;
+    QString NewVersion;
+    std::optional<QString> CurrentVersion;
+
+    QLabel *lbl_new_version = nullptr;
+    QLabel *lbl_current_version = nullptr;
+    QPushButton *btn_update = nullptr;
+    QProgressBar *progress_bar = nullptr;
+    QLabel *lbl_status = nullptr;
+    QLabel *lbl_warning = nullptr;
+
+    void done(int result) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void _set_busy(bool busy);
+    void _disconnect_worker();
+
+    FirmwareUpdateTarget *target = nullptr; // the worker's firmware operations, when it has them
+    std::unique_ptr<FirmwareUpdateTarget> owned_target;
+    bool updating = false;
+    QList<QMetaObject::Connection> worker_connections;
 };

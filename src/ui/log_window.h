@@ -1,18 +1,46 @@
 #pragma once
 
-#include <QWidget>
+#include <QMainWindow>
+#include <QStringList>
 
 class DeviceWorker;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
 
-// Skeleton; the log window arrives with its own work.
-class LogWindow : public QWidget
+// The instrument's most recent log lines with their reception time, and its logging level.
+// Made on first use and kept (hidden when closed) for the rest of the run.
+class LogWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    LogWindow(QWidget *parent, DeviceWorker *worker) : QWidget(parent, Qt::Window), worker(worker) {}
-    void add_log_message(const QString &, const QString &) {}
-    void update_current_level(const QString &) {}
-    void get_log_level() {}
-    void retranslate_ui() {}
-    DeviceWorker *worker;
+    static constexpr int MAX_ENTRIES = 100;
+
+    LogWindow(QWidget *parent, DeviceWorker *worker);
+
+    void add_log_message(const QString &level, const QString &message);
+    void update_current_level(const QString &level);
+    void get_log_level();
+    void update_log_level();
+    void toggle_pause();
+    void clear_logs();
+    // Sets the window's own texts again in the current language.
+    void retranslate_ui();
+
+    DeviceWorker *worker = nullptr;
+    QStringList messages;
+    bool paused = false;
+
+    QLabel *lbl_log_level = nullptr;
+    QComboBox *combo_level = nullptr;
+    QPushButton *btn_update_level = nullptr;
+    QLabel *lbl_current_level = nullptr;
+    QPushButton *btn_clear = nullptr;
+    QPushButton *btn_pause = nullptr;
+    QPlainTextEdit *text_view = nullptr;
+
+private:
+    QString current_level; // as reported, empty until the first report
+    void _show_current_level();
 };

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "comms/device_message.h"
@@ -14,6 +15,7 @@
 
 class QAction;
 class QApplication;
+class QDialog;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
@@ -69,6 +71,10 @@ public:
     static int _coerce_int(const DeviceMessage &value, int default_value = 0);
     void change_language(const QString &lang);
     bool is_connected() const { return port_name.has_value() && !port_name->isEmpty(); }
+    // Hands a message to the worker (there is none only in a build without a link).
+    void _send(const DeviceMessage &message);
+    // Runs a modal dialog and returns its result; tests replace it so that nothing blocks.
+    std::function<int(QDialog *)> run_modal_dialog;
 
     // ---- screen mirror, keypad, hidden modes (main_window_screen.cpp) ----
     void update_screen_frame(const DeviceMessage &ui_data);
@@ -85,6 +91,13 @@ public:
     void save_graph_image();
     void save_screen_image();
     void save_raw_data();
+    static QString _sanitize_file_stem(const QString &text);
+    QString _default_image_output_dir() const;
+    static QString _next_available_image_path(const QString &output_dir, const QString &base_name,
+                                              int start_index = 1);
+    QString _default_img_image_path() const;
+    QString _default_screen_image_path() const;
+    void _persist_last_image_save_folder(const QString &file_name);
 
     // ---- pulse status (main_window_pulse_status.cpp) ----
     void handle_pulse_data(const DeviceMessage &payload);
@@ -200,6 +213,24 @@ public:
     QMap<QString, QLabel *> measurement_name_labels;
     QMap<QString, QLabel *> measurement_value_labels;
     QMap<QString, QLabel *> measurement_unit_labels;
+    // The same labels under their row names; the inductance row is built but kept hidden.
+    QLabel *lbl_type_name = nullptr;
+    QLabel *lbl_type_value = nullptr;
+    QLabel *lbl_type_unit = nullptr;
+    QLabel *lbl_resistance_name = nullptr;
+    QLabel *lbl_resistance_value = nullptr;
+    QLabel *lbl_resistance_unit = nullptr;
+    QLabel *lbl_actuator_current_name = nullptr;
+    QLabel *lbl_actuator_current_value = nullptr;
+    QLabel *lbl_actuator_current_unit = nullptr;
+    QLabel *lbl_opening_time_name = nullptr;
+    QLabel *lbl_opening_time_value = nullptr;
+    QLabel *lbl_opening_time_unit = nullptr;
+    QLabel *lbl_inductance_name = nullptr;
+    QLabel *lbl_inductance_value = nullptr;
+    QLabel *lbl_inductance_unit = nullptr;
+    // Set by initialize_measurement_state; until then the panel functions do nothing.
+    bool measurement_state_ready = false;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -209,4 +240,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool _worker_stopped = false;
 };

@@ -1,46 +1,15 @@
 #include "ui/main_window.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
 #include "ui/ahe_window.h"
 #include "ui/cycle_test_window.h"
+#include "ui/window_placement.h"
 
 namespace {
 
 const QString CYCLE_TEST_SCREEN = QStringLiteral("Cycle Test");
 const QString AHE_SCREEN = QStringLiteral("AHE");
-
-// Local stand-ins for the shared window placement functions (screen_for_widget and
-// move_widget_within_screen), same rules; to be replaced by them once they are available here.
-QScreen *placement_screen_for(QWidget *widget)
-{
-    if (widget && widget->windowHandle())
-        if (QScreen *screen = widget->screen())
-            return screen;
-    if (QScreen *screen = QGuiApplication::screenAt(QCursor::pos()))
-        return screen;
-    return QGuiApplication::primaryScreen();
-}
-
-void place_within_screen(QWidget *widget, const QPoint &preferred_top_left, QScreen *screen)
-{
-    if (!screen)
-        screen = placement_screen_for(widget);
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    QSize size = widget->frameGeometry().size();
-    if (size.width() <= 0 || size.height() <= 0)
-        size = widget->size();
-    const int max_left = area.left() + std::max(0, area.width() - size.width());
-    const int max_top = area.top() + std::max(0, area.height() - size.height());
-    const int x = std::min(std::max(preferred_top_left.x(), area.left()), max_left);
-    const int y = std::min(std::max(preferred_top_left.y(), area.top()), max_top);
-    widget->move(x, y);
-}
 
 bool can_request_screen(const MainWindow &window, const QString &screen)
 {
@@ -121,15 +90,15 @@ void MainWindow::_open_cycle_test_window()
     const QPoint origin = pos();
     const int main_width = width();
     const int main_height = height();
-    QScreen *screen = placement_screen_for(this);
+    QScreen *screen = screen_for_widget(this);
 
     window->show();
     // Showing may already have closed it (a screen report naming another screen).
     if (!cycle_test_window || !cycle_test_window->isVisible())
         return;
     raise_and_activate(window);
-    place_within_screen(window, QPoint(origin.x() + main_width - window->width() - 10, origin.y() + main_height / 2),
-                        screen);
+    move_widget_within_screen(
+        window, QPoint(origin.x() + main_width - window->width() - 10, origin.y() + main_height / 2), screen);
 }
 
 void MainWindow::_open_ahe_window()
@@ -145,7 +114,7 @@ void MainWindow::_open_ahe_window()
     const QPoint origin = pos();
     const int main_width = width();
     const int main_height = height();
-    QScreen *screen = placement_screen_for(this);
+    QScreen *screen = screen_for_widget(this);
 
     window->show();
     if (!ahe_window || !ahe_window->isVisible())
@@ -154,7 +123,7 @@ void MainWindow::_open_ahe_window()
     int y = origin.y() + main_height / 2;
     if (cycle_test_window && cycle_test_window->isVisible())
         y += cycle_test_window->height() + 10;
-    place_within_screen(window, QPoint(origin.x() + main_width - window->width() - 10, y), screen);
+    move_widget_within_screen(window, QPoint(origin.x() + main_width - window->width() - 10, y), screen);
 }
 
 // A window that finishes only forgets itself: a late notification from an earlier window must
@@ -171,12 +140,4 @@ void MainWindow::_on_ahe_closed(int)
     const QObject *from = sender();
     if (!from || from == ahe_window)
         ahe_window = nullptr;
-}
-
-void MainWindow::_close_usb_tool_windows()
-{
-    if (cycle_test_window)
-        cycle_test_window->close();
-    if (ahe_window)
-        ahe_window->close();
 }

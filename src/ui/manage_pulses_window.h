@@ -1,21 +1,154 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
+#include <optional>
 
 #include "comms/device_message.h"
+#include "ui/pulse_model.h"
 
 class DeviceWorker;
 class MainWindow;
+class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QScrollArea;
+class QSpinBox;
+class QTimer;
+class StepEditor;
 
-// Skeleton; the pulse library window arrives with its own work.
+// The pulse library: lists the instrument's pulses, edits a working copy, saves, deletes, runs,
+// imports and exports them. While open it keeps the instrument on its "USB Mode" screen, because
+// pulse commands are only accepted there, and it locks its controls while fetching pulses.
+// The rules themselves live in pulse_model, pulse_sync and pulse_files; this class applies them
+// to the widgets.
 class ManagePulsesWindow : public QDialog
 {
     Q_OBJECT
 public:
     ManagePulsesWindow(MainWindow *parent, DeviceWorker *worker, const QStringList &names);
-    void handle_pulse_response(const DeviceMessage &) {}
-    void on_parent_screen_changed(const QString &) {}
-    void retranslate_ui() {}
-    DeviceWorker *worker;
+
+    // Called by the main window.
+    void handle_pulse_response(const DeviceMessage &payload);
+    void on_parent_screen_changed(const QString &screen);
+    void retranslate_ui();
+
+    // List, selection and editing.
+    void _refresh_pulse_list();
+    void _select_pulse_by_name(const QString &name);
+    void _update_list_item_text(const QString &name);
+    void _on_pulse_selected(QListWidgetItem *current);
+    void _load_record_into_editor(const PulseRecord &record);
+    void _clear_editor();
+    void _on_editor_changed();
+    void _persist_current_editor_changes(bool refresh_list = true);
+    void _add_pulse();
+    void _delete_pulse();
+    void _remove_pulse_local(const QString &name);
+    void _add_step();
+    void _delete_step(int index);
+    void _move_step(int from, int to);
+    void _rename_current_pulse();
+    void _mark_record_clean(PulseRecord &record);
+    void _update_buttons();
+    void _guard_usb_mode();
+
+    // Readiness.
+    bool _is_device_connected() const;
+    bool _is_usb_mode_active() const;
+    bool _is_safe_to_switch_screen() const;
+    bool _can_send_pulse_commands() const;
+    bool _is_device_load_busy() const;
+
+    // Synchronisation with the instrument.
+    static std::optional<QStringList> _extract_list_names(const DeviceMessage &payload);
+    void _request_single_pulse(const QString &name);
+    void _request_missing_pulses();
+    void _load_next_missing_pulse();
+    void _on_get_timeout();
+    void _save_current();
+    void _save_all();
+    void _save_next_in_queue();
+    void _reload_current();
+
+    // Running.
+    std::optional<DeviceMessage> _build_run_payload(int repetition, int ppm);
+    void _run_single();
+    void _run_pulse();
+
+    // Files.
+    void _export_pulses();
+    void _finish_export_if_ready();
+    void _write_export_file(const QString &path);
+    void _import_pulses();
+
+    PulseRecord *current_record();
+
+    // State.
+    DeviceWorker *usb_worker = nullptr;
+    MainWindow *main_window = nullptr;
+    PulseMap pulses;
+    QStringList pulse_order;
+    std::optional<QString> current_pulse_name;
+    bool _loading_editor = false;
+    bool _current_pulse_edited = false;
+    bool _last_device_ready = false;
+    QStringList pending_get_queue;
+    std::optional<QString> pending_get_name;
+    QTimer *pending_get_timer = nullptr;
+    QStringList pending_save_queue;
+    std::optional<QString> pending_delete_name;
+    std::optional<QString> pending_export_path;
+    QTimer *screen_guard_timer = nullptr;
+
+    static constexpr int GET_TIMEOUT_MS = 1000;
+    static constexpr int GUARD_INTERVAL_MS = 1000;
+
+    // Widgets.
+    QPushButton *btn_add = nullptr;
+    QPushButton *btn_delete = nullptr;
+    QListWidget *list_pulses = nullptr;
+    QPushButton *btn_import = nullptr;
+    QPushButton *btn_export = nullptr;
+    QLabel *lbl_name = nullptr;
+    QLineEdit *edit_name = nullptr;
+    QPushButton *btn_add_step = nullptr;
+    QScrollArea *scroll_steps = nullptr;
+    QWidget *steps_container = nullptr;
+    QHBoxLayout *steps_layout = nullptr;
+    QList<QPointer<StepEditor>> step_editors;
+    QLabel *lbl_count = nullptr;
+    QSpinBox *spin_count = nullptr;
+    QLabel *lbl_ppm = nullptr;
+    QSpinBox *spin_ppm = nullptr;
+    QPushButton *btn_single = nullptr;
+    QPushButton *btn_save = nullptr;
+    QPushButton *btn_save_all = nullptr;
+    QPushButton *btn_run = nullptr;
+    QPushButton *btn_reset = nullptr;
+    QPushButton *btn_cancel = nullptr;
+    QCheckBox *chk_voltage_graph = nullptr;
+
+public Q_SLOTS:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void _build_layout();
+    void _send(const DeviceMessage &message);
+    bool _any_modified() const;
+    bool _confirm_discard();
+
+    bool _closing = false;
+    bool _reselecting = false;
 };

@@ -1,18 +1,71 @@
 #pragma once
 
 #include <QDialog>
+#include <QMap>
+#include <QSet>
+#include <QString>
 
 #include "comms/device_message.h"
 
 class DeviceWorker;
 class MainWindow;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QTimer;
+class QWidget;
 
-// Skeleton; the preferences dialog arrives with its own work.
+// The instrument's own settings (brightness, sleep timer and, in expert mode, calibration) and the
+// program's update channel. Reads the instrument's values on opening and sends back only what
+// changed.
 class PreferencesDialog : public QDialog
 {
     Q_OBJECT
 public:
     PreferencesDialog(MainWindow *parent, DeviceWorker *worker);
-    void update_settings(const DeviceMessage &) {}
-    DeviceWorker *worker;
+
+    void request_settings();
+    void update_settings(const DeviceMessage &settings);
+    void validate_fields();
+    void save_settings();
+
+    MainWindow *main_window = nullptr;
+    DeviceWorker *usb_worker = nullptr;
+    QTimer *settings_timer = nullptr;
+    // The six instrument settings exactly as last received (before conversion or clamping).
+    QMap<QString, double> current_values;
+
+    QComboBox *combo_update_channel = nullptr;
+    QSlider *slider_brightness = nullptr;
+    QSpinBox *spin_sleep_timer = nullptr;
+    QSpinBox *spin_reference_voltage = nullptr;
+    QSpinBox *spin_dcr_calibration = nullptr;
+    QDoubleSpinBox *spin_calibration_rise = nullptr;
+    QSpinBox *spin_calibration_offset = nullptr;
+    QPushButton *btn_save = nullptr;
+    QPushButton *btn_close = nullptr;
+
+    // The settings object Save would send now (exposed for the window's own tests and callers).
+    DeviceMessage changed_settings() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+public:
+    void done(int result) override;
+
+private:
+    QList<QWidget *> _number_fields() const;
+    void _mark_user_change(const QString &key);
+
+    bool expert = false;
+    // Keys whose value the instrument has reported, and keys the user has edited. A value is only
+    // ever sent when one of the two is true, so nothing the user never saw or set reaches the
+    // instrument (the baselines start at zero before the first report).
+    QSet<QString> received_keys;
+    QSet<QString> user_changed_keys;
 };

@@ -1,11 +1,30 @@
 #pragma once
 
+#include <QString>
 #include <QThread>
 
-// Skeleton; the software update check arrives with its own work.
+#include "comms/device_message.h"
+
+// Asks the update server, on a thread of its own, whether a newer version exists on the channel.
+// Reports only a newer version; every failure ends the check silently.
 class UpdateCheckThread : public QThread
 {
     Q_OBJECT
 public:
-    using QThread::QThread;
+    static constexpr int TIME_LIMIT_MS = 5000;
+    static constexpr qint64 MAX_VERSION_FILE_BYTES = 256 * 1024;
+
+    UpdateCheckThread(const QString &version_url, const QString &channel_url, const QString &current_version,
+                      QObject *parent = nullptr);
+    ~UpdateCheckThread() override;
+
+    const QString version_url;
+    const QString channel_url;
+    const QString current_version;
+
+Q_SIGNALS:
+    void update_available(const DeviceMessage &version_info, const QString &channel_url);
+
+protected:
+    void run() override;
 };

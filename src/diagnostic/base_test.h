@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QLabel>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+#include "comms/device_message.h"
+
+class MainWindow;
+class QTimer;
+class QVBoxLayout;
+
+enum class TestStatus
+{
+    NOT_EXECUTED,
+    RUNNING,
+    SUCCESS,
+    FAILED,
+    WARNING,
+};
+
+// The lower-case value of a status ("not_executed", "running", ...); used only for display and
+// debugging, never sent or stored.
+QString test_status_value(TestStatus status);
+
+// Base of every instrument self-test. Owns the status, the timeout and the start/cancel/reset
+// lifecycle; concrete tests fill the hooks, draw their own panel and read the device messages the
+// window passes on while they are selected.
+class DiagnosticTest : public QObject
+{
+    Q_OBJECT
+public:
+    DiagnosticTest(MainWindow *main_window, QObject *parent = nullptr);
+
+    // Per-class properties.
+    virtual const char *name() const;                // English; translated by display_name()
+    virtual std::optional<double> timeout_s() const; // empty: no timeout at all
+    virtual bool auto_start() const { return true; } // start as soon as selected
+
+    TestStatus status() const { return _status; }
+    QString display_name() const;
+
+    void reset();
+    void start();
+    void cancel();
+    virtual void clear_widget_refs();
+    virtual void render(QVBoxLayout *layout) = 0;
+    virtual void on_usb_data(const DeviceMessage &message);
+
+    static QLabel *_make_label(const QString &text = QString(), bool wrap = false, int size_pt = 11);
+
+    MainWindow *main_window = nullptr;
+
+Q_SIGNALS:
+    void status_changed(TestStatus status);
+
+protected:
+    void _set_status(TestStatus status);
+    void _restart_timeout();
+    void _stop_timeout();
+    void _on_timeout();
+
+    virtual void _on_start() {}
+    virtual void _on_cancel() {}
+    virtual void _on_reset() {}
+    virtual void _on_timed_out() {}
+
+    // Commands go out only while an instrument is connected; otherwise the test simply runs into
+    // its timeout (or waits for the technician).
+    bool _connected() const;
+    void _send(const DeviceMessage &command) const;
+
+    TestStatus _status = TestStatus::NOT_EXECUTED;
+    QTimer *_timeout_timer = nullptr;
+
+private:
+    void _arm_timeout();
+};
+
+Q_DECLARE_METATYPE(TestStatus)

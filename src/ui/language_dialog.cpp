@@ -1,0 +1,60 @@
+#include "ui/language_dialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPixmap>
+#include <QTimer>
+#include <QToolButton>
+
+#include "ui/app_paths.h"
+#include "ui/window_placement.h"
+
+QList<LanguageDialog::Language> LanguageDialog::GetLanguageList()
+{
+    return {
+        {QStringLiteral("Eesti"), QStringLiteral("et"), QStringLiteral("ee")},
+        {QStringLiteral("English"), QStringLiteral("en"), QStringLiteral("us_gb")},
+        {QString::fromUtf8("Русский"), QStringLiteral("ru"), QStringLiteral("ru")},
+    };
+}
+
+LanguageDialog::LanguageDialog(QWidget *parent) : QDialog(parent)
+{
+    // Shown before any language is known, so the title stays in English.
+    setWindowTitle(QStringLiteral("Select Language"));
+    setModal(true);
+    const QDir base(app_base_dir());
+    setWindowIcon(QIcon(base.filePath(QStringLiteral("image/mf_logo.ico"))));
+
+    const QSize flag_size(160, 80);
+    auto *row = new QHBoxLayout(this);
+    for (const Language &language : GetLanguageList()) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("language_") + language.code);
+        button->setText(language.name);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        const QString flag = base.filePath(QStringLiteral("image/flag/") + language.flag_stem + QStringLiteral(".png"));
+        if (QFileInfo::exists(flag)) {
+            button->setIcon(QIcon(QPixmap(flag)));
+            button->setIconSize(flag_size);
+        }
+        const QString code = language.code;
+        connect(button, &QToolButton::clicked, this, [this, code] {
+            selected_language = code;
+            accept();
+        });
+        row->addWidget(button);
+    }
+}
+
+void LanguageDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (_centred)
+        return;
+    _centred = true;
+    // Deferred until the event loop is idle, when the dialog has its final size.
+    QTimer::singleShot(0, this, [this] { move_widget_within_screen(this, std::nullopt, nullptr, true); });
+}

@@ -1,0 +1,139 @@
+#include "ui/log_window.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "comms/device_worker.h"
+#include "ui/clock.h"
+
+namespace {
+const char *const LEVELS[] = {"Trace", "Debug", "Info", "Warning", "Error", "Critical"};
+
+// "info" reads Info, "very high" reads Very High.
+QString title_case(const QString &text)
+{
+    QString out = text.toLower();
+    bool at_word_start = true;
+    for (QChar &c : out) {
+        if (c.isSpace()) {
+            at_word_start = true;
+        } else if (at_word_start) {
+            c = c.toUpper();
+            at_word_start = false;
+        }
+    }
+    return out;
+}
+} // namespace
+
+LogWindow::LogWindow(QWidget *parent, DeviceWorker *worker) : QMainWindow(parent, Qt::Window), worker(worker)
+{
+    resize(600, 400);
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    auto *top = new QHBoxLayout;
+    layout->addLayout(top);
+
+    lbl_log_level = new QLabel(central);
+    combo_level = new QComboBox(central);
+    for (const char *level : LEVELS)
+        combo_level->addItem(QString::fromLatin1(level)); // level names stay untranslated
+    combo_level->setCurrentIndex(0);
+    btn_update_level = new QPushButton(central);
+    lbl_current_level = new QLabel(central);
+    btn_clear = new QPushButton(central);
+    btn_pause = new QPushButton(central);
+    btn_pause->setCheckable(true);
+    btn_pause->setStyleSheet(QStringLiteral("QPushButton:checked { background-color: red; color: white; }"));
+
+    top->addWidget(lbl_log_level);
+    top->addWidget(combo_level);
+    top->addWidget(btn_update_level);
+    top->addWidget(lbl_current_level);
+    top->addStretch();
+    top->addWidget(btn_clear);
+    top->addWidget(btn_pause);
+
+    text_view = new QPlainTextEdit(central);
+    text_view->setReadOnly(true);
+    layout->addWidget(text_view);
+    setCentralWidget(central);
+
+    connect(btn_update_level, &QPushButton::clicked, this, &LogWindow::update_log_level);
+    connect(btn_clear, &QPushButton::clicked, this, &LogWindow::clear_logs);
+    connect(btn_pause, &QPushButton::toggled, this, &LogWindow::toggle_pause);
+
+    retranslate_ui();
+    get_log_level();
+}
+
+void LogWindow::retranslate_ui()
+{
+    setWindowTitle(tr("Log Window"));
+    lbl_log_level->setText(tr("Log Level") + QStringLiteral(":"));
+    btn_update_level->setText(tr("Update Level"));
+    btn_clear->setText(tr("Clear"));
+    btn_pause->setText(paused ? tr("Paused") : tr("Running"));
+    _show_current_level();
+}
+
+void LogWindow::add_log_message(const QString &level, const QString &message)
+{
+    if (paused)
+        return;
+    // Milliseconds are truncated, never rounded up into the next second.
+    const auto msecs = static_cast<qint64>(std::floor(clock_source::wall_seconds() * 1000.0));
+    const QString stamp =
+        QDateTime::fromMSecsSinceEpoch(msecs).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    messages.append(stamp + QLatin1Char(' ') + level.toUpper() + QLatin1Char(' ') + message);
+    while (messages.size() > MAX_ENTRIES)
+        messages.removeFirst();
+    text_view->setPlainText(messages.join(QLatin1Char('\n')));
+    text_view->verticalScrollBar()->setValue(text_view->verticalScrollBar()->maximum());
+}
+
+void LogWindow::update_current_level(const QString &level)
+{
+    current_level = level;
+    _show_current_level();
+}
+
+void LogWindow::_show_current_level()
+{
+    const QString shown = current_level.isEmpty() ? QStringLiteral("-") : title_case(current_level);
+    lbl_current_level->setText(tr("Current") + QStringLiteral(": ") + shown);
+}
+
+void LogWindow::get_log_level()
+{
+    if (worker)
+        worker->send_command(DeviceMessage{{"settings", "logging_level"}});
+}
+
+void LogWindow::update_log_level()
+{
+    if (!worker)
+        return;
+    DeviceMessage settings = DeviceMessage::object();
+    settings["logging_level"] = combo_level->currentText().toLower().toStdString();
+    worker->send_command(DeviceMessage{{"settings", settings}});
+}
+
+void LogWindow::toggle_pause()
+{
+    paused = btn_pause->isChecked();
+    btn_pause->setText(paused ? tr("Paused") : tr("Running"));
+}
+
+void LogWindow::clear_logs()
+{
+    messages.clear();
+    text_view->clear();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QFrame>
+
+#include "ui/pulse_model.h"
+
+class QComboBox;
+class QDoubleSpinBox;
+class QFormLayout;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+// Edits one step of the selected pulse. Holds no pulse state: it shows a step, reports every
+// change and asks the window to move or delete it; the window owns the record and decides.
+class StepEditor : public QFrame
+{
+    Q_OBJECT
+public:
+    StepEditor(int index, bool allow_debug, QWidget *parent = nullptr);
+
+    EditorStep to_ui_dict() const;
+    void from_ui_dict(const EditorStep &step);
+    void retranslate_ui();
+    void set_interactive_enabled(bool enabled);
+    void commit_pending_edits();
+
+    int index() const { return index_; }
+
+    QLabel *lbl_title = nullptr;
+    QPushButton *btn_left = nullptr;
+    QPushButton *btn_right = nullptr;
+    QPushButton *btn_delete = nullptr;
+    QLabel *lbl_time = nullptr;
+    QLabel *lbl_mode = nullptr;
+    QLabel *lbl_pwm = nullptr;
+    QLabel *lbl_current = nullptr;
+    QSpinBox *spin_time = nullptr;
+    QComboBox *combo_mode = nullptr;
+    QDoubleSpinBox *spin_pwm = nullptr;
+    QDoubleSpinBox *spin_current = nullptr;
+
+Q_SIGNALS:
+    void changed();
+    void delete_requested(int index);
+    void move_requested(int from, int to);
+
+private:
+    void _rebuild_mode_list();
+    void _update_visibility();
+
+    int index_;
+    bool allow_debug_;
+    QFormLayout *form_ = nullptr;
+};

@@ -1,0 +1,63 @@
+#include "ui/update_check_thread.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include "ui/version.h"
+
+UpdateCheckThread::UpdateCheckThread(const QString &version_url, const QString &channel_url,
+                                     const QString &current_version, QObject *parent)
+    : QThread(parent), version_url(version_url), channel_url(channel_url), current_version(current_version)
+{
+}
+
+UpdateCheckThread::~UpdateCheckThread()
+{
+    requestInterruption();
+    wait();
+}
+
+void UpdateCheckThread::run()
+{
+    // The manager lives and dies on this thread.
+    QNetworkAccessManager manager;
+    QNetworkRequest request{QUrl(version_url)};
+    // Redirects are followed, but never from https down to plain http.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Applies to connecting and to every wait for data.
+    request.setTransferTimeout(TIME_LIMIT_MS);
+    QNetworkReply *reply = manager.get(request);
+
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [reply](qint64 received, qint64) {
+        if (received > MAX_VERSION_FILE_BYTES)
+            reply->abort();
+    });
+    QTimer interruption_poll;
+    QObject::connect(&interruption_poll, &QTimer::timeout, &loop, [this, reply] {
+        if (isInterruptionRequested())
+            reply->abort();
+    });
+    interruption_poll.start(100);
+    if (!reply->isFinished())
+        loop.exec();
+    interruption_poll.stop();
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    const bool ok = reply->error() == QNetworkReply::NoError && status == 200;
+    delete reply;
+    if (!ok || body.size() > MAX_VERSION_FILE_BYTES)
+        return;
+
+    const DeviceMessage info = DeviceMessage::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    if (!info.is_object() || !info.contains("version") || !info["version"].is_string())
+        return;
+    const QString server_version = QString::fromStdString(info["version"].get<std::string>());
+    if (version::is_newer(server_version, current_version))
+        Q_EMIT update_available(info, channel_url);
+}

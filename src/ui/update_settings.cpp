@@ -1,0 +1,21 @@
+#include "ui/update_settings.h"
+
+#include "ui/config_manager.h"
+
+namespace update_settings {
+QString base_url(const ConfigManager *config)
+{
+    QString url = config ? config->get_text(BASE_UPDATE_URL_KEY, BASE_UPDATE_URL) : BASE_UPDATE_URL;
+    if (url.trimmed().isEmpty())
+        url = BASE_UPDATE_URL;
+    if (!url.endsWith(QLatin1Char('/')))
+        url += QLatin1Char('/');
+    return url;
+}
+
+QString public_key(const ConfigManager *config)
+{
+    const QString key = config ? config->get_text(PUBLIC_KEY_KEY, DEFAULT_PUBLIC_KEY) : DEFAULT_PUBLIC_KEY;
+    return key.trimmed().isEmpty() ? DEFAULT_PUBLIC_KEY : key.trimmed();
+}
+} // namespace update_settings

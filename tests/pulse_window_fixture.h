@@ -1,0 +1,90 @@
+#pragma once
+
+// A pulse library window on a main window with a fake link, for the pulse library tests.
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <memory>
+
+#include "fake_device_worker.h"
+#include "scripted_prompts.h"
+#include "ui/config_manager.h"
+#include "ui/main_window.h"
+#include "ui/manage_pulses_window.h"
+#include "ui/step_editor.h"
+
+struct PulseWindowFixture
+{
+    // ready: connected and showing USB Mode, so pulse commands may be sent.
+    explicit PulseWindowFixture(bool ready = true, const QStringList &names = {}, bool service = true)
+    {
+        config = std::make_unique<ConfigManager>(dir.filePath(QStringLiteral("config.json")));
+        worker = new FakeDeviceWorker;
+        mw = std::make_unique<MainWindow>(qApp, &translator, config.get(), worker);
+        mw->service_mode = service;
+        mw->expert_mode = service;
+        if (ready)
+            set_ready();
+        window = new ManagePulsesWindow(mw.get(), worker, names);
+    }
+
+    void set_ready()
+    {
+        mw->port_name = QStringLiteral("ttyACM0");
+        mw->ActiveScreen = QStringLiteral("USB Mode");
+        mw->SafeToSwitchScreen = true;
+    }
+
+    void reply(const char *json) { window->handle_pulse_response(DeviceMessage::parse(json)); }
+    void reply(const DeviceMessage &payload) { window->handle_pulse_response(payload); }
+
+    // The texts of the list items, "* " marks included.
+    QStringList list_texts() const
+    {
+        QStringList out;
+        for (int i = 0; i < window->list_pulses->count(); ++i)
+            out.append(window->list_pulses->item(i)->text());
+        return out;
+    }
+
+    // The pulse commands sent so far with a given action.
+    QList<DeviceMessage> pulse_commands(const char *action) const
+    {
+        QList<DeviceMessage> out;
+        for (const auto &m : worker->sent_with("pulse"))
+            if (m["pulse"].is_object() && m["pulse"].value("action", "") == action)
+                out.append(m["pulse"]);
+        return out;
+    }
+
+    QStringList got_names() const
+    {
+        QStringList out;
+        for (const auto &c : pulse_commands("get"))
+            out.append(QString::fromStdString(c["name"].get<std::string>()));
+        return out;
+    }
+
+    // Loads the steps of every listed pulse as the instrument would answer "get".
+    void answer_gets(const char *steps_json = R"([{"mode": 1, "length": 100, "current": 2.0}])")
+    {
+        for (int guard = 0; guard < 64 && window->pending_get_name; ++guard) {
+            DeviceMessage r = DeviceMessage::object();
+            r["name"] = window->pending_get_name->toStdString();
+            r["steps"] = DeviceMessage::parse(steps_json);
+            reply(r);
+        }
+    }
+
+    StepEditor *editor(int i) const { return window->step_editors.value(i).data(); }
+
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    QTranslator translator;
+    std::unique_ptr<ConfigManager> config;
+    FakeDeviceWorker *worker = nullptr;
+    std::unique_ptr<MainWindow> mw;
+    ManagePulsesWindow *window = nullptr; // owned by mw
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
+#include <memory>
+
+#include "fake_device_worker.h"
+#include "ui/clock.h"
+#include "ui/config_manager.h"
+#include "ui/main_window.h"
+
+// A main window on a fake worker, with its configuration in a temporary folder and a clock the
+// test moves by hand.
+struct MainWindowFixture
+{
+    MainWindowFixture()
+    {
+        clock_source::set_for_tests({[this] { return now; }, [this] { return now; }, {}});
+        config = std::make_unique<ConfigManager>(dir.filePath("config.json"));
+        worker = new FakeDeviceWorker;
+        window = std::make_unique<MainWindow>(qApp, &translator, config.get(), worker);
+        window->frame_update_timer->stop(); // tests run the periodic pass themselves
+    }
+    ~MainWindowFixture()
+    {
+        window.reset();
+        clock_source::reset_for_tests();
+    }
+    void advance(double seconds) { now += seconds; }
+
+    double now = 1000.0;
+    QTemporaryDir dir;
+    QTranslator translator;
+    std::unique_ptr<ConfigManager> config;
+    FakeDeviceWorker *worker = nullptr;
+    std::unique_ptr<MainWindow> window;
+};

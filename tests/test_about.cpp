@@ -1,0 +1,62 @@
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ui/about_dialog.h"
+#include "ui/app_paths.h"
+
+class TestAbout : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { set_app_base_dir_for_tests(QString()); }
+
+    void shows_logo_maker_and_version()
+    {
+        set_app_base_dir_for_tests(VELORA_SOURCE_DIR);
+        AboutDialog dialog(nullptr, "1.0.34");
+        QCOMPARE(dialog.windowTitle(), QString("About"));
+        QCOMPARE(dialog.lbl_version->text(), QString("Version: 1.0.34"));
+        QCOMPARE(dialog.lbl_company->text(), AboutDialog::COMPANY_NAME);
+        QVERIFY(dialog.lbl_company->font().bold());
+        QCOMPARE(dialog.lbl_company->font().pointSize(), 10);
+        QVERIFY(dialog.lbl_email->text().contains('@'));
+        const QPixmap logo = dialog.lbl_logo->pixmap();
+        QVERIFY(!logo.isNull());
+        QCOMPARE(logo.width(), 200);
+        QVERIFY(dialog.lbl_logo->text().isEmpty());
+        auto *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        QVERIFY(ok);
+        ok->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    void missing_or_broken_logo_falls_back_to_text_data()
+    {
+        QTest::addColumn<QByteArray>("logo"); // empty: no file at all
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("not an svg") << QByteArray("this is not a picture");
+    }
+    void missing_or_broken_logo_falls_back_to_text()
+    {
+        QFETCH(QByteArray, logo);
+        QTemporaryDir dir;
+        if (!logo.isEmpty()) {
+            QDir(dir.path()).mkpath("image");
+            QFile file(dir.filePath("image/logo_2.svg"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(logo);
+        }
+        set_app_base_dir_for_tests(dir.path());
+        AboutDialog dialog(nullptr, "1.0.34");
+        QCOMPARE(dialog.lbl_logo->text(), QString("Marrowfell Logo"));
+        QVERIFY(dialog.lbl_logo->pixmap().isNull());
+        QCOMPARE(dialog.lbl_version->text(), QString("Version: 1.0.34"));
+    }
+};
+
+QTEST_MAIN(TestAbout)
+#include "test_about.moc"

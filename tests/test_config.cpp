@@ -1,0 +1,142 @@
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "stdout_capture.h"
+#include "ui/config_manager.h"
+
+namespace {
+QByteArray read_file(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+void write_file(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+} // namespace
+
+class TestConfig : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void loading_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("reports_error");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("channel");
+
+        QTest::newRow("missing file gives defaults") << false << QByteArray() << false << QString() << "release";
+        QTest::newRow("object used as it is")
+            << true << QByteArray(R"({"language": "ru", "update_channel": "beta", "extra": [1]})") << false << "ru"
+            << "beta";
+        QTest::newRow("channel missing reads release") << true << QByteArray(R"({"language": "et"})") << false << "et"
+                                                       << "release";
+        QTest::newRow("list is not a configuration") << true << QByteArray("[1, 2]") << true << QString() << "release";
+        QTest::newRow("broken JSON") << true << QByteArray(R"({"language": )") << true << QString() << "release";
+        QTest::newRow("empty file") << true << QByteArray() << true << QString() << "release";
+    }
+    void loading()
+    {
+        QFETCH(bool, exists);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, reports_error);
+        QFETCH(QString, language);
+        QFETCH(QString, channel);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config.json");
+        if (exists)
+            write_file(path, content);
+        StdoutCapture out;
+        ConfigManager config(path);
+        const QByteArray printed = out.text();
+        QCOMPARE(printed.startsWith("Error loading config: "), reports_error);
+        QCOMPARE(config.get_language().value_or(QString()), language);
+        QCOMPARE(config.get_update_channel(), channel);
+        QCOMPARE(QFile::exists(path), exists); // loading never writes
+    }
+
+    void defaults_are_written_in_order_on_first_change()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("nested/folder/config.json");
+        ConfigManager config(path);
+        config.set_language(QStringLiteral("ru"));
+        QCOMPARE(read_file(path), QByteArray("{\n"
+                                             "    \"language\": \"ru\",\n"
+                                             "    \"software_check_date\": null,\n"
+                                             "    \"firmware_check_date\": null,\n"
+                                             "    \"update_channel\": \"release\",\n"
+                                             "    \"last_image_save_folder\": null\n"
+                                             "}"));
+    }
+
+    void saving_keeps_unknown_members_order_and_escapes()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config.json");
+        write_file(path, R"({"zeta": {"a": 1.5}, "language": "et"})");
+        ConfigManager config(path);
+        config.set_last_image_save_folder(QString::fromUtf8("/home/Пилт"));
+        QCOMPARE(read_file(path), QByteArray("{\n"
+                                             "    \"zeta\": {\n"
+                                             "        \"a\": 1.5\n"
+                                             "    },\n"
+                                             "    \"language\": \"et\",\n"
+                                             "    \"last_image_save_folder\": \"/home/\\u041f\\u0438\\u043b\\u0442\"\n"
+                                             "}"));
+        // Read back by a fresh manager, the values are the same.
+        ConfigManager again(path);
+        QCOMPARE(again.get_last_image_save_folder().value(), QString::fromUtf8("/home/Пилт"));
+        QCOMPARE(again.get_update_channel(), QStringLiteral("release"));
+        QVERIFY(!again.config.contains("update_channel"));
+    }
+
+    void failed_save_is_reported_and_keeps_the_value_and_the_old_file()
+    {
+        QTemporaryDir dir;
+        // The configuration's folder cannot be created because a file stands in its place.
+        write_file(dir.filePath("blocker"), "x");
+        const QString path = dir.filePath("blocker/config.json");
+        ConfigManager config(path);
+        StdoutCapture out;
+        config.set_update_channel(QStringLiteral("alpha"));
+        QVERIFY(out.text().startsWith("Error saving config: "));
+        QCOMPARE(config.get_update_channel(), QStringLiteral("alpha"));
+        QCOMPARE(read_file(dir.filePath("blocker")), QByteArray("x"));
+    }
+
+    void replaces_the_file_as_a_whole()
+    {
+        // The new content is written beside the old file and renamed over it, so no temporary
+        // file stays behind and the file holds exactly the new content.
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config.json");
+        write_file(path, QByteArray(R"({"language": "et", "padding": ")") + QByteArray(4096, 'x') + "\"}");
+        ConfigManager config(path);
+        config.config.erase("padding");
+        config.set_language(QStringLiteral("en"));
+        QCOMPARE(read_file(path), QByteArray("{\n    \"language\": \"en\"\n}"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"config.json"});
+    }
+
+    void default_path_follows_the_application_identity()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("Marrowfell"));
+        QCoreApplication::setApplicationName(QStringLiteral("Velora II"));
+        const QString path = ConfigManager::_default_config_path();
+        QVERIFY2(path.endsWith(QStringLiteral("/Marrowfell/Velora II/config.json")), qPrintable(path));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConfig)
+#include "test_config.moc"

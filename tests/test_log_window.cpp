@@ -1,0 +1,123 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+
+#include "fake_device_worker.h"
+#include "ui/clock.h"
+#include "ui/log_window.h"
+
+class TestLogWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { clock_source::reset_for_tests(); }
+
+    void asks_for_the_level_when_made()
+    {
+        FakeDeviceWorker worker;
+        LogWindow window(nullptr, &worker);
+        QCOMPARE(worker.sent_texts(), QStringList{R"({"settings":"logging_level"})"});
+        QCOMPARE(window.windowTitle(), QString("Log Window"));
+        QCOMPARE(window.lbl_current_level->text(), QString("Current: -"));
+        QCOMPARE(window.btn_pause->text(), QString("Running"));
+        QCOMPARE(window.combo_level->currentText(), QString("Trace"));
+    }
+
+    void entry_has_reception_time_and_upper_level()
+    {
+        // 14:03:07.123456 local time: milliseconds truncated, never rounded.
+        const QDateTime at(QDate(2026, 12, 16), QTime(14, 3, 7, 123));
+        const double seconds = at.toMSecsSinceEpoch() / 1000.0 + 0.000456;
+        clock_source::set_for_tests({[seconds] { return seconds; }, {}, {}});
+        FakeDeviceWorker worker;
+        LogWindow window(nullptr, &worker);
+        window.add_log_message("info", "Pulse run command accepted by shim");
+        QCOMPARE(window.messages, QStringList{"2026-12-16 14:03:07.123 INFO Pulse run command accepted by shim"});
+        QCOMPARE(window.text_view->toPlainText(), window.messages.first());
+    }
+
+    void keeps_the_last_hundred()
+    {
+        FakeDeviceWorker worker;
+        LogWindow window(nullptr, &worker);
+        for (int i = 1; i <= 101; ++i)
+            window.add_log_message("debug", QString("line %1").arg(i));
+        QCOMPARE(window.messages.size(), 100);
+        QVERIFY(window.messages.first().endsWith("DEBUG line 2"));
+        const QStringList shown = window.text_view->toPlainText().split('\n');
+        QCOMPARE(shown.size(), 100);
+        QVERIFY(shown.first().endsWith("line 2"));
+        QVERIFY(shown.last().endsWith("line 101"));
+    }
+
+    void lines_while_paused_are_dropped()
+    {
+        FakeDeviceWorker worker;
+        LogWindow window(nullptr, &worker);
+        window.add_log_message("info", "before");
+        QTest::mouseClick(window.btn_pause, Qt::LeftButton);
+        QVERIFY(window.paused);
+        QCOMPARE(window.btn_pause->text(), QString("Paused"));
+        window.add_log_message("info", "while paused");
+        QTest::mouseClick(window.btn_pause, Qt::LeftButton);
+        QCOMPARE(window.btn_pause->text(), QString("Running"));
+        window.add_log_message("info", "after");
+        QCOMPARE(window.messages.size(), 2);
+        QVERIFY(!window.text_view->toPlainText().contains("while paused"));
+
+        QTest::mouseClick(window.btn_clear, Qt::LeftButton);
+        QVERIFY(window.messages.isEmpty());
+        QVERIFY(window.text_view->toPlainText().isEmpty());
+    }
+
+    void level_sent_lower_case_and_shown_when_reported()
+    {
+        FakeDeviceWorker worker;
+        LogWindow window(nullptr, &worker);
+        worker.clear_sent();
+        window.combo_level->setCurrentText("Warning");
+        QTest::mouseClick(window.btn_update_level, Qt::LeftButton);
+        QCOMPARE(worker.sent_texts(), QStringList{R"({"settings":{"logging_level":"warning"}})"});
+        QCOMPARE(window.lbl_current_level->text(), QString("Current: -"));
+        window.update_current_level("critical");
+        QCOMPARE(window.lbl_current_level->text(), QString("Current: Critical"));
+        window.update_current_level("INFO");
+        QCOMPARE(window.lbl_current_level->text(), QString("Current: Info"));
+    }
+
+    // The window's texts follow a language change, with our own Estonian translation built by the
+    // real lrelease.
+    void retranslates_its_texts()
+    {
+        QTemporaryDir dir;
+        const QString qm = dir.filePath("prefs_et.qm");
+        const int rc =
+            QProcess::execute("/usr/lib/qt6/bin/lrelease",
+                              {"-silent", QString(VELORA_SOURCE_DIR) + "/translations/prefs_et.ts", "-qm", qm});
+        QCOMPARE(rc, 0);
+        QTranslator translator;
+        QVERIFY(translator.load(qm));
+        FakeDeviceWorker worker;
+        LogWindow window(nullptr, &worker);
+        QTest::mouseClick(window.btn_pause, Qt::LeftButton);
+        qApp->installTranslator(&translator);
+        window.retranslate_ui();
+        qApp->removeTranslator(&translator);
+        QCOMPARE(window.windowTitle(), translator.translate("LogWindow", "Log Window"));
+        QVERIFY(window.windowTitle() != "Log Window");
+        QCOMPARE(window.btn_pause->text(), translator.translate("LogWindow", "Paused"));
+        QVERIFY(window.lbl_log_level->text().startsWith(translator.translate("LogWindow", "Log Level")));
+        QCOMPARE(window.btn_update_level->text(), translator.translate("LogWindow", "Update Level"));
+    }
+};
+
+QTEST_MAIN(TestLogWindow)
+#include "test_log_window.moc"

@@ -1,0 +1,241 @@
+#include <QClipboard>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include "diagnostic/diagnostic_window.h"
+#include "main_window_fixture.h"
+#include "stdout_capture.h"
+#include "ui/app_paths.h"
+#include "ui/device_worker_factory.h"
+#include "ui/log_window.h"
+#include "ui/preferences_dialog.h"
+#include "ui/screen_frame.h"
+#include "ui/window_placement.h"
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void worker_choice_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("simulator");
+        QTest::newRow("exactly 1") << QByteArray("1") << true;
+        QTest::newRow("the word true") << QByteArray("true") << false;
+        QTest::newRow("zero") << QByteArray("0") << false;
+        QTest::newRow("1 with a space") << QByteArray(" 1") << false;
+        QTest::newRow("not set") << QByteArray() << false;
+    }
+    void worker_choice()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, simulator);
+        if (value.isNull())
+            qunsetenv("VELORA_PULSE_SHIM");
+        else
+            qputenv("VELORA_PULSE_SHIM", value);
+        QCOMPARE(pulse_shim_selected(), simulator);
+        qunsetenv("VELORA_PULSE_SHIM");
+    }
+
+    void placement_clamps_into_the_area_data()
+    {
+        QTest::addColumn<QPoint>("preferred");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QPoint>("expected");
+        const QRect area(100, 50, 800, 600); // as _clamp_top_left gets it below
+        QTest::newRow("inside stays") << QPoint(200, 100) << QSize(300, 200) << QPoint(200, 100);
+        QTest::newRow("right of the area: right edges meet")
+            << QPoint(1500, 100) << QSize(300, 200) << QPoint(600, 100);
+        QTest::newRow("above and left: raised to the corner") << QPoint(-40, 0) << QSize(300, 200) << QPoint(100, 50);
+        QTest::newRow("wider and taller than the area") << QPoint(400, 300) << QSize(900, 700) << QPoint(100, 50);
+    }
+    void placement_clamps_into_the_area()
+    {
+        QFETCH(QPoint, preferred);
+        QFETCH(QSize, window);
+        QFETCH(QPoint, expected);
+        QCOMPARE(_clamp_top_left(preferred, window, QRect(100, 50, 800, 600)), expected);
+    }
+
+    void starts_disconnected_with_the_worker_running()
+    {
+        MainWindowFixture f;
+        QVERIFY(f.worker->started);
+        QVERIFY(f.window->frame_update_timer != nullptr);
+        QCOMPARE(f.window->FRAME_UPDATE_TIME_MS, 250);
+        QCOMPARE(f.window->windowTitle(), QStringLiteral("Velora II"));
+        QCOMPARE(f.window->lbl_com->text(), QStringLiteral("USB: Disconnected"));
+        QVERIFY(f.window->lbl_fw->text().isEmpty() && f.window->lbl_serial->text().isEmpty());
+        QCOMPARE(f.window->screen_label->size(), QSize(266, 138));
+    }
+
+    void connection_and_disconnection()
+    {
+        MainWindowFixture f;
+        MainWindow *w = f.window.get();
+        f.worker->connect_instrument(QStringLiteral("COM-SHIM"), QStringLiteral("PULSE_SHIM"));
+        QCOMPARE(w->port_name, std::optional<QString>("COM-SHIM"));
+        QCOMPARE(w->lbl_com->text(), QStringLiteral("USB: COM-SHIM"));
+        QCOMPARE(w->lbl_serial->text(), QStringLiteral("Serial: PULSE_SHIM"));
+
+        f.worker->inject_json(R"({"system": {"hardware": "C"}})");
+        QVERIFY(w->lbl_fw->text().isEmpty());
+        QCOMPARE(w->lbl_hw->text(), QStringLiteral("Hardware: C"));
+        f.worker->inject_json(R"({"system": {"firmware": "1.4.0"}})");
+        QCOMPARE(w->lbl_fw->text(), QStringLiteral("Firmware: 1.4.0"));
+        QCOMPARE(w->lbl_hw->text(), QStringLiteral("Hardware: C"));
+
+        f.worker->inject_json(R"({"ui": {"mode": "auto", "safe": true, "screen": "AHE", "up": true}})");
+        f.worker->inject(DeviceMessage{{"ui", {{"frame", std::string(SCREEN_FRAME_HEX_DIGITS, 'f')}}}});
+        QVERIFY(!w->screen_label->pixmap().isNull());
+
+        // A new connection starts from a clean screen state and an unknown identity.
+        f.worker->connect_instrument(QStringLiteral("ttyACM1"), QString());
+        QCOMPARE(w->AutomaticUiModeActive, QStringLiteral("manual"));
+        QCOMPARE(w->ActiveScreen, QString());
+        QVERIFY(!w->SafeToSwitchScreen && !w->FirmwareVersion && !w->HardwareRevision);
+        QCOMPARE(w->lbl_fw->text(), QString());
+        QCOMPARE(w->serial_number, std::optional<QString>(QString()));
+
+        f.worker->inject_json(R"({"ui": {"mode": "auto", "screen": "AHE", "down": true}})");
+        f.worker->disconnect_instrument();
+        QVERIFY(!w->port_name && !w->serial_number && !w->FirmwareVersion && !w->HardwareRevision);
+        QCOMPARE(w->AutomaticUiModeActive, QStringLiteral("manual"));
+        QCOMPARE(w->ActiveScreen, QString());
+        QCOMPARE(w->lbl_com->text(), QStringLiteral("USB: Disconnected"));
+        QVERIFY(w->lbl_fw->text().isEmpty() && w->lbl_hw->text().isEmpty() && w->lbl_serial->text().isEmpty());
+        QVERIFY(w->screen_label->pixmap().isNull());
+        for (QPushButton *button : {w->btn_up, w->btn_down, w->btn_left, w->btn_right, w->btn_start})
+            QCOMPARE(button->styleSheet(), QString());
+    }
+
+    void routing_feeds_every_step_of_one_message()
+    {
+        MainWindowFixture f;
+        MainWindow *w = f.window.get();
+        f.worker->inject_json(R"({"ui": {"screen": "USB Mode"}, "capture": {"i": [1, 2]},
+                                  "system": {"firmware": "2.0"}, "unknown": 1})");
+        QCOMPARE(w->ActiveScreen, QStringLiteral("USB Mode"));
+        QVERIFY(w->current_capture_data);
+        QCOMPARE(w->current_capture_data->dump(), std::string(R"({"i":[1,2]})"));
+        QCOMPARE(w->FirmwareVersion, std::optional<QString>("2.0"));
+
+        // A payload a step cannot use does not keep the later steps from the message.
+        f.worker->inject_json(R"({"ui": [1], "system": "odd", "log": {"message": "m"}, "capture": {"j": 1}})");
+        QCOMPARE(w->current_capture_data->dump(), std::string(R"({"j":1})"));
+        QCOMPARE(w->FirmwareVersion, std::optional<QString>("2.0"));
+        f.worker->inject_json(R"([1, 2])"); // not an object: nothing happens
+    }
+
+    void language_change_renews_texts_and_tells_the_instrument()
+    {
+        QTemporaryDir data;
+        QVERIFY(QDir(data.path()).mkpath("translations"));
+        const QString qm = data.filePath("translations/velora_ru.qm");
+        const int status =
+            QProcess::execute(QStringLiteral("/usr/lib/qt6/bin/lrelease"),
+                              {QStringLiteral("-silent"), QStringLiteral(VELORA_SOURCE_DIR "/translations/core_ru.ts"),
+                               QStringLiteral("-qm"), qm});
+        QCOMPARE(status, 0);
+        set_app_base_dir_for_tests(data.path());
+
+        MainWindowFixture f;
+        MainWindow *w = f.window.get();
+        w->change_language(QStringLiteral("ru"));
+        QCoreApplication::processEvents(); // the language change reaches the windows as an event
+        QCOMPARE(w->settings_menu->title(), QString::fromUtf8("Настройки"));
+        QCOMPARE(w->btn_stop_pulse->text(), QString::fromUtf8("СТОП"));
+        QCOMPARE(w->btn_start->text(), QStringLiteral("START"));
+        QCOMPARE(w->lang_menu->actions().at(0)->text(), QStringLiteral("Eesti"));
+        QCOMPARE(w->lbl_com->text(), QString::fromUtf8("USB: Отключено"));
+        QCOMPARE(f.config->get_language(), std::optional<QString>("ru"));
+        QVERIFY(f.worker->sent.isEmpty()); // disconnected: nothing sent
+
+        f.worker->connect_instrument();
+        w->change_language(QStringLiteral("en"));
+        QCoreApplication::processEvents();
+        QCOMPARE(w->settings_menu->title(), QStringLiteral("Settings"));
+        QCOMPARE(f.config->get_language(), std::optional<QString>("en"));
+        QCOMPARE(f.worker->sent_texts(), QStringList{R"({"settings":{"language":"en"}})"});
+
+        // A missing translation is reported, stored anyway, and the texts stay English.
+        StdoutCapture out;
+        w->change_language(QStringLiteral("et"));
+        QCoreApplication::processEvents();
+        QCOMPARE(QString::fromLocal8Bit(out.text()).trimmed(),
+                 QStringLiteral("Failed to load translation for et from ") + data.filePath("translations"));
+        QCOMPARE(w->settings_menu->title(), QStringLiteral("Settings"));
+        QCOMPARE(f.config->get_language(), std::optional<QString>("et"));
+        set_app_base_dir_for_tests(QString());
+    }
+
+    void stop_button_and_serial_label()
+    {
+        MainWindowFixture f;
+        MainWindow *w = f.window.get();
+        QTest::mouseClick(w->btn_stop_pulse, Qt::LeftButton);
+        QCOMPARE(f.worker->sent_texts(), QStringList{R"({"pulse":{"action":"stop"}})"});
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::mouseClick(w->lbl_serial, Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        f.worker->connect_instrument(QStringLiteral("ttyACM0"), QStringLiteral("VX-0042"));
+        QTest::mouseClick(w->lbl_serial, Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("VX-0042"));
+    }
+
+    void tool_windows_are_kept_once()
+    {
+        MainWindowFixture f;
+        MainWindow *w = f.window.get();
+        w->show_preferences_dialog();
+        QPointer<PreferencesDialog> first = w->preferences_dialog;
+        QVERIFY(first);
+        w->show_preferences_dialog();
+        QCOMPARE(w->preferences_dialog.data(), first.data());
+        first->reject(); // finished: forgotten, the next opening makes a new one
+        QVERIFY(!w->preferences_dialog);
+        w->show_preferences_dialog();
+        QVERIFY(w->preferences_dialog);
+
+        w->show_log_window();
+        LogWindow *log = w->log_window;
+        log->close();
+        w->show_log_window();
+        QCOMPARE(w->log_window.data(), log);
+
+        QStringList modal;
+        bool diagnostics_held = false;
+        w->run_modal_dialog = [&](QDialog *dialog) {
+            modal.append(QString::fromLatin1(dialog->metaObject()->className()));
+            if (qobject_cast<DiagnosticWindow *>(dialog))
+                diagnostics_held = w->diagnostics_window == dialog;
+            return int(QDialog::Rejected);
+        };
+        w->action_about->trigger();
+        w->action_fw_update->trigger();
+        w->action_diagnostics->trigger();
+        QCOMPARE(modal, (QStringList{"AboutDialog", "FirmwareUpdateDialog", "DiagnosticWindow"}));
+        QVERIFY(diagnostics_held);
+        QVERIFY(!w->diagnostics_window);
+    }
+
+    void closing_stops_the_worker()
+    {
+        MainWindowFixture f;
+        f.window->show();
+        f.window->show_log_window();
+        QVERIFY(f.window->close());
+        QVERIFY(f.worker->stopped);
+        QVERIFY(!f.window->log_window->isVisible());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

@@ -1,0 +1,281 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QtTest>
+
+#include "pulse_window_fixture.h"
+
+class TestManagePulses : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void opening_trims_and_drops_repeats()
+    {
+        PulseWindowFixture f(false, {QStringLiteral(" a "), QStringLiteral("a"), QString(), QStringLiteral("b")});
+        QCOMPARE(f.window->pulse_order, (QStringList{"a", "b"}));
+        QCOMPARE(f.window->current_pulse_name, std::optional<QString>(QStringLiteral("a")));
+        QCOMPARE(f.window->edit_name->text(), QStringLiteral("a"));
+        QVERIFY(f.worker->sent.isEmpty()); // not ready: nothing is fetched
+        QVERIFY(f.window->chk_voltage_graph->isVisibleTo(f.window));
+        PulseWindowFixture plain(false, {}, false);
+        QVERIFY(!plain.window->chk_voltage_graph->isVisibleTo(plain.window));
+    }
+
+    void limits_data()
+    {
+        QTest::addColumn<bool>("pulse_limit");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("30 pulses") << true << "Maximum pulse count reached.";
+        QTest::newRow("6 steps") << false << "A pulse can contain up to 6 steps.";
+    }
+    void limits()
+    {
+        QFETCH(bool, pulse_limit);
+        PulseWindowFixture f(false);
+        f.window->_add_pulse();
+        if (pulse_limit) {
+            for (int i = 1; i < MAX_PULSES; ++i)
+                f.window->_add_pulse();
+            QCOMPARE(f.window->pulse_order.size(), MAX_PULSES);
+            QVERIFY(!f.window->btn_add->isEnabled());
+            f.window->_add_pulse();
+            QCOMPARE(f.window->pulse_order.size(), MAX_PULSES);
+        } else {
+            for (int i = 1; i < MAX_STEPS; ++i)
+                (f.window->btn_add_step)->click();
+            QCOMPARE(f.window->step_editors.size(), MAX_STEPS);
+            QCOMPARE(f.editor(1)->to_ui_dict(), _default_step(1));
+            QVERIFY(!f.window->btn_add_step->isEnabled());
+            f.window->_add_step();
+            QCOMPARE(f.window->current_record()->steps.size(), MAX_STEPS);
+        }
+        QCOMPARE(f.prompts.shown.size(), 1);
+        QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Limit"));
+        QTEST(f.prompts.shown[0].text, "warning");
+    }
+
+    void edit_then_select_keeps_edit()
+    {
+        PulseWindowFixture f(true, {QStringLiteral("a"), QStringLiteral("b")});
+        f.answer_gets();
+        QCOMPARE(f.list_texts(), (QStringList{"a", "b"}));
+        f.window->_select_pulse_by_name(QStringLiteral("a"));
+        f.editor(0)->spin_time->setValue(777);
+        QCOMPARE(f.list_texts(), (QStringList{"* a", "b"}));
+        f.window->_select_pulse_by_name(QStringLiteral("b"));
+        QCOMPARE(f.window->pulses["a"].steps[0].length, 777);
+        QVERIFY(f.window->pulses["a"].is_modified);
+        QVERIFY(!f.window->pulses["b"].is_modified);
+        QCOMPARE(f.list_texts(), (QStringList{"* a", "b"}));
+        f.window->_select_pulse_by_name(QStringLiteral("a"));
+        QCOMPARE(f.editor(0)->to_ui_dict().length, 777);
+    }
+
+    void step_operations()
+    {
+        PulseWindowFixture f(false);
+        f.window->_add_pulse();
+        f.window->_add_step();
+        f.window->_add_step();
+        f.editor(2)->spin_time->setValue(300);
+        (f.editor(2)->btn_left)->click();
+        QCOMPARE(f.window->current_record()->steps[1].length, 300);
+        f.window->_move_step(0, -1); // outside: nothing
+        f.window->_move_step(2, 3);
+        QCOMPARE(f.window->current_record()->steps[1].length, 300);
+        f.window->_delete_step(1);
+        f.window->_delete_step(0);
+        f.window->_delete_step(0);
+        QVERIFY(f.window->current_record()->steps.isEmpty());
+        f.set_ready();
+        f.window->_update_buttons();
+        QVERIFY(!f.window->btn_save->isEnabled());
+        QVERIFY(!f.window->btn_single->isEnabled());
+        QVERIFY(!f.window->btn_run->isEnabled());
+        QVERIFY(f.window->btn_add_step->isEnabled());
+    }
+
+    void renaming_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name_after");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("valid") << "alpha"
+                               << "alpha"
+                               << "";
+        QTest::newRow("same with spaces") << "  pulse 1 "
+                                          << "pulse 1"
+                                          << "";
+        QTest::newRow("empty") << "   "
+                               << "pulse 1"
+                               << "";
+        QTest::newRow("hyphen") << "a-b"
+                                << "pulse 1"
+                                << "Name must contain only ASCII letters, numbers, and spaces.";
+        QTest::newRow("taken") << "pulse 2"
+                               << "pulse 1"
+                               << "A pulse with this name already exists.";
+    }
+    void renaming()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, name_after);
+        QFETCH(QString, warning);
+        PulseWindowFixture f(true, {QStringLiteral("pulse 1"), QStringLiteral("pulse 2")});
+        f.answer_gets();
+        f.window->_select_pulse_by_name(QStringLiteral("pulse 1"));
+        f.window->edit_name->setText(typed);
+        f.window->_rename_current_pulse();
+        QCOMPARE(*f.window->current_pulse_name, name_after);
+        QCOMPARE(f.window->edit_name->text().trimmed(), name_after);
+        QCOMPARE(f.prompts.shown.isEmpty() ? QString() : f.prompts.shown[0].text, warning);
+        QCOMPARE(f.window->pulses[name_after].is_modified, name_after != QStringLiteral("pulse 1"));
+    }
+
+    void renaming_twice_keeps_first_name()
+    {
+        PulseWindowFixture f(false, {QStringLiteral("pulse 1")});
+        for (const char *n : {"alpha", "gamma"}) {
+            f.window->edit_name->setText(QString::fromLatin1(n));
+            f.window->_rename_current_pulse();
+        }
+        // Enter in the name field renames and presses no button.
+        f.window->show();
+        f.window->edit_name->setFocus();
+        f.window->edit_name->setText(QStringLiteral("beta"));
+        QTest::keyClick(f.window->edit_name, Qt::Key_Return);
+        QCOMPARE(f.window->pulse_order, QStringList{"beta"});
+        QCOMPARE(f.window->pulses["beta"].old_name, QStringLiteral("pulse 1"));
+        QCOMPARE(f.list_texts(), QStringList{"* beta"});
+    }
+
+    void deleting()
+    {
+        PulseWindowFixture f(true, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+        f.answer_gets();
+        f.window->_add_pulse();
+        f.worker->clear_sent();
+        f.window->_delete_pulse(); // new and never saved: local only
+        QVERIFY(f.worker->sent.isEmpty());
+        QCOMPARE(f.window->pulse_order, (QStringList{"a", "b", "c"}));
+        QCOMPARE(*f.window->current_pulse_name, QStringLiteral("c"));
+
+        f.window->_select_pulse_by_name(QStringLiteral("b"));
+        f.window->_delete_pulse();
+        QCOMPARE(f.worker->sent_texts(), QStringList{R"({"pulse":{"action":"delete","name":"b"}})"});
+        QCOMPARE(f.window->pulse_order.size(), 3); // until the instrument confirms
+        f.reply(R"({"action": "deleted", "name": "b"})");
+        QCOMPARE(f.window->pulse_order, (QStringList{"a", "c"}));
+        QCOMPARE(*f.window->current_pulse_name, QStringLiteral("c"));
+        QVERIFY(!f.window->pending_delete_name);
+    }
+
+    void close_guard_data()
+    {
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<int>("answer"); // 0 Discard, 1 Cancel
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("nothing unsaved") << false << -1 << true;
+        QTest::newRow("unsaved, cancel") << true << 1 << false;
+        QTest::newRow("unsaved, closed box") << true << -1 << false;
+        QTest::newRow("unsaved, discard") << true << 0 << true;
+    }
+    void close_guard()
+    {
+        QFETCH(bool, unsaved);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        PulseWindowFixture f(true);
+        if (unsaved)
+            f.window->_add_pulse();
+        f.window->show();
+        QSignalSpy finished(f.window, &QDialog::finished);
+        f.worker->clear_sent();
+        f.prompts.choice_answers = {answer};
+        (f.window->btn_cancel)->click();
+        QCOMPARE(f.prompts.shown.size(), unsaved ? 1 : 0);
+        if (unsaved)
+            QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Unsaved Changes"));
+        QCOMPARE(f.window->isVisible(), !closed);
+        QCOMPARE(finished.count(), closed ? 1 : 0);
+        QCOMPARE(f.window->screen_guard_timer->isActive(), !closed);
+        QCOMPARE(f.worker->sent_texts().contains(R"({"ui":"usb_exit"})"), closed);
+    }
+
+    void usb_mode_guard()
+    {
+        PulseWindowFixture f(true);
+        f.mw->ActiveScreen = QStringLiteral("Main");
+        f.window->show();
+        QVERIFY(f.window->screen_guard_timer->isActive());
+        QCOMPARE(f.window->screen_guard_timer->interval(), 1000);
+        QCOMPARE(f.worker->sent_texts(), QStringList{R"({"ui":"usb_mode"})"});
+
+        // Each return to USB Mode fetches the name list again.
+        for (int round = 0; round < 2; ++round) {
+            f.worker->clear_sent();
+            f.mw->ActiveScreen = QStringLiteral("USB Mode");
+            f.window->on_parent_screen_changed(f.mw->ActiveScreen);
+            QCOMPARE(f.worker->sent_texts(), QStringList{R"({"pulse":{"action":"list"}})"});
+            f.window->on_parent_screen_changed(f.mw->ActiveScreen); // still ready: no second list
+            QCOMPARE(f.worker->sent.size(), 1);
+            f.worker->clear_sent();
+            f.mw->ActiveScreen = QStringLiteral("Main");
+            f.window->_guard_usb_mode(); // the timer's tick
+            QCOMPARE(f.worker->sent_texts(), QStringList{R"({"ui":"usb_mode"})"});
+        }
+        // Not safe to switch: the guard waits.
+        f.worker->clear_sent();
+        f.mw->SafeToSwitchScreen = false;
+        f.window->_guard_usb_mode();
+        QVERIFY(f.worker->sent.isEmpty());
+    }
+
+    void busy_locks_all_but_cancel()
+    {
+        PulseWindowFixture f(true, {QStringLiteral("a"), QStringLiteral("b")});
+        QVERIFY(f.window->_is_device_load_busy());
+        for (QWidget *w :
+             QList<QWidget *>{f.window->list_pulses, f.window->edit_name, f.window->spin_count, f.window->spin_ppm,
+                              f.window->btn_add, f.window->btn_delete, f.window->btn_import, f.window->btn_export,
+                              f.window->btn_add_step, f.window->btn_single, f.window->btn_run, f.window->btn_save,
+                              f.window->btn_save_all, f.window->btn_reset, f.window->chk_voltage_graph})
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        QVERIFY(f.window->btn_cancel->isEnabled());
+        f.answer_gets();
+        QVERIFY(!f.window->_is_device_load_busy());
+        QVERIFY(f.window->list_pulses->isEnabled());
+        QVERIFY(f.editor(0)->spin_time->isEnabled());
+    }
+
+    void main_window_opens_raises_and_forgets()
+    {
+        PulseWindowFixture f(true);
+        f.mw->request_manage_pulses_window();
+        QPointer<ManagePulsesWindow> first = f.mw->manage_pulses_window;
+        QVERIFY(first && first->isVisible());
+        f.mw->request_manage_pulses_window();
+        QCOMPARE(f.mw->manage_pulses_window.data(), first.data());
+        first->close();
+        QVERIFY(!f.mw->manage_pulses_window);
+        f.mw->request_manage_pulses_window();
+        QVERIFY(f.mw->manage_pulses_window && f.mw->manage_pulses_window.data() != first.data());
+    }
+
+    void retranslation_keeps_state()
+    {
+        PulseWindowFixture f(false);
+        f.window->_add_pulse();
+        f.editor(0)->combo_mode->setCurrentIndex(4);
+        f.window->retranslate_ui();
+        QCOMPARE(f.window->windowTitle(), QStringLiteral("Manage Pulses"));
+        QCOMPARE(f.window->btn_add_step->text(), QStringLiteral("+"));
+        QCOMPARE(f.editor(0)->to_ui_dict().mode, 4);
+    }
+};
+
+QTEST_MAIN(TestManagePulses)
+#include "test_manage_pulses.moc"

@@ -1,0 +1,248 @@
+#include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+
+#include "fake_device_worker.h"
+#include "ui/config_manager.h"
+#include "ui/main_window.h"
+#include "ui/measurement_panel.h"
+
+static QString U(const char16_t *text)
+{
+    return QString::fromUtf16(text);
+}
+
+enum Quantity
+{
+    R,
+    C,
+    T,
+    L
+};
+
+static MeasurementText format_quantity(int quantity, const DeviceMessage &raw, const QString &language)
+{
+    switch (quantity) {
+    case R:
+        return format_resistance(raw, language);
+    case C:
+        return format_opening_current(raw, language);
+    case T:
+        return format_opening_time(raw, language);
+    default:
+        return format_inductance(raw, language);
+    }
+}
+
+class TestMeasurement : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void unit_symbols_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("en milliohm") << U(u"\u03A9") << "m"
+                                     << "en" << U(u"m\u03A9");
+        QTest::newRow("et unchanged") << "A"
+                                      << "m"
+                                      << "et"
+                                      << "mA";
+        QTest::newRow("ru milliohm") << U(u"\u03A9") << "m"
+                                     << "ru" << U(u"\u043C\u041E\u043C");
+        QTest::newRow("ru ohm") << U(u"\u03A9") << ""
+                                << "ru" << U(u"\u041E\u043C");
+        QTest::newRow("ru microhenry greek mu") << "H" << U(u"\u03BC") << "ru" << U(u"\u043C\u043A\u0413\u043D");
+        QTest::newRow("ru micro sign") << "s" << U(u"\u00B5") << "ru" << U(u"\u043C\u043A\u0441");
+        QTest::newRow("ru ampere is Cyrillic") << "A"
+                                               << ""
+                                               << "ru" << U(u"\u0410");
+        QTest::newRow("ru volt kilo") << "V"
+                                      << "k"
+                                      << "ru" << U(u"\u043A\u0412");
+        QTest::newRow("ru unknown unit kept") << "W"
+                                              << "M"
+                                              << "ru" << U(u"\u041CW");
+    }
+    void unit_symbols()
+    {
+        QFETCH(QString, unit);
+        QFETCH(QString, prefix);
+        QFETCH(QString, language);
+        QFETCH(QString, expected);
+        QCOMPARE(format_unit(unit, prefix, language), expected);
+    }
+
+    void magnitude_rules_data()
+    {
+        QTest::addColumn<int>("quantity");
+        QTest::addColumn<QString>("raw_json");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("unit");
+        const int r = R, c = C, t = T, l = L;
+        QTest::newRow("999.6 mOhm rounds after the test") << r << "999.6"
+                                                          << "en"
+                                                          << "1000" << U(u"m\u03A9");
+        QTest::newRow("1000 mOhm") << r << "1000"
+                                   << "en"
+                                   << "1.00" << U(u"\u03A9");
+        QTest::newRow("-1000 mOhm uses magnitude") << r << "-1000"
+                                                   << "en"
+                                                   << "-1.00" << U(u"\u03A9");
+        QTest::newRow("numeric text") << r << "\"480\""
+                                      << "en"
+                                      << "480" << U(u"m\u03A9");
+        QTest::newRow("russian 480") << r << "480"
+                                     << "ru"
+                                     << "480" << U(u"\u043C\u041E\u043C");
+        QTest::newRow("non-numeric text") << r << "\"abc\""
+                                          << "en"
+                                          << "-"
+                                          << "";
+        QTest::newRow("placeholder") << r << "\"-\""
+                                     << "en"
+                                     << "-"
+                                     << "";
+        QTest::newRow("null") << r << "null"
+                              << "en"
+                              << "-"
+                              << "";
+        QTest::newRow("array") << r << "[1]"
+                               << "en"
+                               << "-"
+                               << "";
+        QTest::newRow("nan text") << r << "\"nan\""
+                                  << "en"
+                                  << "-"
+                                  << "";
+        QTest::newRow("current 1000") << c << "1000"
+                                      << "en"
+                                      << "1.0"
+                                      << "A";
+        QTest::newRow("current 999.96") << c << "999.96"
+                                        << "en"
+                                        << "1000.0"
+                                        << "mA";
+        QTest::newRow("current ru") << c << "1500"
+                                    << "ru"
+                                    << "1.5" << U(u"\u0410");
+        QTest::newRow("time 250") << t << "250"
+                                  << "en"
+                                  << "250.0" << U(u"\u03BCs");
+        QTest::newRow("time 1000") << t << "1000"
+                                   << "en"
+                                   << "1.0"
+                                   << "ms";
+        QTest::newRow("time ru") << t << "250"
+                                 << "ru"
+                                 << "250.0" << U(u"\u043C\u043A\u0441");
+        QTest::newRow("inductance 2500 ru") << l << "2500"
+                                            << "ru"
+                                            << "2.5" << U(u"\u043C\u0413\u043D");
+        QTest::newRow("inductance 12.34") << l << "12.34"
+                                          << "en"
+                                          << "12.3" << U(u"\u03BCH");
+        // The separator stays "." in every language.
+        QTest::newRow("estonian decimal point") << t << "1234.5"
+                                                << "et"
+                                                << "1.2"
+                                                << "ms";
+    }
+    void magnitude_rules()
+    {
+        QFETCH(int, quantity);
+        QFETCH(QString, raw_json);
+        QFETCH(QString, language);
+        QFETCH(QString, value);
+        QFETCH(QString, unit);
+        const MeasurementText out = format_quantity(quantity, DeviceMessage::parse(raw_json.toStdString()), language);
+        QCOMPARE(out.value, value);
+        QCOMPARE(out.unit, unit);
+    }
+
+    void type_texts_data()
+    {
+        QTest::addColumn<QString>("raw_json");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("placeholder") << "\"-\""
+                                     << "-";
+        QTest::newRow("open") << "\"open\""
+                              << "Not Detected";
+        QTest::newRow("short") << "\"short\""
+                               << "Short Circuit";
+        QTest::newRow("coil") << "\"coil\""
+                              << "Coil";
+        QTest::newRow("other case") << "\"OPEN\""
+                                    << "Error";
+        QTest::newRow("null") << "null"
+                              << "Error";
+        QTest::newRow("number") << "3"
+                                << "Error";
+    }
+    void type_texts()
+    {
+        QFETCH(QString, raw_json);
+        QFETCH(QString, shown);
+        QCOMPARE(QString::fromLatin1(injector_type_source_text(DeviceMessage::parse(raw_json.toStdString()))), shown);
+    }
+
+    // The panel in a main window: ingest, partial updates, ignored payloads, disconnect, language.
+    void panel_follows_injector_messages()
+    {
+        QTemporaryDir dir;
+        ConfigManager config(dir.filePath(QStringLiteral("config.json")));
+        QTranslator translator;
+        MainWindow window(qApp, &translator, &config, new FakeDeviceWorker);
+        initialize_measurement_state(&window);
+        if (!window.lbl_type_value)
+            setup_measurement_area(&window);
+        translate_measurement_ui(&window);
+
+        QCOMPARE(window.lbl_resistance_name->text(), QStringLiteral("Resistance"));
+        QCOMPARE(window.lbl_actuator_current_name->text(), QStringLiteral("Opening Current"));
+        QCOMPARE(window.lbl_type_value->text(), QStringLiteral("-"));
+        QCOMPARE(window.lbl_resistance_value->text(), QStringLiteral("-"));
+        QCOMPARE(window.lbl_resistance_unit->text(), QString());
+        QVERIFY(window.lbl_inductance_value->isHidden());
+        QCOMPARE(window.lbl_actuator_current_unit->width(), 48);
+
+        process_measurement_data(&window, DeviceMessage::parse(R"({"injector": {"type": "coil", "resistance": 480,
+            "inductance": 2500, "opening current": 1200, "opening time": 250}})"));
+        QCOMPARE(window.lbl_type_value->text(), QStringLiteral("Coil"));
+        QCOMPARE(window.lbl_resistance_value->text(), QStringLiteral("480"));
+        QCOMPARE(window.lbl_actuator_current_value->text(), QStringLiteral("1.2"));
+        QCOMPARE(window.lbl_actuator_current_unit->text(), QStringLiteral("A"));
+        QCOMPARE(window.lbl_opening_time_value->text(), QStringLiteral("250.0"));
+        QCOMPARE(window.lbl_inductance_value->text(), QStringLiteral("2.5")); // hidden but kept current
+
+        // Only the type arrives: the other values stay.
+        process_measurement_data(&window, DeviceMessage::parse(R"({"injector": {"type": "short"}})"));
+        QCOMPARE(window.lbl_type_value->text(), QStringLiteral("Short Circuit"));
+        QCOMPARE(window.lbl_resistance_value->text(), QStringLiteral("480"));
+
+        // An injector that is not an object, or no injector at all, changes nothing.
+        process_measurement_data(&window, DeviceMessage::parse(R"({"injector": [1, 2]})"));
+        process_measurement_data(&window, DeviceMessage::parse(R"({"resistance": 5})"));
+        QCOMPARE(window.lbl_resistance_value->text(), QStringLiteral("480"));
+        QVERIFY(window.last_coil_data.resistance == DeviceMessage(480));
+
+        // Russian symbols follow the configured language on the next render.
+        config.set_language(QStringLiteral("ru"));
+        window.update_measurement_ui();
+        QCOMPARE(window.lbl_resistance_unit->text(), U(u"\u043C\u041E\u043C"));
+
+        clear_measurement_state(&window);
+        for (QLabel *label : {window.lbl_type_value, window.lbl_resistance_value, window.lbl_actuator_current_value,
+                              window.lbl_opening_time_value})
+            QCOMPARE(label->text(), QStringLiteral("-"));
+        QCOMPARE(window.lbl_opening_time_unit->text(), QString());
+    }
+};
+
+QTEST_MAIN(TestMeasurement)
+#include "test_measurement.moc"

@@ -1,0 +1,260 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+#include <memory>
+
+#include "fake_device_worker.h"
+#include "ui/clock.h"
+#include "ui/config_manager.h"
+#include "ui/main_window.h"
+#include "ui/preferences_dialog.h"
+
+namespace {
+// A main window on a private config; the software check is already done today, so it stays
+// off the network.
+struct Fixture
+{
+    QTemporaryDir dir;
+    std::unique_ptr<ConfigManager> config;
+    QTranslator translator;
+    FakeDeviceWorker *worker = new FakeDeviceWorker;
+    std::unique_ptr<MainWindow> window;
+
+    explicit Fixture(const QString &mode, const QString &channel = QStringLiteral("release"))
+    {
+        config = std::make_unique<ConfigManager>(dir.filePath("config.json"));
+        config->set_software_check_date(clock_source::today().toString(Qt::ISODate));
+        config->set_text("base_update_url", "http://127.0.0.1:9/");
+        config->set_update_channel(channel);
+        window = std::make_unique<MainWindow>(qApp, &translator, config.get(), worker);
+        window->expert_mode = mode != "normal";
+        window->service_mode = mode == "service";
+    }
+    DeviceMessage settings_sent() const
+    {
+        DeviceMessage out = DeviceMessage::array();
+        for (const auto &m : worker->sent_with("settings"))
+            if (m["settings"].is_object())
+                out.push_back(m["settings"]);
+        return out;
+    }
+    int requests_sent() const
+    {
+        int n = 0;
+        for (const auto &m : worker->sent_with("settings"))
+            n += m["settings"] == "get" ? 1 : 0;
+        return n;
+    }
+};
+
+const char *const FULL_REPORT = R"({"brightness":100,"sleep_timer":600,"reference_voltage":3300,)"
+                                R"("dcr_calibration":1000,"calibration_rise":1000000,"calibration_offset":50})";
+} // namespace
+
+class TestPreferences : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // One instrument report, one user edit (or none), Save: what is shown and what is sent.
+    void report_shown_and_saved_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("report"); // merged over FULL_REPORT
+        QTest::addColumn<QString>("field");  // field to read back
+        QTest::addColumn<double>("shown");
+        QTest::addColumn<QString>("expected"); // the settings object sent, or "" for none
+        QTest::newRow("sleep 90 s shows 1 min, sends 60") << "normal"
+                                                          << R"({"sleep_timer":90})"
+                                                          << "sleep" << 1.0 << R"({"sleep_timer":60})";
+        QTest::newRow("sleep 30 s clamped up to 1 min") << "normal"
+                                                        << R"({"sleep_timer":30})"
+                                                        << "sleep" << 1.0 << R"({"sleep_timer":60})";
+        QTest::newRow("sleep 7200 s shows 60 min") << "normal"
+                                                   << R"({"sleep_timer":7200})"
+                                                   << "sleep" << 60.0 << R"({"sleep_timer":3600})";
+        QTest::newRow("sleep 600 s untouched") << "normal"
+                                               << R"({})"
+                                               << "sleep" << 10.0 << "";
+        QTest::newRow("rise 1000000 untouched") << "expert"
+                                                << R"({"calibration_rise":1000000})"
+                                                << "rise" << 1.0 << "";
+        QTest::newRow("rise 1000123 shows 1.0001, sends 1000100")
+            << "expert"
+            << R"({"calibration_rise":1000123})"
+            << "rise" << 1.0001 << R"({"calibration_rise":1000100})";
+        QTest::newRow("reference 3000 shows and sends 3150")
+            << "expert"
+            << R"({"reference_voltage":3000})"
+            << "reference" << 3150.0 << R"({"reference_voltage":3150})";
+        QTest::newRow("normal mode never sends calibration") << "normal"
+                                                             << R"({"reference_voltage":3000,"sleep_timer":90})"
+                                                             << "sleep" << 1.0 << R"({"sleep_timer":60})";
+        QTest::newRow("brightness above range clamped") << "normal"
+                                                        << R"({"brightness":300})"
+                                                        << "brightness" << 255.0 << R"({"brightness":255})";
+        QTest::newRow("offset as fraction truncated") << "service"
+                                                      << R"({"calibration_offset":42.9})"
+                                                      << "offset" << 42.0 << R"({"calibration_offset":42})";
+    }
+    void report_shown_and_saved()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, report);
+        QFETCH(QString, field);
+        QFETCH(double, shown);
+        QFETCH(QString, expected);
+        Fixture f(mode);
+        PreferencesDialog dialog(f.window.get(), f.worker);
+        DeviceMessage settings = DeviceMessage::parse(FULL_REPORT);
+        settings.update(DeviceMessage::parse(report.toStdString()));
+        dialog.update_settings(settings);
+
+        const QMap<QString, double> values{
+            {"sleep", dialog.spin_sleep_timer->value()},           {"rise", dialog.spin_calibration_rise->value()},
+            {"reference", dialog.spin_reference_voltage->value()}, {"brightness", dialog.slider_brightness->value()},
+            {"offset", dialog.spin_calibration_offset->value()},
+        };
+        QCOMPARE(values.value(field), shown);
+        if (field == "rise")
+            QCOMPARE(dialog.spin_calibration_rise->text(), QString::number(shown, 'f', 4));
+
+        dialog.btn_save->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const DeviceMessage sent = f.settings_sent();
+        if (expected.isEmpty()) {
+            QCOMPARE(sent.size(), size_t(0));
+        } else {
+            QCOMPARE(sent.size(), size_t(1));
+            QCOMPARE(QString::fromStdString(sent[0].dump()), expected);
+        }
+    }
+
+    void layout_and_channel_per_mode_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QString>("preselected");
+        QTest::addColumn<QString>("stored_after_save");
+        QTest::newRow("normal leaves the channel alone") << "normal"
+                                                         << "beta" << QStringList{"Release"} << "Release"
+                                                         << "beta";
+        QTest::newRow("expert with alpha stored") << "expert"
+                                                  << "alpha" << QStringList{"Release", "Beta"} << "Release"
+                                                  << "release";
+        QTest::newRow("expert keeps beta") << "expert"
+                                           << "beta" << QStringList{"Release", "Beta"} << "Beta"
+                                           << "beta";
+        QTest::newRow("service offers alpha") << "service"
+                                              << "alpha" << QStringList{"Release", "Beta", "Alpha"} << "Alpha"
+                                              << "alpha";
+    }
+    void layout_and_channel_per_mode()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, offered);
+        QFETCH(QString, preselected);
+        QFETCH(QString, stored_after_save);
+        Fixture f(mode, stored);
+        PreferencesDialog dialog(f.window.get(), f.worker);
+        const bool expert = mode != "normal";
+        QCOMPARE(dialog.windowTitle(), QString("Preferences"));
+        QCOMPARE(dialog.combo_update_channel->isHidden(), !expert);
+        for (QWidget *calibration : QList<QWidget *>{dialog.spin_reference_voltage, dialog.spin_dcr_calibration,
+                                                     dialog.spin_calibration_rise, dialog.spin_calibration_offset})
+            QCOMPARE(calibration->isHidden(), !expert);
+        QVERIFY(!dialog.slider_brightness->isHidden());
+        QVERIFY(!dialog.spin_sleep_timer->isHidden());
+        QStringList items;
+        for (int i = 0; i < dialog.combo_update_channel->count(); ++i)
+            items << dialog.combo_update_channel->itemText(i);
+        QCOMPARE(items, offered);
+        QCOMPARE(dialog.combo_update_channel->currentText(), preselected);
+
+        // Save with nothing changed: no message, channel stored, closed.
+        dialog.update_settings(DeviceMessage::parse(FULL_REPORT));
+        dialog.save_settings();
+        QCOMPARE(f.settings_sent().size(), size_t(0));
+        QCOMPARE(f.config->get_update_channel(), stored_after_save);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    // Before any report the baselines are zero; only what the user set may be sent.
+    void save_before_first_reply_sends_only_user_edits()
+    {
+        Fixture f("service");
+        PreferencesDialog untouched(f.window.get(), f.worker);
+        untouched.save_settings();
+        QCOMPARE(f.settings_sent().size(), size_t(0));
+
+        PreferencesDialog dialog(f.window.get(), f.worker);
+        dialog.slider_brightness->setValue(42);
+        dialog.spin_calibration_offset->setValue(7);
+        dialog.save_settings();
+        QCOMPARE(QString::fromStdString(f.settings_sent().dump()),
+                 QString(R"([{"brightness":42,"calibration_offset":7}])"));
+    }
+
+    void request_repeats_until_first_reply()
+    {
+        Fixture f("normal");
+        PreferencesDialog dialog(f.window.get(), f.worker);
+        QCOMPARE(f.requests_sent(), 0);
+        dialog.show();
+        QCOMPARE(f.requests_sent(), 1);
+        QVERIFY(dialog.settings_timer->isActive());
+        QCOMPARE(dialog.settings_timer->interval(), 250);
+        QTRY_VERIFY(f.requests_sent() >= 2);
+        // Even a report with only the logging level ends the repetition.
+        dialog.update_settings(DeviceMessage::parse(R"({"logging_level":"info"})"));
+        QVERIFY(!dialog.settings_timer->isActive());
+        QCOMPARE(dialog.spin_sleep_timer->value(), 1);
+        // A report without the six keys leaves Save sending nothing.
+        dialog.save_settings();
+        QCOMPARE(f.settings_sent().size(), size_t(0));
+    }
+
+    void closing_stops_the_request()
+    {
+        Fixture f("normal");
+        PreferencesDialog dialog(f.window.get(), f.worker);
+        dialog.show();
+        QVERIFY(dialog.settings_timer->isActive());
+        dialog.btn_close->click();
+        QVERIFY(!dialog.settings_timer->isActive());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    void entry_out_of_range_is_marked_and_blocks_save()
+    {
+        Fixture f("expert");
+        PreferencesDialog dialog(f.window.get(), f.worker);
+        dialog.show();
+        dialog.update_settings(DeviceMessage::parse(FULL_REPORT));
+        QVERIFY(dialog.btn_save->isEnabled());
+        QLineEdit *edit = dialog.spin_reference_voltage->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, "31");
+        QVERIFY(!dialog.btn_save->isEnabled());
+        QVERIFY(dialog.spin_reference_voltage->styleSheet().contains("#CC0000"));
+        QTest::keyClicks(edit, "60");
+        QVERIFY(dialog.btn_save->isEnabled());
+        QVERIFY(dialog.spin_reference_voltage->styleSheet().isEmpty());
+        dialog.save_settings();
+        QCOMPARE(QString::fromStdString(f.settings_sent().dump()), QString(R"([{"reference_voltage":3160}])"));
+    }
+};
+
+QTEST_MAIN(TestPreferences)
+#include "test_preferences.moc"

@@ -1,0 +1,215 @@
+#include <QFile>
+#include <QtTest>
+
+#include "pulse_window_fixture.h"
+#include "ui/pulse_files.h"
+
+namespace {
+QByteArray read_all(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write_all(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray steps_json(int count)
+{
+    QByteArray out = "[";
+    for (int i = 0; i < count; ++i)
+        out += (i ? "," : "") + QByteArray(R"({"mode": 6, "length": )") + QByteArray::number(10 + i) +
+               R"(, "current": 1})";
+    return out + "]";
+}
+} // namespace
+
+class TestPulseFiles : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void export_written_form()
+    {
+        PulseWindowFixture f(false, {QStringLiteral("pulse 1"), QStringLiteral("alpha"), QString::fromUtf8("Zürich")});
+        f.reply(R"({"name": "pulse 1", "steps": [{"mode": 1, "length": 100, "current": 0},
+                                                  {"mode": 12, "length": 250, "pwm": 31250}]})");
+        f.reply(R"({"name": "alpha", "steps": [{"mode": 10, "length": 1000, "current": 2500, "pwm": 5}]})");
+        const QString path = f.dir.filePath(QStringLiteral("out.json"));
+        write_all(path, "old content that must be replaced");
+        f.prompts.path_answers = {path};
+        f.window->_export_pulses(); // disconnected: written at once, unfetched pulse with no steps
+        QCOMPARE(read_all(path), read_all(QStringLiteral(VELORA_SOURCE_DIR "/tests/fixtures/pulse_library.json")));
+        QVERIFY(f.prompts.shown.isEmpty());
+    }
+
+    void export_waits_for_missing_pulses()
+    {
+        PulseWindowFixture f(true, {QStringLiteral("a"), QStringLiteral("b")});
+        f.reply(R"({"name": "a", "steps": [{"mode": 1, "length": 5, "current": 1}]})");
+        f.window->_on_get_timeout(); // "b" never came
+        QVERIFY(!f.window->_is_device_load_busy());
+        const QString path = f.dir.filePath(QStringLiteral("lib.json"));
+        f.prompts.path_answers = {path};
+        f.window->_export_pulses();
+        QCOMPARE(f.window->pending_export_path, std::optional<QString>(path));
+        QCOMPARE(f.got_names(), (QStringList{"a", "b", "b"}));
+        f.window->_on_get_timeout(); // lost again: still pending, nothing written
+        QVERIFY(!QFile::exists(path));
+        f.window->on_parent_screen_changed(QStringLiteral("USB Mode")); // retried on a screen report
+        QCOMPARE(f.got_names().size(), 4);
+        f.reply(R"({"name": "b", "steps": [{"mode": 0, "length": 7, "pwm": 20}]})");
+        QVERIFY(!f.window->pending_export_path);
+        QVERIFY(read_all(path).contains("\"pwm\": 20.0"));
+    }
+
+    void export_refusals()
+    {
+        PulseWindowFixture f(true);
+        f.window->_add_pulse();
+        f.window->_export_pulses();
+        QCOMPARE(f.prompts.shown.value(0).title, QStringLiteral("Unsaved"));
+        QCOMPARE(f.prompts.shown.value(0).text, QStringLiteral("Please save all pulse signals before export."));
+
+        PulseWindowFixture offline(false);
+        offline.window->_add_pulse();
+        offline.prompts.path_answers = {offline.dir.filePath(QStringLiteral("missing/dir/lib.json"))};
+        offline.window->_export_pulses();
+        QCOMPARE(offline.prompts.shown.value(0).title, QStringLiteral("Error"));
+        QVERIFY(!offline.prompts.shown.value(0).text.isEmpty());
+    }
+
+    void import_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("choice"); // answer to "Name Conflict": 0 Override, 1 Skip, 2 Cancel
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<QStringList>("list");
+        QTest::newRow("trimmed, bad names skipped")
+            << QByteArray(R"({"pulses": [{"name": "  new one ", "steps": []}, {"name": "a-b", "steps": []},
+                                          {"name": "abcdefghijklmno", "steps": []}, 5, {"name": 12, "steps": []},
+                                          {"name": "no steps", "steps": {}}]})")
+            << -1 << false << QStringList{"keep", "new one", "12"} << QStringList{"keep", "* new one", "* 12"};
+        QTest::newRow("conflict, override")
+            << QByteArray(R"({"pulses": [{"name": "keep", "steps": []}, {"name": "x", "steps": []}]})") << 0 << true
+            << QStringList{"keep", "x"} << QStringList{"* keep", "* x"};
+        QTest::newRow("conflict, skip")
+            << QByteArray(R"({"pulses": [{"name": "keep", "steps": []}, {"name": "x", "steps": []}]})") << 1 << true
+            << QStringList{"keep", "x"} << QStringList{"keep", "* x"};
+        QTest::newRow("conflict, cancel")
+            << QByteArray(R"({"pulses": [{"name": " keep", "steps": []}, {"name": "x", "steps": []}]})") << 2 << true
+            << QStringList{"keep"} << QStringList{"keep"};
+        QTest::newRow("not a pulse file")
+            << QByteArray(R"({"pulse": []})") << -1 << false << QStringList{"keep"} << QStringList{"keep"};
+    }
+    void import()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, choice);
+        PulseWindowFixture f(false, {QStringLiteral("keep")});
+        f.reply(R"({"name": "keep", "steps": [{"mode": 1, "length": 321, "current": 1}]})");
+        const QString path = f.dir.filePath(QStringLiteral("in.json"));
+        write_all(path, file);
+        f.prompts.path_answers = {path};
+        f.prompts.choice_answers = {choice};
+        f.window->_import_pulses();
+        QFETCH(bool, asked);
+        QCOMPARE(!f.prompts.shown.isEmpty() && f.prompts.shown[0].title == QStringLiteral("Name Conflict"), asked);
+        QTEST(f.window->pulse_order, "order");
+        QTEST(f.list_texts(), "list");
+        QVERIFY(f.window->current_pulse_name.has_value());
+        if (choice == 0)
+            QCOMPARE(f.window->pulses["keep"].steps, QList<EditorStep>{_default_step(0)});
+        else
+            QCOMPARE(f.window->pulses["keep"].steps[0].length, 321);
+    }
+
+    void import_steps_and_values()
+    {
+        PulseWindowFixture f(false);
+        const QString path = f.dir.filePath(QStringLiteral("in.json"));
+        write_all(path, R"({"pulses": [{"name": "eight", "steps": )" + steps_json(8) +
+                            R"(}, {"name": "dup", "steps": [{"mode": 8, "length": 40, "pwm": 31250}]},
+                                  {"name": "dup", "steps": [{"mode": 12, "length": 60, "pwm": 31250}, "bad"]}]})");
+        f.prompts.path_answers = {path};
+        f.window->_import_pulses();
+        QCOMPARE(f.window->pulses["eight"].steps.size(), 6);
+        QCOMPARE(f.window->pulses["dup"].steps, (QList<EditorStep>{EditorStep{4, 60, 50.0, 0.0}}));
+        QVERIFY(f.window->pulses["dup"].is_new && f.window->pulses["dup"].is_modified);
+        QVERIFY(f.prompts.shown.isEmpty());
+    }
+
+    void import_stops_at_library_limit()
+    {
+        QStringList names;
+        for (int i = 0; i < 29; ++i)
+            names.append(QStringLiteral("p%1").arg(i));
+        PulseWindowFixture f(false, names);
+        const QString path = f.dir.filePath(QStringLiteral("in.json"));
+        write_all(path, R"({"pulses": [{"name": "n1", "steps": []}, {"name": "n2", "steps": []},
+                                       {"name": "p0", "steps": []}]})");
+        f.prompts.path_answers = {path};
+        f.prompts.choice_answers = {0};
+        f.window->_import_pulses();
+        QCOMPARE(f.window->pulse_order.size(), 30);
+        QCOMPARE(f.window->pulse_order.last(), QStringLiteral("n1"));
+        QVERIFY(!f.window->pulses["p0"].is_modified); // after the limit: ignored too
+    }
+
+    void import_errors_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("broken json") << QByteArray("{\"pulses\": [") << "Error";
+        QTest::newRow("array at top") << QByteArray("[]") << "Invalid";
+        QTest::newRow("pulses not array") << QByteArray(R"({"pulses": {}})") << "Invalid";
+    }
+    void import_errors()
+    {
+        QFETCH(QByteArray, content);
+        PulseWindowFixture f(false, {QStringLiteral("keep")});
+        const QString path = f.dir.filePath(QStringLiteral("in.json"));
+        write_all(path, content);
+        f.prompts.path_answers = {path};
+        f.window->_import_pulses();
+        QCOMPARE(f.prompts.shown.size(), 1);
+        QTEST(f.prompts.shown[0].title, "title");
+        QCOMPARE(f.window->pulse_order, QStringList{"keep"});
+    }
+
+    void import_saves_when_ready()
+    {
+        PulseWindowFixture f(true);
+        const QString path = f.dir.filePath(QStringLiteral("in.json"));
+        write_all(path, R"({"pulses": [{"name": "one", "steps": []}, {"name": "two", "steps": []}]})");
+        f.prompts.path_answers = {path};
+        f.window->_import_pulses();
+        QCOMPARE(f.pulse_commands("save").size(), 1);
+        f.reply(R"({"action": "saved", "name": "one"})");
+        QCOMPARE(f.pulse_commands("save").size(), 2);
+        QCOMPARE(f.pulse_commands("save")[1]["name"], "two");
+        f.reply(R"({"action": "saved", "name": "two"})");
+        QCOMPARE(f.list_texts(), (QStringList{"one", "two"}));
+    }
+
+    void export_then_import_round_trip()
+    {
+        PulseMap pulses;
+        QStringList order{"a"};
+        pulses.insert(
+            "a", PulseRecord::imported("a", {EditorStep{0, 10, 52.4272, 0.0}, EditorStep{2, 20, 0.0, 1.234}}, true));
+        const auto parsed = pulse_files::parse_bytes(pulse_files::export_bytes(pulses, order));
+        QCOMPARE(parsed.status, pulse_files::ParseStatus::Ok);
+        PulseMap back;
+        QStringList back_order;
+        pulse_files::merge_into(back, back_order, parsed.entries, pulse_files::ConflictStrategy::Override);
+        QCOMPARE(back["a"].steps, pulses["a"].steps);
+    }
+};
+
+QTEST_MAIN(TestPulseFiles)
+#include "test_pulse_files.moc"

@@ -1,0 +1,107 @@
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest>
+
+#include "comms/pulse_test_shim_worker.h"
+#include "scripted_prompts.h"
+#include "ui/config_manager.h"
+#include "ui/main_window.h"
+#include "ui/manage_pulses_window.h"
+#include "ui/step_editor.h"
+
+// The pulse library window against the in-memory instrument, end to end through the real window.
+class TestPulseLibraryShim : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void list_fetch_edit_rename_save_run_delete()
+    {
+        QTemporaryDir dir;
+        ScriptedPrompts prompts;
+        ConfigManager config(dir.filePath(QStringLiteral("config.json")));
+        QTranslator translator;
+        auto *shim = new PulseTestShimWorker;
+        MainWindow mw(qApp, &translator, &config, shim);
+        mw.service_mode = true;
+        mw.expert_mode = true;
+
+        // Where the main window does not route the link's messages itself, route the two families
+        // this window depends on the way it does: screen reports and pulse payloads.
+        bool manual_routing = false;
+        connect(shim, &DeviceWorker::connection_status_changed, &mw,
+                [&](bool connected, const QString &port, const QString &) {
+                    if (connected && mw.port_name != port) {
+                        manual_routing = true;
+                        mw.port_name = port;
+                    }
+                });
+        connect(shim, &DeviceWorker::data_received, &mw, [&](const DeviceMessage &m) {
+            if (!manual_routing)
+                return;
+            if (m.contains("ui") && m["ui"].is_object()) {
+                mw.SafeToSwitchScreen = m["ui"].value("safe", false);
+                if (m["ui"].contains("screen")) {
+                    mw.ActiveScreen = QString::fromStdString(m["ui"]["screen"].get<std::string>());
+                    if (mw.manage_pulses_window)
+                        mw.manage_pulses_window->on_parent_screen_changed(mw.ActiveScreen);
+                }
+            }
+            if (m.contains("pulse"))
+                mw.handle_pulse_data(m["pulse"]);
+        });
+        if (!shim->running)
+            shim->start();
+        QTRY_COMPARE(mw.ActiveScreen, QStringLiteral("USB Mode"));
+
+        mw.request_manage_pulses_window();
+        ManagePulsesWindow *w = mw.manage_pulses_window;
+        QVERIFY(w);
+        QTRY_COMPARE(w->pulse_order, (QStringList{"pulse 1", "pulse 2"}));
+        QTRY_VERIFY(!w->_is_device_load_busy() && w->pulses["pulse 2"].loaded_from_device);
+        QCOMPARE(w->pulses["pulse 1"].steps,
+                 (QList<EditorStep>{EditorStep{2, 200, 0.0, 0.0}, EditorStep{1, 300, 0.0, 2.5}}));
+        QCOMPARE(w->pulses["pulse 2"].steps, (QList<EditorStep>{EditorStep{0, 400, 32767.0 / 625.0, 0.0}}));
+
+        // Edit and rename "pulse 1", then save it under its new name.
+        w->_select_pulse_by_name(QStringLiteral("pulse 1"));
+        w->step_editors.value(0)->spin_time->setValue(250);
+        w->edit_name->setText(QStringLiteral("alpha"));
+        w->_rename_current_pulse();
+        QVERIFY(w->btn_save->isEnabled());
+        w->btn_save->click();
+        QTRY_VERIFY(!w->pulses.value(QStringLiteral("alpha")).is_modified);
+        QCOMPARE(w->pulse_order, (QStringList{"alpha", "pulse 2"}));
+        QVERIFY(!shim->pulses.contains("pulse 1"));
+        QCOMPARE(shim->pulses["alpha"]["steps"][0]["length"], 250);
+
+        // Looking at and running "pulse 2" leaves it as the instrument has it.
+        w->_select_pulse_by_name(QStringLiteral("pulse 2"));
+        w->spin_ppm->setValue(120);
+        w->_update_buttons();
+        QVERIFY(w->btn_run->isEnabled());
+        w->btn_run->click();
+        QVERIFY(!w->pulses["pulse 2"].is_modified);
+        QCOMPARE(w->pulses["pulse 2"].steps[0].pwm, 32767.0 / 625.0);
+
+        // Delete "alpha": gone here once the instrument confirms.
+        w->_select_pulse_by_name(QStringLiteral("alpha"));
+        w->btn_delete->click();
+        QTRY_COMPARE(w->pulse_order, QStringList{"pulse 2"});
+        QVERIFY(!shim->pulses.contains("alpha"));
+        QVERIFY(prompts.shown.isEmpty());
+
+        // A fresh list after reopening shows the instrument's library.
+        w->btn_cancel->click();
+        QVERIFY(!mw.manage_pulses_window);
+        mw.request_manage_pulses_window();
+        QTRY_VERIFY(mw.manage_pulses_window && mw.manage_pulses_window->pulse_order == QStringList{"pulse 2"});
+        shim->stop();
+    }
+};
+
+QTEST_MAIN(TestPulseLibraryShim)
+#include "test_pulse_library_shim.moc"

@@ -1,0 +1,284 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+
+#include "fake_device_worker.h"
+#include "scripted_prompts.h"
+#include "ui/config_manager.h"
+#include "ui/data_saving.h"
+#include "ui/graph_widget.h"
+#include "ui/main_window.h"
+
+static void touch(const QString &path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+static QByteArray read_all(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A main window over a temporary folder and configuration, with message boxes intercepted.
+struct Fixture
+{
+    QTemporaryDir dir;
+    ConfigManager config{dir.filePath(QStringLiteral("config.json"))};
+    QTranslator translator;
+    ScriptedPrompts prompts;
+    MainWindow window{qApp, &translator, &config, new FakeDeviceWorker};
+
+    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
+    QString last_shown() const
+    {
+        return prompts.shown.isEmpty() ? QString()
+                                       : prompts.shown.last().title + QStringLiteral("|") + prompts.shown.last().text;
+    }
+};
+
+class TestSaving : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void sanitising_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stem");
+        QTest::newRow("space") << "Cycle Test"
+                               << "Cycle_Test";
+        QTest::newRow("usb mode") << "USB Mode"
+                                  << "USB_Mode";
+        QTest::newRow("runs of white space") << "  AHE \t Test  "
+                                             << "AHE_Test";
+        QTest::newRow("punctuation only") << "?!./"
+                                          << "";
+        QTest::newRow("dots and underscores at the ends") << "._main._"
+                                                          << "main";
+        QTest::newRow("path separators") << "../etc/passwd"
+                                         << "etc_passwd";
+        QTest::newRow("other scripts kept") << QString::fromUtf16(u"Тест 1") << QString::fromUtf16(u"Тест_1");
+        QTest::newRow("dash kept") << "Pulse-3: ok"
+                                   << "Pulse-3__ok";
+    }
+    void sanitising()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, stem);
+        QCOMPARE(MainWindow::_sanitize_file_stem(text), stem);
+    }
+
+    void numbering_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("empty folder") << QStringList{} << "IMG" << 1 << "IMG_001.png";
+        QTest::newRow("gaps are not filled")
+            << QStringList{"IMG_001.png", "IMG_007.png"} << "IMG" << 1 << "IMG_008.png";
+        QTest::newRow("case ignored") << QStringList{"IMG_001.png", "IMG_007.png", "img_012.PNG"} << "IMG" << 1
+                                      << "IMG_013.png";
+        QTest::newRow("four digits continue") << QStringList{"IMG_1000.png"} << "IMG" << 1 << "IMG_1001.png";
+        QTest::newRow("jpeg does not count")
+            << QStringList{"IMG_004.jpg", "IMG_x.png", "IMG_002.png.bak"} << "IMG" << 1 << "IMG_001.png";
+        QTest::newRow("start index") << QStringList{"IMG_002.png"} << "IMG" << 10 << "IMG_010.png";
+        QTest::newRow("regex characters in base")
+            << QStringList{"a+b_003.png", "aab_009.png"} << "a+b" << 1 << "a+b_004.png";
+    }
+    void numbering()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, base);
+        QFETCH(int, start);
+        QFETCH(QString, proposed);
+        QTemporaryDir dir;
+        for (const QString &name : existing)
+            touch(QDir(dir.path()).filePath(name));
+        QCOMPARE(MainWindow::_next_available_image_path(dir.path(), base, start), QDir(dir.path()).filePath(proposed));
+    }
+
+    void unreadable_folder_counts_as_empty()
+    {
+        QCOMPARE(MainWindow::_next_available_image_path(QStringLiteral("/nonexistent/velora"), QStringLiteral("IMG")),
+                 QStringLiteral("/nonexistent/velora/IMG_001.png"));
+    }
+
+    void screen_names_are_proposed_then_numbered()
+    {
+        Fixture f;
+        f.config.set_last_image_save_folder(f.dir.path());
+        f.window.ActiveScreen = QStringLiteral("  Cycle Test ");
+        QCOMPARE(f.window._default_screen_image_path(), f.path(QStringLiteral("Cycle_Test.png")));
+        touch(f.path(QStringLiteral("Cycle_Test.png")));
+        QCOMPARE(f.window._default_screen_image_path(), f.path(QStringLiteral("Cycle_Test_001.png")));
+        touch(f.path(QStringLiteral("Cycle_Test_001.png")));
+        QCOMPARE(f.window._default_screen_image_path(), f.path(QStringLiteral("Cycle_Test_002.png")));
+        f.window.ActiveScreen = QStringLiteral("?!");
+        QCOMPARE(f.window._default_screen_image_path(), f.path(QStringLiteral("IMG_001.png")));
+    }
+
+    void remembered_folder_must_exist()
+    {
+        Fixture f;
+        f.config.set_last_image_save_folder(f.path(QStringLiteral("gone")));
+        QVERIFY(f.window._default_image_output_dir() != f.path(QStringLiteral("gone")));
+        QVERIFY(!f.window._default_image_output_dir().isEmpty());
+    }
+
+    void raw_data_is_written_in_received_order()
+    {
+        Fixture f;
+        f.window.current_capture_data =
+            DeviceMessage::parse(R"({"type":"adc_current","data":"0a0","rise":2000,"note":"Ω","a":[1,2]})");
+        const QString target = f.path(QStringLiteral("raw.json"));
+        f.prompts.path_answers = {target};
+        f.window.save_raw_data();
+        QCOMPARE(f.last_shown(), QStringLiteral("Success|Data saved successfully."));
+        QCOMPARE(read_all(target), QByteArray("{\n    \"type\": \"adc_current\",\n    \"data\": \"0a0\",\n"
+                                              "    \"rise\": 2000,\n    \"note\": \"\\u03a9\",\n"
+                                              "    \"a\": [\n        1,\n        2\n    ]\n}"));
+    }
+
+    void raw_data_failures_data()
+    {
+        QTest::addColumn<QString>("capture"); // empty: none
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no capture") << "" << false << "No Data|No data available to save.";
+        QTest::newRow("empty capture") << "{}" << false << "No Data|No data available to save.";
+        QTest::newRow("cancelled") << R"({"data":"fff"})" << true << "";
+        QTest::newRow("folder missing") << R"({"data":"fff"})" << false << "Error|Failed to save file: ";
+    }
+    void raw_data_failures()
+    {
+        QFETCH(QString, capture);
+        QFETCH(bool, cancel);
+        QFETCH(QString, shown);
+        Fixture f;
+        if (!capture.isEmpty())
+            f.window.current_capture_data = DeviceMessage::parse(capture.toStdString());
+        f.prompts.path_answers = {cancel ? QString() : f.path(QStringLiteral("missing/raw.json"))};
+        f.window.save_raw_data();
+        if (shown.isEmpty())
+            QVERIFY(f.prompts.shown.isEmpty());
+        else
+            QVERIFY2(f.last_shown().startsWith(shown), qPrintable(f.last_shown()));
+        QVERIFY(!QFile::exists(f.path(QStringLiteral("missing/raw.json"))));
+    }
+
+    void reset_forgets_the_capture()
+    {
+        Fixture f;
+        f.window.current_capture_data = DeviceMessage::parse(R"({"type":"adc_current","data":"fff"})");
+        f.window.plot_widget->update_graph(*f.window.current_capture_data);
+        f.window.reset_graph();
+        QVERIFY(!f.window.current_capture_data);
+        QCOMPARE(f.window.plot_widget->graphCount(), 0);
+        f.window.save_raw_data();
+        QCOMPARE(f.last_shown(), QStringLiteral("No Data|No data available to save."));
+    }
+
+    // Saving the graph proposes the next number, writes the picture and remembers the folder.
+    void graph_picture_is_saved_and_folder_remembered_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("png") << "graph.png"
+                             << ""
+                             << "graph.png" << QByteArray("png");
+        QTest::newRow("jpeg") << "graph.jpg"
+                              << ""
+                              << "graph.jpg" << QByteArray("jpeg");
+        QTest::newRow("no extension, jpeg filter") << "graph"
+                                                   << "JPEG Files (*.jpg)"
+                                                   << "graph.jpg" << QByteArray("jpeg");
+    }
+    void graph_picture_is_saved_and_folder_remembered()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, filter);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, format);
+        Fixture f;
+        f.config.set_last_image_save_folder(f.dir.path());
+        touch(f.path(QStringLiteral("IMG_004.png")));
+        QDir(f.dir.path()).mkdir(QStringLiteral("other"));
+        f.window.plot_widget->resize(500, 400);
+        f.window.plot_widget->update_graph(
+            DeviceMessage::parse(R"({"type":"adc_current","data":"fff800","frequency":1000})"));
+
+        f.prompts.path_answers = {f.path(QStringLiteral("other/") + name)};
+        if (!filter.isEmpty())
+            f.prompts.selected_filters = {filter};
+        f.window.save_graph_image();
+        QCOMPARE(f.prompts.last_save_dir, f.path(QStringLiteral("IMG_005.png")));
+        QCOMPARE(f.last_shown(), QStringLiteral("Success|Image saved successfully."));
+        QImageReader reader(f.path(QStringLiteral("other/") + written));
+        QCOMPARE(reader.format(), format);
+        QCOMPARE(reader.size(), QSize(500, 400));
+        QCOMPARE(f.config.get_last_image_save_folder().value_or(QString()), f.path(QStringLiteral("other")));
+        QCOMPARE(f.window._default_img_image_path(), f.path(QStringLiteral("other/IMG_001.png")));
+    }
+
+    // A failed save keeps the earlier file whole and the folder unchanged.
+    void failed_picture_save_leaves_earlier_file()
+    {
+        Fixture f;
+        f.config.set_last_image_save_folder(f.dir.path());
+        const QString target = f.path(QStringLiteral("graph.xyz"));
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier picture");
+        old.close();
+        f.prompts.path_answers = {target};
+        f.window.save_graph_image();
+        QVERIFY2(f.last_shown().startsWith(QStringLiteral("Error|Failed to save image: ")), qPrintable(f.last_shown()));
+        QCOMPARE(read_all(target), QByteArray("earlier picture"));
+        QCOMPARE(f.config.get_last_image_save_folder().value_or(QString()), f.dir.path());
+    }
+
+    void screen_picture()
+    {
+        Fixture f;
+        QLabel *label = f.window.screen_label;
+        if (!label) {
+            label = new QLabel(&f.window);
+            label->setFixedSize(266, 138);
+            label->setStyleSheet(QStringLiteral("background-color: black; border: 5px solid black;"));
+            label->setAlignment(Qt::AlignCenter);
+            f.window.screen_label = label;
+        }
+        f.window.save_screen_image();
+        QCOMPARE(f.last_shown(), QStringLiteral("No Screen|No screen frame available to save."));
+
+        QImage frame(256, 128, QImage::Format_RGB32);
+        frame.fill(QColor(0, 255, 0));
+        label->setPixmap(QPixmap::fromImage(frame));
+        f.config.set_last_image_save_folder(f.dir.path());
+        f.window.ActiveScreen = QStringLiteral("USB Mode");
+        f.prompts.path_answers = {f.path(QStringLiteral("USB_Mode.png"))};
+        f.window.save_screen_image();
+        QCOMPARE(f.prompts.last_save_dir, f.path(QStringLiteral("USB_Mode.png")));
+        QCOMPARE(f.last_shown(), QStringLiteral("Success|Image saved successfully."));
+        const QImage saved(f.path(QStringLiteral("USB_Mode.png")));
+        QCOMPARE(saved.size(), QSize(266, 138));
+        QCOMPARE(saved.pixelColor(2, 2), QColor(0, 0, 0));
+        QCOMPARE(saved.pixelColor(133, 69), QColor(0, 255, 0));
+
+        f.prompts.path_answers = {f.path(QStringLiteral("missing/x.png"))};
+        f.window.save_screen_image();
+        QCOMPARE(f.last_shown(), QStringLiteral("Error|Failed to save image"));
+    }
+};
+
+QTEST_MAIN(TestSaving)
+#include "test_saving.moc"

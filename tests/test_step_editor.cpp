@@ -1,0 +1,134 @@
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QtTest>
+
+#include "ui/step_editor.h"
+
+class TestStepEditor : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void loading_data()
+    {
+        QTest::addColumn<bool>("allow_debug");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("shown_mode");
+        QTest::addColumn<QString>("shown_label");
+        QTest::addColumn<int>("shown_length");
+        QTest::addColumn<bool>("pwm_row");
+        QTest::newRow("2ch mode 14") << false << 14 << 100 << 6 << "14 V Constant Current" << 100 << false;
+        QTest::newRow("debug not allowed") << false << 16 << 100 << 6 << "14 V Constant Current" << 100 << false;
+        QTest::newRow("debug allowed") << true << 16 << 100 << 16 << "Debug" << 100 << false;
+        QTest::newRow("pwm 2ch") << false << 12 << 100 << 4 << "14 V PWM" << 100 << true;
+        QTest::newRow("length 0") << false << 1 << 0 << 1 << "60 V Boost" << 1 << false;
+        QTest::newRow("length 200000") << false << 1 << 200000 << 1 << "60 V Boost" << 130000 << false;
+    }
+    void loading()
+    {
+        QFETCH(bool, allow_debug);
+        QFETCH(int, mode);
+        QFETCH(int, length);
+        StepEditor editor(0, allow_debug);
+        editor.show();
+        editor.from_ui_dict(EditorStep{mode, length, 0.0, 0.0});
+        QTEST(editor.to_ui_dict().mode, "shown_mode");
+        QTEST(editor.combo_mode->currentText(), "shown_label");
+        QTEST(editor.to_ui_dict().length, "shown_length");
+        QFETCH(bool, pwm_row);
+        QCOMPARE(editor.spin_pwm->isVisible(), pwm_row);
+        QCOMPARE(editor.lbl_pwm->isVisible(), pwm_row);
+        QCOMPARE(editor.spin_current->isVisible(), !pwm_row);
+        QCOMPARE(editor.lbl_current->isVisible(), !pwm_row);
+    }
+
+    void mode_list_and_ranges()
+    {
+        StepEditor plain(0, false);
+        StepEditor service(0, true);
+        QCOMPARE(plain.combo_mode->count(), 8);
+        QCOMPARE(service.combo_mode->count(), 9);
+        QCOMPARE(plain.combo_mode->itemText(0), QStringLiteral("60 V PWM"));
+        QCOMPARE(plain.to_ui_dict().mode, 0); // first entry until a step is loaded
+        QCOMPARE(plain.spin_time->value(), 100);
+        QCOMPARE(plain.spin_time->maximum(), 130000);
+        QCOMPARE(plain.spin_pwm->decimals(), 1);
+        QCOMPARE(plain.spin_current->decimals(), 2);
+        QCOMPARE(plain.spin_current->maximum(), 30.0);
+        QCOMPARE(plain.width(), 250);
+    }
+
+    void rounds_to_shown_precision()
+    {
+        StepEditor editor(0, false);
+        editor.from_ui_dict(EditorStep{6, 100, 33.37, 1.234});
+        QCOMPARE(editor.spin_pwm->text(), QStringLiteral("33.4"));
+        QCOMPARE(editor.spin_current->text(), QStringLiteral("1.23"));
+        const EditorStep shown = editor.to_ui_dict();
+        QCOMPARE(shown.pwm, 33.4);
+        QCOMPARE(shown.current, 1.23);
+    }
+
+    void changes_are_reported()
+    {
+        StepEditor editor(0, false);
+        QSignalSpy changed(&editor, &StepEditor::changed);
+        editor.spin_time->setValue(250);
+        editor.combo_mode->setCurrentIndex(3);
+        QCOMPARE(changed.count(), 2);
+    }
+
+    void retranslation_keeps_mode_silently()
+    {
+        StepEditor editor(2, true);
+        editor.from_ui_dict(EditorStep{16, 100, 0.0, 0.0});
+        QSignalSpy changed(&editor, &StepEditor::changed);
+        editor.retranslate_ui();
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(editor.to_ui_dict().mode, 16);
+        QCOMPARE(editor.lbl_title->text(), QStringLiteral("Step 3"));
+    }
+
+    void buttons_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("button"); // 0 left, 1 right, 2 delete
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("first left") << 0 << 0 << QList<int>{0, -1};
+        QTest::newRow("last right") << 2 << 1 << QList<int>{2, 3};
+        QTest::newRow("delete") << 1 << 2 << QList<int>{1};
+    }
+    void buttons()
+    {
+        QFETCH(int, index);
+        QFETCH(int, button);
+        QFETCH(QList<int>, expected);
+        StepEditor editor(index, false);
+        QSignalSpy moves(&editor, &StepEditor::move_requested);
+        QSignalSpy deletes(&editor, &StepEditor::delete_requested);
+        QPushButton *b = QList<QPushButton *>{editor.btn_left, editor.btn_right, editor.btn_delete}.at(button);
+        (b)->click();
+        QList<int> got;
+        const QList<QVariant> args = button == 2 ? deletes.value(0) : moves.value(0);
+        for (const QVariant &v : args)
+            got.append(v.toInt());
+        QCOMPARE(got, expected);
+    }
+
+    void lock_disables_everything()
+    {
+        StepEditor editor(0, false);
+        editor.set_interactive_enabled(false);
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{editor.btn_left, editor.btn_right, editor.btn_delete, editor.spin_time,
+                                              editor.combo_mode, editor.spin_pwm, editor.spin_current})
+            QVERIFY(!w->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestStepEditor)
+#include "test_step_editor.moc"

@@ -1,0 +1,109 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="et_EE">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Velora II</source>
+        <translation>Velora II</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Püsivara</translation>
+    </message>
+    <message>
+        <source>Hardware</source>
+        <translation>Riistvara</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>Serial</source>
+        <translation>Seerianumber</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Ühendus puudub</translation>
+    </message>
+</context>
+<context>
+    <name>UiBuilder</name>
+    <message>
+        <source>Velora II</source>
+        <translation>Velora II</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Seaded</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Keel</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Eelistused</translation>
+    </message>
+    <message>
+        <source>Log Window</source>
+        <translation>Logiaken</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Abi</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Teave</translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation>Püsivara uuendus</translation>
+    </message>
+    <message>
+        <source>Diagnostics</source>
+        <translation>Diagnostika</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>Vool</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Aeg</translation>
+    </message>
+    <message>
+        <source>STOP</source>
+        <translation>STOPP</translation>
+    </message>
+    <message>
+        <source>Save Graph</source>
+        <translation>Salvesta graafik</translation>
+    </message>
+    <message>
+        <source>Reset Graph</source>
+        <translation>Lähtesta graafik</translation>
+    </message>
+    <message>
+        <source>AHE</source>
+        <translation>AHE</translation>
+    </message>
+    <message>
+        <source>Cycle Test</source>
+        <translation>Tsüklitest</translation>
+    </message>
+    <message>
+        <source>Manage Pulses</source>
+        <translation>Impulsside haldus</translation>
+    </message>
+    <message>
+        <source>Save Screen Image</source>
+        <translation>Salvesta ekraanipilt</translation>
+    </message>
+    <message>
+        <source>Save Raw Data</source>
+        <translation>Salvesta toorandmed</translation>
+    </message>
+</context>
+</TS>

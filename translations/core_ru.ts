@@ -1,0 +1,109 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Velora II</source>
+        <translation>Velora II</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Прошивка</translation>
+    </message>
+    <message>
+        <source>Hardware</source>
+        <translation>Аппаратная версия</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>Serial</source>
+        <translation>Серийный номер</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Отключено</translation>
+    </message>
+</context>
+<context>
+    <name>UiBuilder</name>
+    <message>
+        <source>Velora II</source>
+        <translation>Velora II</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>Log Window</source>
+        <translation>Окно журнала</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation>Обновление прошивки</translation>
+    </message>
+    <message>
+        <source>Diagnostics</source>
+        <translation>Диагностика</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>Ток</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>STOP</source>
+        <translation>СТОП</translation>
+    </message>
+    <message>
+        <source>Save Graph</source>
+        <translation>Сохранить график</translation>
+    </message>
+    <message>
+        <source>Reset Graph</source>
+        <translation>Сбросить график</translation>
+    </message>
+    <message>
+        <source>AHE</source>
+        <translation>AHE</translation>
+    </message>
+    <message>
+        <source>Cycle Test</source>
+        <translation>Циклический тест</translation>
+    </message>
+    <message>
+        <source>Manage Pulses</source>
+        <translation>Управление импульсами</translation>
+    </message>
+    <message>
+        <source>Save Screen Image</source>
+        <translation>Сохранить снимок экрана</translation>
+    </message>
+    <message>
+        <source>Save Raw Data</source>
+        <translation>Сохранить исходные данные</translation>
+    </message>
+</context>
+</TS>

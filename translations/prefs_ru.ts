@@ -1,0 +1,285 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Marrowfell Logo</source>
+        <translation>Логотип Marrowfell</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpdateDialog</name>
+    <message>
+        <source>Firmware Update</source>
+        <translation>Обновление прошивки</translation>
+    </message>
+    <message>
+        <source>New Version</source>
+        <translation>Новая версия</translation>
+    </message>
+    <message>
+        <source>Current Version</source>
+        <translation>Текущая версия</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Warning: Do not disconnect the USB cable or remove power during the update. Interruption may corrupt the firmware and leave the device temporarily unusable.</source>
+        <translation>Внимание: не отключайте USB-кабель и питание во время обновления. Прерывание может повредить прошивку, и устройство временно станет непригодным к работе.</translation>
+    </message>
+    <message>
+        <source>Bootloader detected. Ready to update.</source>
+        <translation>Загрузчик обнаружен. Можно обновлять.</translation>
+    </message>
+    <message>
+        <source>Downgrade not allowed. New version must be greater than current version.</source>
+        <translation>Откат версии запрещён. Новая версия должна быть выше текущей.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>USB not working.</source>
+        <translation>USB не работает.</translation>
+    </message>
+    <message>
+        <source>Downgrade Not Allowed</source>
+        <translation>Откат версии запрещён</translation>
+    </message>
+    <message>
+        <source>Cannot downgrade firmware. New version must be greater than current version.</source>
+        <translation>Невозможно откатить прошивку. Новая версия должна быть выше текущей.</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Успешно</translation>
+    </message>
+</context>
+<context>
+    <name>LogWindow</name>
+    <message>
+        <source>Log Window</source>
+        <translation>Окно журнала</translation>
+    </message>
+    <message>
+        <source>Log Level</source>
+        <translation>Уровень журнала</translation>
+    </message>
+    <message>
+        <source>Update Level</source>
+        <translation>Изменить уровень</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Приостановлено</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Работает</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>Текущий</translation>
+    </message>
+</context>
+<context>
+    <name>PreferencesDialog</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Software Settings</source>
+        <translation>Настройки программы</translation>
+    </message>
+    <message>
+        <source>Update Channel</source>
+        <translation>Канал обновлений</translation>
+    </message>
+    <message>
+        <source>Firmware Settings</source>
+        <translation>Настройки прошивки</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Яркость</translation>
+    </message>
+    <message>
+        <source>Sleep Timer (min)</source>
+        <translation>Таймер сна (мин)</translation>
+    </message>
+    <message>
+        <source>Reference Voltage (mV)</source>
+        <translation>Опорное напряжение (мВ)</translation>
+    </message>
+    <message>
+        <source>DCR Calibration</source>
+        <translation>Калибровка DCR</translation>
+    </message>
+    <message>
+        <source>Calibration Rise</source>
+        <translation>Калибровочный наклон</translation>
+    </message>
+    <message>
+        <source>Calibration Offset</source>
+        <translation>Калибровочное смещение</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>SoftwareUpdateDialog</name>
+    <message>
+        <source>Software Update Available</source>
+        <translation>Доступно обновление программы</translation>
+    </message>
+    <message>
+        <source>A new version of the software is available.</source>
+        <translation>Доступна новая версия программы.</translation>
+    </message>
+    <message>
+        <source>Current Version</source>
+        <translation>Текущая версия</translation>
+    </message>
+    <message>
+        <source>New Version</source>
+        <translation>Новая версия</translation>
+    </message>
+    <message>
+        <source>Release Notes</source>
+        <translation>Примечания к выпуску</translation>
+    </message>
+    <message>
+        <source>Download and Install</source>
+        <translation>Загрузить и установить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Update file name not found in version info.</source>
+        <translation>В сведениях о версии нет имени файла обновления.</translation>
+    </message>
+    <message>
+        <source>Download Complete</source>
+        <translation>Загрузка завершена</translation>
+    </message>
+    <message>
+        <source>The update has been downloaded. Install now?</source>
+        <translation>Обновление загружено. Установить сейчас?</translation>
+    </message>
+    <message>
+        <source>Failed to start installer: </source>
+        <translation>Не удалось запустить установщик: </translation>
+    </message>
+    <message>
+        <source>the signature file is missing</source>
+        <translation>файл подписи отсутствует</translation>
+    </message>
+    <message>
+        <source>the installer could not be made executable</source>
+        <translation>не удалось сделать установщик исполняемым</translation>
+    </message>
+    <message>
+        <source>Download Error</source>
+        <translation>Ошибка загрузки</translation>
+    </message>
+    <message>
+        <source>Failed to download update: </source>
+        <translation>Не удалось загрузить обновление: </translation>
+    </message>
+</context>
+<context>
+    <name>UsbWorker</name>
+    <message>
+        <source>velora.uf2 not found in update or upload folders</source>
+        <translation>velora.uf2 не найден в папках update и upload</translation>
+    </message>
+    <message>
+        <source>Waiting for bootloader drive (RPI-RP2)...</source>
+        <translation>Ожидание диска загрузчика (RPI-RP2)...</translation>
+    </message>
+    <message>
+        <source>Error: Bootloader drive not found.</source>
+        <translation>Ошибка: диск загрузчика не найден.</translation>
+    </message>
+    <message>
+        <source>Drive found at </source>
+        <translation>Диск найден: </translation>
+    </message>
+    <message>
+        <source>Copying firmware...</source>
+        <translation>Копирование прошивки...</translation>
+    </message>
+    <message>
+        <source>Firmware copied. Waiting for reboot...</source>
+        <translation>Прошивка скопирована. Ожидание перезагрузки...</translation>
+    </message>
+    <message>
+        <source>Update complete! Device is rebooting.</source>
+        <translation>Обновление завершено! Устройство перезагружается.</translation>
+    </message>
+    <message>
+        <source>Warning: Drive did not disappear after update.</source>
+        <translation>Внимание: диск не исчез после обновления.</translation>
+    </message>
+    <message>
+        <source>Failed to copy firmware</source>
+        <translation>Не удалось скопировать прошивку</translation>
+    </message>
+</context>
+<context>
+    <name>minisign</name>
+    <message>
+        <source>the signature library could not be started</source>
+        <translation>не удалось запустить библиотеку подписей</translation>
+    </message>
+    <message>
+        <source>the publisher key is not a valid minisign public key</source>
+        <translation>ключ издателя не является допустимым открытым ключом minisign</translation>
+    </message>
+    <message>
+        <source>the signature file is malformed</source>
+        <translation>файл подписи повреждён</translation>
+    </message>
+    <message>
+        <source>the signature was made with another key</source>
+        <translation>подпись сделана другим ключом</translation>
+    </message>
+    <message>
+        <source>the installer could not be read</source>
+        <translation>не удалось прочитать установщик</translation>
+    </message>
+    <message>
+        <source>the signature does not match the installer</source>
+        <translation>подпись не соответствует установщику</translation>
+    </message>
+    <message>
+        <source>the trusted comment signature does not match</source>
+        <translation>подпись доверенного комментария не совпадает</translation>
+    </message>
+</context>
+</TS>
