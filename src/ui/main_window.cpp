@@ -70,6 +70,7 @@ MainWindow::MainWindow(QApplication *app, QTranslator *translator, ConfigManager
     key_repeat_timer = new QTimer(this);
     connect(key_repeat_timer, &QTimer::timeout, this, &MainWindow::handle_key_repeat);
     _pulse_error_keys = PulseStatusController::ERROR_KEYS();
+    initialize_measurement_state(this);
 
     // Skeleton: the graph on the left, the fixed-width column on the right, in a splitter.
     auto *central = new QWidget(this);
