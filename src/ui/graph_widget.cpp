@@ -54,7 +54,7 @@ GraphWidget::GraphWidget(QWidget *parent) : QCustomPlot(parent)
     xAxis->grid()->setVisible(true);
     yAxis->grid()->setVisible(true);
 
-    legend->setVisible(true);
+    legend->setVisible(false); // shown once a series is plotted
     axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignRight);
     // The legend's corner sits 10 px left of and above the plot's bottom-right corner (the inset
     // layout aligns to the last pixel inside its rectangle, hence 11 on those sides).
@@ -279,6 +279,8 @@ void GraphWidget::_update_axis_visibility()
     }
     ax2->setVisible(voltage);
     ax3->setVisible(resistance);
+    // An empty legend would draw as a bare frame in the corner.
+    legend->setVisible(!_series_curves.isEmpty());
 }
 
 void GraphWidget::_show_status_text()
