@@ -6,5 +6,5 @@ bash "$here/scripts/deps.sh"
 build="${VELORA_BUILD_DIR:-$here/build}"
 # Paths relative to the checkout let ccache reuse objects across clones.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${VELORA_BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${VELORA_BUILD_TYPE:-Release}" "$@" >/dev/null
 cmake --build "$build" -j "$(nproc)"
