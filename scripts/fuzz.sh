@@ -21,13 +21,17 @@ for t in $targets; do
   work="$build/work/$t"
   mkdir -p "$corpus" "$work" "$build/artifacts/$t"
   echo "== $t: ${seconds}s"
-  "$build/$t" "$work" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  bin="$build/fuzz/$t"
+  [ -x "$bin" ] || { echo "missing $bin" >&2; exit 1; }
+  "$bin" "$work" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len=65536 -artifact_prefix="$build/artifacts/$t/" -print_final_stats=1 2>&1 \
     | grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY)' || true
   # Keep only the inputs that add coverage, so the committed corpus stays small.
   fresh="$build/merged/$t"
   rm -rf "$fresh" && mkdir -p "$fresh"
-  "$build/$t" -merge=1 "$fresh" "$corpus" "$work" >/dev/null 2>&1 || true
-  rm -rf "$corpus" && mkdir -p "$corpus" && cp "$fresh"/* "$corpus"/ 2>/dev/null || true
+  "$bin" -merge=1 "$fresh" "$corpus" "$work" >/dev/null 2>&1 || true
+  if [ -n "$(ls -A "$fresh")" ]; then
+    rm -rf "$corpus" && mkdir -p "$corpus" && cp "$fresh"/* "$corpus"/
+  fi
   echo "   corpus: $(ls "$corpus" | wc -l) files, crashes: $(ls "$build/artifacts/$t" | wc -l)"
 done
