@@ -11,7 +11,7 @@ import sys
 import tempfile
 import time
 
-exe = sys.argv[1]
+exe = os.path.abspath(sys.argv[1])
 runs = int(os.environ.get("RUNS", "5"))
 display = ":97"
 xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
