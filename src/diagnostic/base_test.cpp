@@ -135,3 +135,27 @@ void DiagnosticTest::_send(const DeviceMessage &command) const
     if (_connected())
         main_window->usb_worker->send_command(command);
 }
+
+void DiagnosticTest::_start_polling(int interval_ms, const std::function<void()> &request)
+{
+    if (!_poll_timer) {
+        _poll_timer = new QTimer(this);
+        _poll_timer->setObjectName(QStringLiteral("_poll_timer"));
+        _poll_timer->setInterval(interval_ms);
+        connect(_poll_timer, &QTimer::timeout, this, request);
+    }
+    _poll_timer->start();
+}
+
+void DiagnosticTest::_stop_polling()
+{
+    if (_poll_timer)
+        _poll_timer->stop();
+}
+
+void DiagnosticTest::_discard_polling()
+{
+    _stop_polling();
+    // Gone at once, so a test that is left holds no timer a later lookup could find.
+    delete _poll_timer;
+}

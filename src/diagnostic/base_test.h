@@ -2,7 +2,9 @@
 
 #include <QLabel>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "comms/device_message.h"
@@ -71,8 +73,16 @@ protected:
     bool _connected() const;
     void _send(const DeviceMessage &command) const;
 
+    // A repeating request to the instrument for the tests that poll (resistance, open and short
+    // circuit): the timer is made on first use, named "_poll_timer" so tests can fire it, and
+    // dropped with the test's widgets.
+    void _start_polling(int interval_ms, const std::function<void()> &request);
+    void _stop_polling();
+    void _discard_polling();
+
     TestStatus _status = TestStatus::NOT_EXECUTED;
     QTimer *_timeout_timer = nullptr;
+    QPointer<QTimer> _poll_timer;
 
 private:
     void _arm_timeout();

@@ -81,20 +81,13 @@ void BaseCircuitTest::clear_widget_refs()
 {
     DiagnosticTest::clear_widget_refs();
     _lbl_result = nullptr;
-    _stop_polling();
-    delete _poll_timer;
+    _discard_polling();
 }
 
 void BaseCircuitTest::_on_start()
 {
-    if (!_poll_timer) {
-        _poll_timer = new QTimer(this);
-        _poll_timer->setObjectName(QStringLiteral("_poll_timer"));
-        _poll_timer->setInterval(POLL_INTERVAL_MS);
-        connect(_poll_timer, &QTimer::timeout, this, &BaseCircuitTest::_request_detection);
-    }
     _request_detection();
-    _poll_timer->start();
+    _start_polling(POLL_INTERVAL_MS, [this] { _request_detection(); });
     _set_text(_waiting_text());
 }
 
@@ -133,12 +126,6 @@ void BaseCircuitTest::on_usb_data(const DeviceMessage &message)
 void BaseCircuitTest::_request_detection()
 {
     _send(DeviceMessage::object({{"dcr", "detection"}}));
-}
-
-void BaseCircuitTest::_stop_polling()
-{
-    if (_poll_timer)
-        _poll_timer->stop();
 }
 
 void BaseCircuitTest::_set_text(const QString &text)

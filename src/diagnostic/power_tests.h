@@ -86,10 +86,8 @@ protected:
 
 private:
     void _request_detection();
-    void _stop_polling();
     void _set_text(const QString &text);
 
-    QPointer<QTimer> _poll_timer;
     QPointer<QLabel> _lbl_result;
 };
 

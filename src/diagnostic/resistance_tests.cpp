@@ -24,21 +24,14 @@ void BaseResistanceTest::clear_widget_refs()
 {
     DiagnosticTest::clear_widget_refs();
     _lbl_status = nullptr;
-    _stop_polling();
-    delete _poll_timer;
+    _discard_polling();
 }
 
 void BaseResistanceTest::_on_start()
 {
-    if (!_poll_timer) {
-        _poll_timer = new QTimer(this);
-        _poll_timer->setObjectName(QStringLiteral("_poll_timer"));
-        _poll_timer->setInterval(POLL_INTERVAL_MS);
-        connect(_poll_timer, &QTimer::timeout, this, &BaseResistanceTest::_request_measurement);
-    }
     _set_text(tr("Measuring..."));
     _request_measurement();
-    _poll_timer->start();
+    _start_polling(POLL_INTERVAL_MS, [this] { _request_measurement(); });
 }
 
 void BaseResistanceTest::_on_cancel()
@@ -92,12 +85,6 @@ void BaseResistanceTest::on_usb_data(const DeviceMessage &message)
 void BaseResistanceTest::_request_measurement()
 {
     _send(DeviceMessage::object({{"dcr", "resistance"}}));
-}
-
-void BaseResistanceTest::_stop_polling()
-{
-    if (_poll_timer)
-        _poll_timer->stop();
 }
 
 void BaseResistanceTest::_set_text(const QString &text)
