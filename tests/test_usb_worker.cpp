@@ -4,99 +4,14 @@
 #include <mutex>
 #include <thread>
 
-#include "comms/pseudo_terminal.h"
 #include "comms/usb_worker.h"
 #include "comms/wire_codec.h"
+#include "link_harness.h"
 
 // The serial worker end to end: a pseudo-terminal announced with the instrument's ids is opened
 // by the real QSerialPort code, and the test plays the instrument on the master side.
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// The instrument's side: a reader thread records every line the link writes, with the time its
-// first byte arrived; the test writes what the instrument sends.
-class VirtualInstrument
-{
-public:
-    VirtualInstrument()
-    {
-        reader_ = std::thread([this] { read_loop(); });
-    }
-    ~VirtualInstrument() { pull_cable(); }
-
-    QString port_path() const { return pty_.slave_path(); }
-    bool send(const QByteArray &bytes) { return pty_.write_all(bytes); }
-
-    // A line's first byte arrived after `earliest` and no later than `arrived`: the reader knows
-    // when it last found the line empty and when it saw the bytes, not the instant in between.
-    struct Line
-    {
-        Clock::time_point earliest;
-        Clock::time_point arrived;
-        QByteArray text;
-    };
-    QList<Line> lines() const
-    {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-    QByteArray raw() const
-    {
-        std::lock_guard lock(mutex_);
-        return raw_;
-    }
-
-    void pull_cable()
-    {
-        stop_ = true;
-        if (reader_.joinable())
-            reader_.join();
-        pty_.close_master();
-    }
-
-private:
-    void read_loop()
-    {
-        QByteArray partial;
-        Clock::time_point line_earliest{};
-        Clock::time_point line_arrived{};
-        Clock::time_point quiet_since = Clock::now(); // nothing unread was waiting at this time
-        while (!stop_) {
-            const auto before_read = Clock::now();
-            const QByteArray got = pty_.read_some(5);
-            const auto now = Clock::now();
-            if (got.isEmpty()) {
-                quiet_since = now;
-                continue;
-            }
-            std::lock_guard lock(mutex_);
-            raw_ += got;
-            for (const char c : got) {
-                if (partial.isEmpty() && c != '\n') {
-                    line_earliest = quiet_since;
-                    line_arrived = now;
-                }
-                if (c == '\n') {
-                    if (!partial.isEmpty())
-                        lines_.append({line_earliest, line_arrived, partial});
-                    partial.clear();
-                } else {
-                    partial += c;
-                }
-            }
-            quiet_since = before_read;
-        }
-    }
-
-    PseudoTerminal pty_;
-    std::thread reader_;
-    std::atomic<bool> stop_{false};
-    mutable std::mutex mutex_;
-    QList<Line> lines_;
-    QByteArray raw_;
-};
 
 class FolderVolumes : public VolumeLister
 {
@@ -124,65 +39,6 @@ private:
     mutable std::mutex mutex_;
 };
 
-// A port list that the test changes while the worker runs (instrument unplugged, replugged).
-class SwitchingBackend : public SerialPortBackend
-{
-public:
-    QList<SerialPortInfo> list_ports() override
-    {
-        std::lock_guard lock(mutex_);
-        return ports_;
-    }
-    std::unique_ptr<SerialConnection> open(const SerialPortInfo &port, QString *error) override
-    {
-        return QtSerialPortBackend::open_port(port.name, error);
-    }
-    void set(QList<SerialPortInfo> ports)
-    {
-        std::lock_guard lock(mutex_);
-        ports_ = std::move(ports);
-    }
-
-private:
-    std::mutex mutex_;
-    QList<SerialPortInfo> ports_;
-};
-
-SerialPortInfo instrument_port(const QString &path, const QString &serial = QStringLiteral("VELORA_II_0042"))
-{
-    SerialPortInfo port;
-    port.name = path;
-    port.vendor_id = UsbWorker::vid_filter;
-    port.product_id = UsbWorker::pid_filter;
-    port.serial_number = serial;
-    port.product = QStringLiteral("Velora II");
-    return port;
-}
-
-// What the worker told the user-interface thread, in order.
-struct Recorder : QObject
-{
-    explicit Recorder(UsbWorker *worker)
-    {
-        connect(worker, &UsbWorker::connection_status_changed, this,
-                [this](bool connected, const QString &port, const QString &serial) {
-                    events.append(QStringLiteral("connection %1 %2 %3").arg(connected).arg(port, serial));
-                    if (connected)
-                        ++connects;
-                    else
-                        ++disconnects;
-                });
-        connect(worker, &UsbWorker::pico_drive_detected, this,
-                [this](bool present) { events.append(QStringLiteral("drive %1").arg(present)); });
-        connect(worker, &UsbWorker::data_received, this,
-                [this](const DeviceMessage &m) { messages.append(QString::fromStdString(m.dump())); });
-    }
-    QStringList events;
-    QStringList messages;
-    int connects = 0;
-    int disconnects = 0;
-};
-
 } // namespace
 
 class TestUsbWorker : public QObject
@@ -205,7 +61,7 @@ private Q_SLOTS:
 
 private:
     UsbWorker *make_worker(QList<SerialPortInfo> ports);
-    bool wait_connected(Recorder &recorder);
+    bool wait_connected(LinkRecorder &recorder);
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::shared_ptr<QList<VolumeInfo>> volumes_;
@@ -239,7 +95,7 @@ UsbWorker *TestUsbWorker::make_worker(QList<SerialPortInfo> ports)
     return worker_.get();
 }
 
-bool TestUsbWorker::wait_connected(Recorder &recorder)
+bool TestUsbWorker::wait_connected(LinkRecorder &recorder)
 {
     return QTest::qWaitFor([&] { return recorder.connects > 0; }, 5000);
 }
@@ -292,7 +148,7 @@ void TestUsbWorker::identification()
     QCOMPARE(UsbWorker::is_instrument_port(port), taken);
 
     UsbWorker *worker = make_worker({port});
-    Recorder recorder(worker);
+    LinkRecorder recorder(worker);
     worker->start();
     // A discovery that finds nothing goes on to look for the boot drive.
     QVERIFY(QTest::qWaitFor([&] { return recorder.connects > 0 || *volume_calls_ > 0; }, 5000));
@@ -311,7 +167,7 @@ void TestUsbWorker::incoming_lines_kept_and_dropped()
 {
     VirtualInstrument instrument;
     UsbWorker *worker = make_worker({instrument_port(instrument.port_path())});
-    Recorder recorder(worker);
+    LinkRecorder recorder(worker);
     worker->start();
     QVERIFY(wait_connected(recorder));
 
@@ -336,7 +192,7 @@ void TestUsbWorker::log_entries_written_to_log_file()
 {
     VirtualInstrument instrument;
     UsbWorker *worker = make_worker({instrument_port(instrument.port_path())});
-    Recorder recorder(worker);
+    LinkRecorder recorder(worker);
     worker->start();
     QVERIFY(wait_connected(recorder));
 
@@ -362,7 +218,7 @@ void TestUsbWorker::writes_framed_in_order_and_paced()
 {
     VirtualInstrument instrument;
     UsbWorker *worker = make_worker({instrument_port(instrument.port_path())});
-    Recorder recorder(worker);
+    LinkRecorder recorder(worker);
     worker->start();
     QVERIFY(wait_connected(recorder));
 
@@ -399,7 +255,7 @@ void TestUsbWorker::burst_of_lines_delivered_in_order()
 {
     VirtualInstrument instrument;
     UsbWorker *worker = make_worker({instrument_port(instrument.port_path())});
-    Recorder recorder(worker);
+    LinkRecorder recorder(worker);
     worker->start();
     QVERIFY(wait_connected(recorder));
 
@@ -419,7 +275,7 @@ void TestUsbWorker::cable_pulled_gives_one_disconnect_and_empty_queue()
 {
     VirtualInstrument instrument;
     UsbWorker *worker = make_worker({instrument_port(instrument.port_path())});
-    Recorder recorder(worker);
+    LinkRecorder recorder(worker);
     worker->start();
     QVERIFY(wait_connected(recorder));
 
@@ -441,7 +297,7 @@ void TestUsbWorker::nothing_sent_while_disconnected()
     SwitchingBackend *ports = backend.get();
     ports->set({instrument_port(first->port_path())});
     worker->set_port_backend(std::move(backend));
-    Recorder recorder(worker);
+    LinkRecorder recorder(worker);
     worker->send_command(DeviceMessage::parse(R"({"before_start":1})"));
     worker->start();
     QVERIFY(wait_connected(recorder));
@@ -477,7 +333,7 @@ void TestUsbWorker::boot_drive_presence()
     SwitchingBackend *ports = backend.get();
     ports->set({unplugged});
     worker->set_port_backend(std::move(backend));
-    Recorder recorder(worker);
+    LinkRecorder recorder(worker);
     worker->start();
     QVERIFY(QTest::qWaitFor([&] { return *volume_calls_ >= 3; }, 5000)); // three discoveries
     QCoreApplication::processEvents();

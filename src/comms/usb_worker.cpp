@@ -37,6 +37,12 @@ void UsbWorker::set_log_file_path(const QString &path)
     log_file_path_ = path;
 }
 
+void UsbWorker::set_discovery_interval_ms(int msecs)
+{
+    Q_ASSERT(!thread_);
+    discovery_interval_ms_ = msecs;
+}
+
 void UsbWorker::start()
 {
     if (thread_)
@@ -129,7 +135,7 @@ void UsbWorker::run()
         }
 
         if (!serial_port || disconnected_on_request) {
-            _sleep_unless_stopped(DISCOVERY_INTERVAL_MS);
+            _sleep_unless_stopped(discovery_interval_ms_);
         } else {
             // Waiting on the port rather than sleeping: a line that arrives is taken at once,
             // so the link keeps up with a fast instrument, and an idle link costs one wake-up

@@ -43,6 +43,9 @@ public:
     void set_port_backend(std::unique_ptr<SerialPortBackend> backend);
     void set_volume_lister(std::unique_ptr<VolumeLister> lister);
     void set_log_file_path(const QString &path);
+    // Pause between discoveries (default DISCOVERY_INTERVAL_MS); shortened by tests that
+    // reconnect many times.
+    void set_discovery_interval_ms(int msecs);
 
     void start() override;
     // Ends the loop and blocks until the thread has finished; emits nothing, sends nothing.
@@ -105,6 +108,7 @@ private:
     std::unique_ptr<SerialPortBackend> backend_;
     std::unique_ptr<VolumeLister> volume_lister_;
     QString log_file_path_;
+    int discovery_interval_ms_ = DISCOVERY_INTERVAL_MS;
 
     // Worker thread only.
     std::unique_ptr<SerialConnection> serial_port;

@@ -1,0 +1,422 @@
+#include <QtTest>
+
+#include <QDir>
+#include <QRandomGenerator>
+
+#include "comms/usb_worker.h"
+#include "link_harness.h"
+
+// The serial link against a misbehaving instrument, through a pseudo-terminal and the real
+// QSerialPort code: the cable pulled at the worst moments, endless or broken lines, an instrument
+// that stops reading, a hundred reconnections and a minute of traffic at full USB speed. Each case
+// ends with the link working again, the right connection signals, no message lost that the line
+// rules keep, and memory that stays bounded.
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool memory_figures_meaningful = false; // shadow memory and quarantines swamp them
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool memory_figures_meaningful = false;
+#else
+constexpr bool memory_figures_meaningful = true;
+#endif
+#else
+constexpr bool memory_figures_meaningful = true;
+#endif
+
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
+qint64 status_kib(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> lines = status.readAll().split('\n');
+    for (const QByteArray &line : lines)
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Starts a new peak: VmHWM falls back to the present resident size.
+void reset_peak_rss()
+{
+    QFile clear_refs(QStringLiteral("/proc/self/clear_refs"));
+    if (clear_refs.open(QIODevice::WriteOnly))
+        clear_refs.write("5");
+}
+
+int open_file_count()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
+QByteArray sequence_line(int seq)
+{
+    return "{\"seq\":" + QByteArray::number(seq) + "}\n";
+}
+
+QString sequence_message(int seq)
+{
+    return QStringLiteral("{\"seq\":%1}").arg(seq);
+}
+
+DeviceMessage command(const char *json)
+{
+    return DeviceMessage::parse(json);
+}
+
+// A command far larger than the terminal's buffer, so that writing it blocks until the
+// instrument reads.
+DeviceMessage oversized_command()
+{
+    DeviceMessage message;
+    message["settings"]["name"] = std::string(4 << 20, 'n');
+    return message;
+}
+
+} // namespace
+
+class TestLinkFaults : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void cable_pulled_mid_line();
+    void cable_pulled_during_write();
+    void instrument_stops_reading();
+    void garbage_between_messages_data();
+    void garbage_between_messages();
+    void hundred_reconnections();
+    void flood_at_full_usb_speed();
+
+private:
+    UsbWorker *make_worker();
+    SwitchingBackend *ports_ = nullptr;
+    std::unique_ptr<UsbWorker> worker_;
+    QTemporaryDir dir_;
+};
+
+void TestLinkFaults::cleanup()
+{
+    if (worker_)
+        worker_->stop();
+    worker_.reset();
+}
+
+UsbWorker *TestLinkFaults::make_worker()
+{
+    worker_ = std::make_unique<UsbWorker>();
+    auto backend = std::make_unique<SwitchingBackend>();
+    ports_ = backend.get();
+    worker_->set_port_backend(std::move(backend));
+    worker_->set_volume_lister(std::make_unique<StorageInfoVolumeLister>());
+    worker_->set_log_file_path(dir_.filePath("log.txt"));
+    worker_->set_discovery_interval_ms(50);
+    return worker_.get();
+}
+
+void TestLinkFaults::cable_pulled_mid_line()
+{
+    UsbWorker *worker = make_worker();
+    auto first = std::make_unique<VirtualInstrument>();
+    const QString first_path = first->port_path();
+    ports_->set({instrument_port(first_path)});
+    LinkRecorder recorder(worker);
+    worker->start();
+    QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 1; }, 5000));
+
+    first->send(sequence_line(1) + "{\"seq\":");
+    QVERIFY(QTest::qWaitFor([&] { return recorder.messages.size() == 1; }, 5000));
+    QTest::qWait(50); // the half line is in the link's hands
+    ports_->set({});
+    first->pull_cable();
+    QVERIFY(QTest::qWaitFor([&] { return recorder.disconnects == 1; }, 5000));
+
+    // The rest of the line arrives on the next connection: it must not be joined to the half
+    // line of the one before.
+    VirtualInstrument second;
+    ports_->set({instrument_port(second.port_path())});
+    QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 2; }, 5000));
+    second.send("2}\n" + sequence_line(3));
+    QVERIFY(QTest::qWaitFor([&] { return recorder.messages.size() >= 2; }, 5000));
+    QTest::qWait(50);
+    QCOMPARE(recorder.messages, QStringList({sequence_message(1), sequence_message(3)}));
+    QCOMPARE(recorder.events,
+             QStringList({QStringLiteral("connection 1 %1 0042").arg(first_path), QStringLiteral("connection 0  "),
+                          QStringLiteral("connection 1 %1 0042").arg(second.port_path())}));
+}
+
+void TestLinkFaults::cable_pulled_during_write()
+{
+    UsbWorker *worker = make_worker();
+    auto first = std::make_unique<VirtualInstrument>();
+    ports_->set({instrument_port(first->port_path())});
+    LinkRecorder recorder(worker);
+    worker->start();
+    QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 1; }, 5000));
+
+    first->set_reading(false);
+    worker->send_command(oversized_command());
+    QTest::qWait(100); // the write is blocked on the full terminal
+    ports_->set({});
+    QElapsedTimer since_pull;
+    since_pull.start();
+    first->pull_cable();
+    QVERIFY(QTest::qWaitFor([&] { return recorder.disconnects == 1; }, 5000));
+    // The failed write ends the link at once, not at its time-out.
+    QVERIFY2(since_pull.elapsed() < UsbWorker::WRITE_TIMEOUT_MS, qPrintable(QString::number(since_pull.elapsed())));
+
+    VirtualInstrument second;
+    ports_->set({instrument_port(second.port_path())});
+    QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 2; }, 5000));
+    worker->send_command(command(R"({"after":1})"));
+    QVERIFY(QTest::qWaitFor([&] { return !second.lines().isEmpty(); }, 5000));
+    QTest::qWait(100);
+    QCOMPARE(second.lines().size(), 1);
+    QCOMPARE(second.lines().first().text, QByteArray(R"({"after":1})"));
+    QCOMPARE(recorder.disconnects, 1);
+}
+
+void TestLinkFaults::instrument_stops_reading()
+{
+    UsbWorker *worker = make_worker();
+    VirtualInstrument instrument;
+    ports_->set({instrument_port(instrument.port_path())});
+    LinkRecorder recorder(worker);
+    worker->start();
+    QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 1; }, 5000));
+
+    instrument.set_reading(false);
+    QElapsedTimer since_write;
+    since_write.start();
+    worker->send_command(oversized_command());
+    QVERIFY(QTest::qWaitFor([&] { return recorder.disconnects == 1; }, 5000));
+    const qint64 waited = since_write.elapsed();
+    QVERIFY2(waited >= UsbWorker::WRITE_TIMEOUT_MS - 20 && waited < 3000, qPrintable(QString::number(waited)));
+
+    // The port is still there, so the next discovery opens it again; once the instrument reads
+    // again, the next command arrives whole, on a line of its own after whatever was cut off.
+    QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 2; }, 5000));
+    instrument.set_reading(true);
+    worker->send_command(command(R"({"after":1})"));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const auto lines = instrument.lines();
+            return !lines.isEmpty() && lines.last().text == R"({"after":1})";
+        },
+        5000));
+    QCOMPARE(recorder.disconnects, 1);
+    // Messages the instrument sends now are read as before.
+    instrument.send(sequence_line(7));
+    QVERIFY(QTest::qWaitFor([&] { return recorder.messages == QStringList{sequence_message(7)}; }, 5000));
+}
+
+void TestLinkFaults::garbage_between_messages_data()
+{
+    QTest::addColumn<QByteArray>("garbage"); // sent between two numbered messages
+    QTest::addColumn<int>("repeats");
+
+    QTest::newRow("10 MB without a line feed") << QByteArray(10 << 20, 'x') + '\n' << 1;
+
+    QByteArray invalid_utf8;
+    auto *random = QRandomGenerator::global();
+    while (invalid_utf8.size() < 64 * 1024) {
+        QByteArray line;
+        for (int i = 0; i < 80; ++i)
+            line += char(0x80 + random->bounded(0x80)); // lone continuation and lead bytes
+        invalid_utf8 += line + '\n';
+        invalid_utf8 += "{\"text\":\"\x80" + line.left(6) + "\"}\n"; // a JSON object, but not UTF-8
+        invalid_utf8 += "{\"overlong\":\"\xc0\xaf\",\"surrogate\":\"\xed\xa0\x80\"}\r\n";
+    }
+    QTest::newRow("invalid UTF-8, 2 MB") << invalid_utf8 << 32;
+
+    QByteArray not_json;
+    while (not_json.size() < 64 * 1024)
+        not_json += "{\"a\":\n[1,2,3]\nnull\n\"text\"\n{\"a\":1}}\n{'a':1}\n}{\n" + QByteArray(200, '[') + "\n" +
+                    QByteArray(100, '[') + QByteArray(100, ']') + "\n";
+    QTest::newRow("not JSON, 2 MB") << not_json << 32;
+}
+
+void TestLinkFaults::garbage_between_messages()
+{
+    QFETCH(QByteArray, garbage);
+    QFETCH(int, repeats);
+    UsbWorker *worker = make_worker();
+    VirtualInstrument instrument;
+    ports_->set({instrument_port(instrument.port_path())});
+    LinkRecorder recorder(worker);
+    worker->start();
+    QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 1; }, 5000));
+
+    reset_peak_rss();
+    const qint64 rss_before = status_kib("VmRSS");
+    std::atomic<bool> sent{false};
+    std::thread sender([&] {
+        instrument.send(sequence_line(0));
+        for (int i = 1; i <= repeats; ++i) {
+            for (qsizetype at = 0; at < garbage.size(); at += 64 * 1024)
+                instrument.send(garbage.mid(at, 64 * 1024));
+            instrument.send(sequence_line(i));
+        }
+        sent = true;
+    });
+    const bool all_arrived = QTest::qWaitFor([&] { return sent && recorder.messages.size() > repeats; }, 60000);
+    sender.join();
+    QVERIFY(all_arrived);
+    QTest::qWait(50);
+    QStringList expected;
+    for (int i = 0; i <= repeats; ++i)
+        expected.append(sequence_message(i));
+    QCOMPARE(recorder.messages, expected);
+    QCOMPARE(recorder.disconnects, 0);
+
+    const qint64 peak_growth_kib = status_kib("VmHWM") - rss_before;
+    qInfo("%s: %lld bytes, peak resident growth %lld KiB", QTest::currentDataTag(), qlonglong(garbage.size()) * repeats,
+          qlonglong(peak_growth_kib));
+    // Nothing grows with the amount received: a kept partial line is bounded at 1 MiB and what
+    // one pass takes in is bounded at 1 MiB too.
+    if (memory_figures_meaningful)
+        QVERIFY2(peak_growth_kib < 8 * 1024, qPrintable(QString::number(peak_growth_kib)));
+}
+
+void TestLinkFaults::hundred_reconnections()
+{
+    UsbWorker *worker = make_worker();
+    worker->set_discovery_interval_ms(10);
+    LinkRecorder recorder(worker);
+    worker->start();
+
+    constexpr int cycles = 100;
+    int files_after_first = -1;
+    QStringList expected_events;
+    for (int i = 1; i <= cycles; ++i) {
+        if (i == 2)
+            files_after_first = open_file_count();
+        VirtualInstrument instrument;
+        ports_->set({instrument_port(instrument.port_path())});
+        expected_events << QStringLiteral("connection 1 %1 0042").arg(instrument.port_path())
+                        << QStringLiteral("connection 0  ");
+        QVERIFY2(QTest::qWaitFor([&] { return recorder.connects == i; }, 5000), qPrintable(QString::number(i)));
+        instrument.send(sequence_line(i));
+        QVERIFY(QTest::qWaitFor([&] { return recorder.messages.size() == i; }, 5000));
+        QCOMPARE(recorder.messages.last(), sequence_message(i));
+        const QByteArray reply = "{\"ack\":" + QByteArray::number(i) + "}";
+        worker->send_command(DeviceMessage::parse(reply.toStdString()));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const auto lines = instrument.lines();
+                return !lines.isEmpty() && lines.last().text == reply;
+            },
+            5000));
+        ports_->set({});
+        instrument.pull_cable();
+        QVERIFY(QTest::qWaitFor([&] { return recorder.disconnects == i; }, 5000));
+    }
+    QCOMPARE(recorder.events, expected_events);
+    // Every port, notifier and lock of a connection is released with it.
+    QCOMPARE(open_file_count(), files_after_first);
+}
+
+void TestLinkFaults::flood_at_full_usb_speed()
+{
+    // USB full speed carries at most 19 bulk packets of 64 bytes per 1 ms frame.
+    constexpr qint64 bytes_per_second = 19 * 64 * 1000;
+    const int seconds =
+        qEnvironmentVariableIsSet("VELORA_FLOOD_SECONDS") ? qEnvironmentVariableIntValue("VELORA_FLOOD_SECONDS") : 60;
+    UsbWorker *worker = make_worker();
+    VirtualInstrument instrument;
+    ports_->set({instrument_port(instrument.port_path())});
+
+    // The mix the instrument sends while a test runs: screen frames, captures, status and log.
+    const QByteArray frame = QByteArray(2048, 'a');
+    const QByteArray capture = QByteArray(3 * 2000, '7');
+    auto line_for = [&](int seq) -> QByteArray {
+        const QByteArray n = QByteArray::number(seq);
+        switch (seq % 10) {
+        case 0:
+            return "{\"data\":{\"current\":\"" + capture + "\",\"voltage\":\"" + capture + "\"},\"seq\":" + n + "}\n";
+        case 5:
+            return "{\"log\":{\"level\":\"info\",\"message\":\"flood " + n + "\"},\"seq\":" + n + "}\n";
+        case 3:
+        case 7:
+            return "{\"pulse\":{\"status\":{\"state\":\"running\",\"count\":" + n + "}},\"seq\":" + n + "}\n";
+        default:
+            return "{\"ui\":{\"frame\":\"" + frame + "\",\"screen\":\"Pulse Test\"},\"seq\":" + n + "}\n";
+        }
+    };
+
+    int expected_seq = 0;
+    int out_of_order = 0;
+    std::atomic<int> sent_lines{0};
+    connect(worker, &UsbWorker::data_received, this, [&](const DeviceMessage &message) {
+        const auto seq = message.find("seq");
+        if (seq == message.end() || !seq->is_number_integer() || seq->get<int>() != expected_seq)
+            ++out_of_order;
+        ++expected_seq;
+    });
+    int disconnects = 0;
+    int connects = 0;
+    connect(worker, &UsbWorker::connection_status_changed, this,
+            [&](bool connected) { connected ? ++connects : ++disconnects; });
+    worker->start();
+    QVERIFY(QTest::qWaitFor([&] { return connects == 1; }, 5000));
+
+    std::atomic<bool> done{false};
+    std::atomic<qint64> sent_bytes{0};
+    std::thread sender([&] {
+        const auto start = Clock::now();
+        const auto end = start + std::chrono::seconds(seconds);
+        int seq = 0;
+        auto tick = start;
+        while (Clock::now() < end) {
+            tick += std::chrono::milliseconds(10);
+            const qint64 due = bytes_per_second *
+                               std::chrono::duration_cast<std::chrono::microseconds>(tick - start).count() / 1000000;
+            QByteArray chunk;
+            while (sent_bytes + chunk.size() < due)
+                chunk += line_for(seq++);
+            if (!instrument.send(chunk))
+                break;
+            sent_bytes += chunk.size();
+            sent_lines = seq;
+            std::this_thread::sleep_until(tick);
+        }
+        done = true;
+    });
+
+    QList<qint64> rss_mib;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done) {
+        QTest::qWait(100);
+        if (elapsed.elapsed() >= qint64(rss_mib.size()) * 5000)
+            rss_mib.append(status_kib("VmRSS") / 1024);
+    }
+    sender.join();
+    QVERIFY(QTest::qWaitFor([&] { return expected_seq >= sent_lines; }, 30000));
+    QTest::qWait(100);
+    rss_mib.append(status_kib("VmRSS") / 1024);
+
+    const double seconds_taken = elapsed.elapsed() / 1000.0;
+    QStringList curve;
+    for (qint64 mib : rss_mib)
+        curve.append(QString::number(mib));
+    qInfo("flood: %d lines, %.1f MB in %.1f s (%.2f MB/s); resident MiB every 5 s: %s", int(sent_lines),
+          sent_bytes / 1e6, seconds_taken, sent_bytes / 1e6 / seconds_taken, qPrintable(curve.join(' ')));
+    QCOMPARE(expected_seq, int(sent_lines));
+    QCOMPARE(out_of_order, 0);
+    QCOMPARE(disconnects, 0);
+    QVERIFY(sent_bytes >= bytes_per_second * seconds * 9 / 10); // the sender really kept the pace
+    // After the first seconds, memory does not follow the amount received.
+    if (memory_figures_meaningful && rss_mib.size() >= 3)
+        QVERIFY2(rss_mib.last() - rss_mib[1] < 16, qPrintable(curve.join(' ')));
+    // Every log entry of the flood reached the log file.
+    QFile log(dir_.filePath("log.txt"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.readAll().count("INFO: flood "), qsizetype((int(sent_lines) + 4) / 10));
+}
+
+QTEST_GUILESS_MAIN(TestLinkFaults)
+#include "test_link_faults.moc"
