@@ -95,9 +95,15 @@ void MainWindow::update_screen_frame(const DeviceMessage &ui_data)
 
     const std::pair<const char *, QPushButton *> highlights[] = {
         {"up", btn_up}, {"down", btn_down}, {"back", btn_left}, {"enter", btn_right}, {"start", btn_start}};
-    for (const auto &[member, button] : highlights)
-        if (ui_data.contains(member) && ui_data[member].is_boolean())
-            button->setStyleSheet(ui_data[member].get<bool>() ? QString::fromLatin1(HIGHLIGHT_STYLE) : QString());
+    for (const auto &[member, button] : highlights) {
+        if (!ui_data.contains(member) || !ui_data[member].is_boolean())
+            continue;
+        // The flags come with every frame; re-applying an unchanged sheet would re-polish the
+        // button and render its background afresh each time.
+        const QString style = ui_data[member].get<bool>() ? QString::fromLatin1(HIGHLIGHT_STYLE) : QString();
+        if (button->styleSheet() != style)
+            button->setStyleSheet(style);
+    }
 
     if (!ui_data.contains("frame"))
         return;

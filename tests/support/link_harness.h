@@ -22,7 +22,9 @@ using Clock = std::chrono::steady_clock;
 class VirtualInstrument
 {
 public:
-    VirtualInstrument()
+    // Without history the instrument still drains what the link writes but keeps none of it
+    // (for long runs).
+    explicit VirtualInstrument(bool keep_history = true) : keep_history_(keep_history)
     {
         reader_ = std::thread([this] { read_loop(); });
     }
@@ -81,6 +83,8 @@ private:
                 quiet_since = now;
                 continue;
             }
+            if (!keep_history_)
+                continue;
             std::lock_guard lock(mutex_);
             raw_ += got;
             for (const char c : got) {
@@ -100,6 +104,7 @@ private:
         }
     }
 
+    const bool keep_history_;
     PseudoTerminal pty_;
     std::thread reader_;
     std::atomic<bool> stop_{false};
