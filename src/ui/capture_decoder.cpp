@@ -66,8 +66,15 @@ CaptureStyle capture_style(const DeviceMessage &type_value)
 std::vector<double> decode_capture_samples(std::string_view data, double span, double offset)
 {
     std::vector<double> values;
-    values.reserve(data.size() / 3 + 1);
-    values.push_back(0.0);
+    decode_capture_samples(data, span, offset, values);
+    return values;
+}
+
+void decode_capture_samples(std::string_view data, double span, double offset, std::vector<double> &values)
+{
+    values.resize(data.size() / 3 + 1);
+    double *out = values.data();
+    *out++ = 0.0;
     const double scale = span / 4096.0;
     for (std::size_t i = 0; i + 3 <= data.size(); i += 3) {
         const int a = hex_digit(data[i]);
@@ -76,9 +83,9 @@ std::vector<double> decode_capture_samples(std::string_view data, double span, d
         if ((a | b | c) < 0)
             continue; // a damaged group is dropped, not replaced by a made-up value
         const int reading = (a << 8) | (b << 4) | c;
-        values.push_back(reading * scale + offset);
+        *out++ = reading * scale + offset;
     }
-    return values;
+    values.resize(static_cast<std::size_t>(out - values.data()));
 }
 
 AxisLimits capture_time_window(const std::vector<double> &xs, double frequency)
@@ -126,7 +133,8 @@ AxisLimits default_y_limits(CaptureView view)
     return {0.0, maximum, MIN_Y_SPAN, maximum};
 }
 
-DecodedCapture decode_capture(const DeviceMessage &capture)
+DecodedCapture decode_capture(const DeviceMessage &capture, std::vector<double> xs_buffer,
+                              std::vector<double> ys_buffer)
 {
     DecodedCapture out;
     if (!capture.is_object())
@@ -152,11 +160,17 @@ DecodedCapture decode_capture(const DeviceMessage &capture)
 
     const std::string_view text =
         data->is_string() ? std::string_view(data->get_ref<const std::string &>()) : std::string_view();
-    out.ys = decode_capture_samples(text, out.span, out.offset);
-    out.xs.reserve(out.ys.size());
-    const double step = out.frequency > 0.0 ? 1.0 / out.frequency : 1.0;
-    for (std::size_t i = 0; i < out.ys.size(); ++i)
-        out.xs.push_back(out.frequency > 0.0 ? static_cast<double>(i) / out.frequency : static_cast<double>(i) * step);
+    out.ys = std::move(ys_buffer);
+    decode_capture_samples(text, out.span, out.offset, out.ys);
+    out.xs = std::move(xs_buffer);
+    out.xs.resize(out.ys.size());
+    if (out.frequency > 0.0) {
+        for (std::size_t i = 0; i < out.xs.size(); ++i)
+            out.xs[i] = static_cast<double>(i) / out.frequency;
+    } else {
+        for (std::size_t i = 0; i < out.xs.size(); ++i)
+            out.xs[i] = static_cast<double>(i);
+    }
 
     out.x = capture_time_window(out.xs, out.frequency);
     out.y = capture_value_range(out.style.kind, out.ys, out.span);

@@ -63,6 +63,8 @@ CaptureStyle capture_style(const DeviceMessage &type_value);
 // Values of the three-hex-digit groups of `data`: a leading 0.0, then r / 4096 * span + offset
 // per valid group. Invalid groups and a trailing partial group are skipped.
 std::vector<double> decode_capture_samples(std::string_view data, double span, double offset);
+// The same into `values`, whose capacity is reused.
+void decode_capture_samples(std::string_view data, double span, double offset, std::vector<double> &values);
 
 AxisLimits capture_time_window(const std::vector<double> &xs, double frequency);
 AxisLimits capture_value_range(const QString &kind, const std::vector<double> &ys, double span);
@@ -71,4 +73,7 @@ AxisLimits capture_value_range(const QString &kind, const std::vector<double> &y
 AxisLimits default_x_limits();
 AxisLimits default_y_limits(CaptureView view);
 
-DecodedCapture decode_capture(const DeviceMessage &capture);
+// `xs_buffer` and `ys_buffer` lend their capacity to the result's series: a long trace decoded
+// into fresh memory spends most of its time faulting the pages in.
+DecodedCapture decode_capture(const DeviceMessage &capture, std::vector<double> xs_buffer = {},
+                              std::vector<double> ys_buffer = {});

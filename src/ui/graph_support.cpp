@@ -134,15 +134,25 @@ void reduce_min_max(const std::vector<double> &xs, const std::vector<double> &ys
         const double c = std::floor((x - lower) * per_x);
         return c < 0.0 ? -1L : (c >= columns ? static_cast<long>(columns) : static_cast<long>(c));
     };
+    // A column's two points keep their x order, but the extreme nearer to the point before goes
+    // first: the line then sweeps each column once and steps to the next one, instead of
+    // crossing the whole band diagonally between columns. Drawn, the two differ by less than
+    // a pixel; on noise the zigzag costs twice the pixels.
     auto flush = [&](std::size_t i_min, std::size_t i_max) {
         const std::size_t a = std::min(i_min, i_max);
         const std::size_t b = std::max(i_min, i_max);
-        out_x.push_back(xs[a]);
-        out_y.push_back(ys[a]);
-        if (b != a) {
-            out_x.push_back(xs[b]);
-            out_y.push_back(ys[b]);
+        if (b == a) {
+            out_x.push_back(xs[a]);
+            out_y.push_back(ys[a]);
+            return;
         }
+        double first_y = ys[a], second_y = ys[b];
+        if (!out_y.empty() && std::abs(second_y - out_y.back()) < std::abs(first_y - out_y.back()))
+            std::swap(first_y, second_y);
+        out_x.push_back(xs[a]);
+        out_y.push_back(first_y);
+        out_x.push_back(xs[b]);
+        out_y.push_back(second_y);
     };
 
     std::size_t i = first;

@@ -193,7 +193,8 @@ void GraphWidget::update_graph(const DeviceMessage &capture)
         _status_text_item = nullptr;
     }
 
-    DecodedCapture decoded = decode_capture(capture);
+    std::vector<double> xs_buffer = _take_spare();
+    DecodedCapture decoded = decode_capture(capture, std::move(xs_buffer), _take_spare());
     if (decoded.no_data) {
         remove_all_series();
         _apply_default_view_limits();
@@ -241,12 +242,43 @@ void GraphWidget::remove_series(const QString &key)
     QCPGraph *curve = _series_curves.take(key);
     _series_views.remove(key);
     _series_names.remove(key);
-    _series_samples.remove(key);
+    if (const auto samples = _series_samples.find(key); samples != _series_samples.end()) {
+        _keep_spare(std::move(samples->xs));
+        _keep_spare(std::move(samples->ys));
+        _series_samples.erase(samples);
+    }
     if (curve)
         removeGraph(curve); // also takes its row out of the legend
     _update_axis_visibility();
     if (key == QLatin1String("current"))
         _hide_cursor();
+}
+
+void GraphWidget::_keep_spare(std::vector<double> &&buffer)
+{
+    if (buffer.capacity() == 0)
+        return;
+    buffer.clear();
+    if (_spare_buffers.size() < MAX_SPARE_BUFFERS) {
+        _spare_buffers.push_back(std::move(buffer));
+        return;
+    }
+    // Full: the smallest one makes room for a larger one.
+    auto smallest = std::min_element(_spare_buffers.begin(), _spare_buffers.end(),
+                                     [](const auto &a, const auto &b) { return a.capacity() < b.capacity(); });
+    if (smallest->capacity() < buffer.capacity())
+        *smallest = std::move(buffer);
+}
+
+std::vector<double> GraphWidget::_take_spare()
+{
+    if (_spare_buffers.empty())
+        return {};
+    auto largest = std::max_element(_spare_buffers.begin(), _spare_buffers.end(),
+                                    [](const auto &a, const auto &b) { return a.capacity() < b.capacity(); });
+    std::vector<double> buffer = std::move(*largest);
+    _spare_buffers.erase(largest);
+    return buffer;
 }
 
 void GraphWidget::remove_all_series()
@@ -363,11 +395,11 @@ void GraphWidget::_refresh_drawn_series(const QString &key)
         _scratch_x.size() < samples->xs.size() && _scratch_x.size() >= static_cast<std::size_t>(_drawn_columns);
     curve->setAntialiased(!reduced);
     QSharedPointer<QCPGraphDataContainer> container = curve->data();
-    QList<QCPGraphData> points;
+    QVector<QCPGraphData> points;
     points.reserve(static_cast<qsizetype>(_scratch_x.size()));
     for (std::size_t i = 0; i < _scratch_x.size(); ++i)
         points.append(QCPGraphData(_scratch_x[i], _scratch_y[i]));
-    container->set(QVector<QCPGraphData>(points.begin(), points.end()), true);
+    container->set(points, true);
 }
 
 void GraphWidget::resizeEvent(QResizeEvent *event)

@@ -128,4 +128,10 @@ private:
     double _last_mouse_delivery = -1.0;
     int _drawn_columns = 0;
     std::vector<double> _scratch_x, _scratch_y;
+    // Sample vectors of removed series, lent to the next decode so that a new trace reuses
+    // memory that is already mapped; at most MAX_SPARE_BUFFERS are kept.
+    static constexpr std::size_t MAX_SPARE_BUFFERS = 8;
+    std::vector<std::vector<double>> _spare_buffers;
+    void _keep_spare(std::vector<double> &&buffer);
+    std::vector<double> _take_spare();
 };
