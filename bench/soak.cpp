@@ -106,9 +106,10 @@ private:
         for (int tick = 0; running_; ++tick) {
             std::this_thread::sleep_until(start + std::chrono::milliseconds(50) * tick);
             const QByteArray n = QByteArray::number(tick);
-            // Twenty screen frames a second, on two alternating screens.
+            // Twenty screen frames a second, on two alternating screens, with a key held briefly every
+            // 15 s.
             send("{\"ui\":{\"frame\":\"" + hex_digits(2048, random) + "\",\"screen\":\"" +
-                 (tick % 200 < 100 ? "Pulse Test" : "Cycle Test") + "\",\"up\":" + (tick % 40 < 20 ? "true" : "false") +
+                 (tick % 200 < 100 ? "Pulse Test" : "Cycle Test") + "\",\"up\":" + (tick % 300 < 6 ? "true" : "false") +
                  "}}\n");
             if (tick % 5 == 0)
                 send("{\"pulse\":{\"status\":{\"state\":\"in_progress\",\"success\":" + n +

@@ -9,6 +9,9 @@ which="${1:-all}"
 bash "$here/scripts/deps.sh"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}"
 export QT_QPA_PLATFORM=offscreen
+# The minute-long flood runs in the ordinary build; a third of it is enough to find races and
+# memory errors on the same paths.
+export VELORA_FLOOD_SECONDS="${VELORA_FLOOD_SECONDS:-20}"
 
 # Light optimisation and line tables only: the build stays quick and reports still name lines.
 common=(-G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DVELORA_BUILD_BENCH=OFF)
