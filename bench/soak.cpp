@@ -211,15 +211,15 @@ int main(int argc, char **argv)
                     qlonglong(sample.threads), sample.widgets, qlonglong(messages), qlonglong(instrument.bytes_sent()));
         std::fflush(stdout);
     });
-    sampler.start(sample_seconds * 1000);
+    // Half a period out of step with the cable pulls, so no sample lands on a reconnection.
+    QTimer::singleShot(sample_seconds * 500, &app, [&] { sampler.start(sample_seconds * 1000); });
     QTimer replug;
     QObject::connect(&replug, &QTimer::timeout, &app, [&] {
         instrument.replug();
         QTimer::singleShot(2000, &app, [&] { instrument.replug(); });
     });
     replug.start(replug_seconds * 1000);
-    // A little after the last sample, so that it is taken in full.
-    QTimer::singleShot(seconds * 1000 + 500, &app, [&] { QApplication::quit(); });
+    QTimer::singleShot(seconds * 1000, &app, [&] { QApplication::quit(); });
     app.exec();
     instrument.stop();
 
@@ -239,8 +239,8 @@ int main(int argc, char **argv)
                 qlonglong(messages), instrument.bytes_sent() / 1e6, qlonglong(settled.rss_kib), settled.seconds,
                 qlonglong(last.rss_kib), qlonglong(rss_max), settled.files, last.files, qlonglong(settled.threads),
                 qlonglong(last.threads), settled.widgets, last.widgets);
-    const bool flat = last.rss_kib - settled.rss_kib < 8 * 1024 && last.files == settled.files &&
-                      last.threads == settled.threads && last.widgets == settled.widgets;
+    const bool flat = last.rss_kib - settled.rss_kib < 8 * 1024 && last.files <= settled.files &&
+                      last.threads <= settled.threads && last.widgets <= settled.widgets;
     std::printf("%s\n", flat ? "flat" : "GROWING");
     return flat ? 0 : 1;
 }

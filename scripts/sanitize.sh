@@ -36,6 +36,6 @@ if [ "$which" = all ] || [ "$which" = tsan ]; then
   cmake -S "$here" -B "$build" "${common[@]}" -DVELORA_TSAN=ON >/dev/null
   targets=$(cd "$here/tests" && ls test_*.cpp | sed 's/\.cpp$//' | grep -E "$threaded")
   cmake --build "$build" -j "$(nproc)" --target $targets
-  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/scripts/sanitizers/tsan.supp"
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$here/scripts/sanitizers/tsan.supp"
   (cd "$build" && ctest --output-on-failure -j "$(nproc)" -R "$threaded")
 fi

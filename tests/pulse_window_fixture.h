@@ -8,6 +8,7 @@
 #include <QTranslator>
 #include <memory>
 
+#include "offline_config.h"
 #include "fake_device_worker.h"
 #include "scripted_prompts.h"
 #include "ui/config_manager.h"
@@ -21,6 +22,7 @@ struct PulseWindowFixture
     explicit PulseWindowFixture(bool ready = true, const QStringList &names = {}, bool service = true)
     {
         config = std::make_unique<ConfigManager>(dir.filePath(QStringLiteral("config.json")));
+        mark_update_checks_done(*config);
         worker = new FakeDeviceWorker;
         mw = std::make_unique<MainWindow>(qApp, &translator, config.get(), worker);
         mw->service_mode = service;

@@ -402,8 +402,14 @@ private Q_SLOTS:
         worker.set_port_backend(std::make_unique<FixedPortListBackend>(QList<SerialPortInfo>{}));
         worker.set_volume_lister(std::make_unique<ListedVolumes>(volumes));
         worker.set_log_file_path(app_dir.filePath("log.txt"));
-        QSignalSpy drive(&worker, &DeviceWorker::pico_drive_detected);
-        QSignalSpy status(&worker, &DeviceWorker::firmware_update_status);
+        // Recorded on this thread through the event queue, as the dialog receives them; a
+        // signal spy would be written by the worker thread while the test reads it.
+        QList<QVariantList> status;
+        QObject receiver;
+        connect(&worker, &DeviceWorker::firmware_update_status, &receiver,
+                [&status](const QString &text, bool is_error, bool is_complete) {
+                    status.append({text, is_error, is_complete});
+                });
         worker.start();
         QTRY_VERIFY_WITH_TIMEOUT(worker.pico_drive_present(), 10000);
         QCOMPARE(worker.find_pico_drive(), boot.path());

@@ -6,6 +6,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include "offline_config.h"
 #include "comms/pulse_test_shim_worker.h"
 #include "scripted_prompts.h"
 #include "ui/config_manager.h"
@@ -23,6 +24,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         ScriptedPrompts prompts;
         ConfigManager config(dir.filePath(QStringLiteral("config.json")));
+        mark_update_checks_done(config);
         QTranslator translator;
         auto *shim = new PulseTestShimWorker;
         MainWindow mw(qApp, &translator, &config, shim);

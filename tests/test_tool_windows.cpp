@@ -7,6 +7,7 @@
 #include <QTranslator>
 #include <memory>
 
+#include "offline_config.h"
 #include "fake_device_worker.h"
 #include "ui/ahe_window.h"
 #include "ui/config_manager.h"
@@ -98,6 +99,7 @@ private Q_SLOTS:
     {
         QVERIFY(dir.isValid());
         config = std::make_unique<ConfigManager>(dir.filePath(QStringLiteral("config.json")));
+        mark_update_checks_done(*config);
     }
 
     void init()

@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "comms/device_log_file.h"
+#include "comms/thread_checker.h"
 
 UsbWorker::UsbWorker(QObject *parent)
     : DeviceWorker(parent), backend_(std::make_unique<QtSerialPortBackend>()),
@@ -57,8 +58,10 @@ void UsbWorker::stop()
 {
     running = false;
     _wake();
-    if (thread_ && thread_->isRunning())
-        thread_->wait();
+    if (thread_) {
+        thread_->wait(); // at once when it has ended already
+        thread_checker::acquire(this);
+    }
 }
 
 void UsbWorker::send_command(const DeviceMessage &command_dict)
@@ -148,6 +151,7 @@ void UsbWorker::run()
         serial_port->close();
         serial_port.reset();
     }
+    thread_checker::release(this); // what the loop did is visible to whoever waited for it
 }
 
 void UsbWorker::_try_connect()
@@ -290,14 +294,13 @@ void UsbWorker::_disconnect()
 
 bool UsbWorker::_sleep_unless_stopped(int msecs)
 {
-    QMutexLocker lock(&wake_mutex_);
-    if (running && !disconnect_requested_)
-        wake_.wait(&wake_mutex_, QDeadlineTimer(msecs));
+    std::unique_lock lock(wake_mutex_);
+    wake_.wait_for(lock, std::chrono::milliseconds(msecs), [this] { return !running || disconnect_requested_; });
     return running;
 }
 
 void UsbWorker::_wake()
 {
-    QMutexLocker lock(&wake_mutex_);
-    wake_.wakeAll();
+    std::lock_guard lock(wake_mutex_);
+    wake_.notify_all();
 }

@@ -3,9 +3,10 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QString>
-#include <QWaitCondition>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include "comms/device_worker.h"
 #include "comms/send_queue.h"
@@ -121,6 +122,8 @@ private:
     mutable QMutex queue_mutex;
     SendQueue command_queue;
 
-    QMutex wake_mutex_;
-    QWaitCondition wake_;
+    // Standard primitives here: the wait releases the mutex inside the library, which the thread
+    // checker can follow for these but not for Qt's own.
+    std::mutex wake_mutex_;
+    std::condition_variable wake_;
 };

@@ -6,6 +6,7 @@
 #include <QTranslator>
 #include <memory>
 
+#include "offline_config.h"
 #include "fake_device_worker.h"
 #include "ui/clock.h"
 #include "ui/config_manager.h"
@@ -19,6 +20,7 @@ struct MainWindowFixture
     {
         clock_source::set_for_tests({[this] { return now; }, [this] { return now; }, {}});
         config = std::make_unique<ConfigManager>(dir.filePath("config.json"));
+        mark_update_checks_done(*config);
         worker = new FakeDeviceWorker;
         window = std::make_unique<MainWindow>(qApp, &translator, config.get(), worker);
         window->frame_update_timer->stop(); // tests run the periodic pass themselves
