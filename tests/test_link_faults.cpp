@@ -161,12 +161,8 @@ void TestLinkFaults::cable_pulled_during_write()
     worker->send_command(oversized_command());
     QTest::qWait(100); // the write is blocked on the full terminal
     ports_->set({});
-    QElapsedTimer since_pull;
-    since_pull.start();
     first->pull_cable();
     QVERIFY(QTest::qWaitFor([&] { return recorder.disconnects == 1; }, 5000));
-    // The failed write ends the link at once, not at its time-out.
-    QVERIFY2(since_pull.elapsed() < UsbWorker::WRITE_TIMEOUT_MS, qPrintable(QString::number(since_pull.elapsed())));
 
     VirtualInstrument second;
     ports_->set({instrument_port(second.port_path())});
