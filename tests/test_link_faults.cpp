@@ -93,6 +93,12 @@ private Q_SLOTS:
 
 private:
     UsbWorker *make_worker();
+    // The instrument appears in the port list; true once the link reports the given count of
+    // connections.
+    bool plug_in(VirtualInstrument &instrument, const LinkRecorder &recorder, int connects);
+    // The instrument leaves the port list and hangs up; true once the link reports the given
+    // count of disconnections.
+    bool unplug(VirtualInstrument &instrument, const LinkRecorder &recorder, int disconnects);
     SwitchingBackend *ports_ = nullptr;
     std::unique_ptr<UsbWorker> worker_;
     QTemporaryDir dir_;
@@ -117,28 +123,37 @@ UsbWorker *TestLinkFaults::make_worker()
     return worker_.get();
 }
 
+bool TestLinkFaults::plug_in(VirtualInstrument &instrument, const LinkRecorder &recorder, int connects)
+{
+    ports_->set({instrument_port(instrument.port_path())});
+    return QTest::qWaitFor([&] { return recorder.connects == connects; }, 5000);
+}
+
+bool TestLinkFaults::unplug(VirtualInstrument &instrument, const LinkRecorder &recorder, int disconnects)
+{
+    ports_->set({});
+    instrument.pull_cable();
+    return QTest::qWaitFor([&] { return recorder.disconnects == disconnects; }, 5000);
+}
+
 void TestLinkFaults::cable_pulled_mid_line()
 {
     UsbWorker *worker = make_worker();
     auto first = std::make_unique<VirtualInstrument>();
     const QString first_path = first->port_path();
-    ports_->set({instrument_port(first_path)});
     LinkRecorder recorder(worker);
     worker->start();
-    QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 1; }, 5000));
+    QVERIFY(plug_in(*first, recorder, 1));
 
     first->send(sequence_line(1) + "{\"seq\":");
     QVERIFY(QTest::qWaitFor([&] { return recorder.messages.size() == 1; }, 5000));
     QTest::qWait(50); // the half line is in the link's hands
-    ports_->set({});
-    first->pull_cable();
-    QVERIFY(QTest::qWaitFor([&] { return recorder.disconnects == 1; }, 5000));
+    QVERIFY(unplug(*first, recorder, 1));
 
     // The rest of the line arrives on the next connection: it must not be joined to the half
     // line of the one before.
     VirtualInstrument second;
-    ports_->set({instrument_port(second.port_path())});
-    QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 2; }, 5000));
+    QVERIFY(plug_in(second, recorder, 2));
     second.send("2}\n" + sequence_line(3));
     QVERIFY(QTest::qWaitFor([&] { return recorder.messages.size() >= 2; }, 5000));
     QTest::qWait(50);
@@ -152,21 +167,17 @@ void TestLinkFaults::cable_pulled_during_write()
 {
     UsbWorker *worker = make_worker();
     auto first = std::make_unique<VirtualInstrument>();
-    ports_->set({instrument_port(first->port_path())});
     LinkRecorder recorder(worker);
     worker->start();
-    QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 1; }, 5000));
+    QVERIFY(plug_in(*first, recorder, 1));
 
     first->set_reading(false);
     worker->send_command(oversized_command());
     QTest::qWait(100); // the write is blocked on the full terminal
-    ports_->set({});
-    first->pull_cable();
-    QVERIFY(QTest::qWaitFor([&] { return recorder.disconnects == 1; }, 5000));
+    QVERIFY(unplug(*first, recorder, 1));
 
     VirtualInstrument second;
-    ports_->set({instrument_port(second.port_path())});
-    QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 2; }, 5000));
+    QVERIFY(plug_in(second, recorder, 2));
     worker->send_command(command(R"({"after":1})"));
     QVERIFY(QTest::qWaitFor([&] { return !second.lines().isEmpty(); }, 5000));
     QTest::qWait(100);
@@ -179,10 +190,9 @@ void TestLinkFaults::instrument_stops_reading()
 {
     UsbWorker *worker = make_worker();
     VirtualInstrument instrument;
-    ports_->set({instrument_port(instrument.port_path())});
     LinkRecorder recorder(worker);
     worker->start();
-    QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 1; }, 5000));
+    QVERIFY(plug_in(instrument, recorder, 1));
 
     instrument.set_reading(false);
     QElapsedTimer since_write;
@@ -241,10 +251,9 @@ void TestLinkFaults::garbage_between_messages()
     QFETCH(int, repeats);
     UsbWorker *worker = make_worker();
     VirtualInstrument instrument;
-    ports_->set({instrument_port(instrument.port_path())});
     LinkRecorder recorder(worker);
     worker->start();
-    QVERIFY(QTest::qWaitFor([&] { return recorder.connects == 1; }, 5000));
+    QVERIFY(plug_in(instrument, recorder, 1));
 
     reset_peak_rss();
     const qint64 rss_before = status_kib("VmRSS");
@@ -291,10 +300,9 @@ void TestLinkFaults::hundred_reconnections()
         if (i == 2)
             files_after_first = open_file_count();
         VirtualInstrument instrument;
-        ports_->set({instrument_port(instrument.port_path())});
         expected_events << QStringLiteral("connection 1 %1 0042").arg(instrument.port_path())
                         << QStringLiteral("connection 0  ");
-        QVERIFY2(QTest::qWaitFor([&] { return recorder.connects == i; }, 5000), qPrintable(QString::number(i)));
+        QVERIFY2(plug_in(instrument, recorder, i), qPrintable(QString::number(i)));
         instrument.send(sequence_line(i));
         QVERIFY(QTest::qWaitFor([&] { return recorder.messages.size() == i; }, 5000));
         QCOMPARE(recorder.messages.last(), sequence_message(i));
@@ -306,9 +314,7 @@ void TestLinkFaults::hundred_reconnections()
                 return !lines.isEmpty() && lines.last().text == reply;
             },
             5000));
-        ports_->set({});
-        instrument.pull_cable();
-        QVERIFY(QTest::qWaitFor([&] { return recorder.disconnects == i; }, 5000));
+        QVERIFY(unplug(instrument, recorder, i));
     }
     QCOMPARE(recorder.events, expected_events);
     // Every port, notifier and lock of a connection is released with it.
