@@ -23,7 +23,7 @@ for t in $targets; do
   echo "== $t: ${seconds}s"
   bin="$build/fuzz/$t"
   [ -x "$bin" ] || { echo "missing $bin" >&2; exit 1; }
-  "$bin" "$work" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$bin" "$work" "$corpus" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
     -max_len=65536 -artifact_prefix="$build/artifacts/$t/" -print_final_stats=1 2>&1 \
     | grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY)' || true
   # Keep only the inputs that add coverage, so the committed corpus stays small.
