@@ -339,6 +339,48 @@ private Q_SLOTS:
         QCOMPARE(rhi, hi);
     }
 
+    // Dense traces filled as boxes must look like the same traces stroked: a smooth curve with
+    // troughs (where a shared fill could bridge the two sides) and a band of noise.
+    void filled_dense_traces_look_stroked()
+    {
+        std::mt19937 random(3);
+        std::uniform_int_distribution<int> reading(0x400, 0xc00);
+        std::string smooth, noise;
+        auto group = [](int value) { return QStringLiteral("%1").arg(value, 3, 16, QLatin1Char('0')).toStdString(); };
+        for (int i = 0; i < 100000; ++i)
+            smooth += group(int(2048 + 1800 * std::sin(2 * M_PI * 3.0 * i / 100000)));
+        for (int i = 0; i < 10000; ++i)
+            noise += group(reading(random));
+        GraphWidget graph;
+        graph.resize(880, 760);
+        for (const auto &[type, data] : {std::pair{"adc_current", smooth}, std::pair{"adc_voltage", noise}}) {
+            DeviceMessage m = DeviceMessage::object();
+            m["type"] = type;
+            m["data"] = data;
+            m["rise"] = 2000;
+            m["frequency"] = 1000000;
+            graph.update_graph(m);
+        }
+        auto picture = [&graph](bool fill) {
+            graph.set_fill_dense_traces(fill);
+            graph.replot(QCustomPlot::rpImmediateRefresh);
+            return graph.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage filled = picture(true);
+        const QImage stroked = picture(false);
+        QCOMPARE(filled.size(), stroked.size());
+        qsizetype differing = 0, trace_pixels = 0;
+        for (int y = 0; y < filled.height(); ++y)
+            for (int x = 0; x < filled.width(); ++x) {
+                differing += filled.pixel(x, y) != stroked.pixel(x, y);
+                trace_pixels += stroked.pixel(x, y) == qRgb(255, 0, 0) || stroked.pixel(x, y) == qRgb(0, 255, 0);
+            }
+        QVERIFY(trace_pixels > 10000);
+        // Edges may fall a pixel apart; a bridge or a thicker line differs by far more.
+        QVERIFY2(differing * 20 < trace_pixels,
+                 qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(trace_pixels)));
+    }
+
     void nearest_sample_data()
     {
         QTest::addColumn<double>("x");

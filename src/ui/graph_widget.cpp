@@ -7,6 +7,97 @@
 #include "ui/clock.h"
 #include "ui/graph_support.h"
 
+namespace {
+// A trace reduced to the extremes of each pixel column is a chain of segments at most about a
+// pixel wide. Filled as boxes of the pen's width, such a segment looks the same as the stroked
+// line and costs a fraction of stroking it. On noise every column's box spans nearly the whole
+// height, and filling runs row by row; so neighbouring boxes are filled together where they all
+// reach (one wide box), and each one alone only above and below that.
+class CaptureCurve : public QCPGraph
+{
+public:
+    using QCPGraph::QCPGraph;
+    void set_dense(bool dense) { dense_ = dense; }
+
+protected:
+    void drawLinePlot(QCPPainter *painter, const QVector<QPointF> &lines) const override
+    {
+        if (!dense_ || lines.size() < 2 || painter->pen().style() == Qt::NoPen) {
+            QCPGraph::drawLinePlot(painter, lines);
+            return;
+        }
+        const QColor colour = painter->pen().color();
+        const double half = painter->pen().widthF() / 2.0;
+        QVector<QRect> run;
+        int common_top = 0;
+        int common_bottom = 0;
+        auto flush = [&] {
+            if (run.size() == 1) {
+                painter->fillRect(run.front(), colour);
+            } else if (!run.isEmpty()) {
+                int left = run.front().left();
+                int right = run.front().right();
+                for (const QRect &box : run) {
+                    left = std::min(left, box.left());
+                    right = std::max(right, box.right());
+                    if (box.top() < common_top)
+                        painter->fillRect(QRect(QPoint(box.left(), box.top()), QPoint(box.right(), common_top - 1)),
+                                          colour);
+                    if (box.bottom() > common_bottom)
+                        painter->fillRect(
+                            QRect(QPoint(box.left(), common_bottom + 1), QPoint(box.right(), box.bottom())), colour);
+                }
+                painter->fillRect(QRect(QPoint(left, common_top), QPoint(right, common_bottom)), colour);
+            }
+            run.clear();
+        };
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QPointF &a = lines[i - 1];
+            const QPointF &b = lines[i];
+            if (std::abs(b.x() - a.x()) > 1.5) { // a longer step, where the trace is not dense
+                flush();
+                painter->drawLine(a, b);
+                continue;
+            }
+            // Edges rounded as the raster engine places a stroked line's: a vertical segment
+            // comes out exactly the pen's width wide.
+            const int left = qRound(std::min(a.x(), b.x()) - half);
+            const int right = std::max(left, qRound(std::max(a.x(), b.x()) + half) - 1);
+            const int top_edge = qRound(std::min(a.y(), b.y()) - half);
+            const int bottom_edge = std::max(top_edge, qRound(std::max(a.y(), b.y()) + half) - 1);
+            const QRect box(QPoint(left, top_edge), QPoint(right, bottom_edge));
+            const int top = std::max(common_top, box.top());
+            const int bottom = std::min(common_bottom, box.bottom());
+            // Only a box that touches the run's last one may join: the shared fill must not
+            // bridge columns that the run does not cover.
+            const bool touches = !run.isEmpty() && box.left() <= run.back().right() + 1;
+            if (touches && bottom - top >= MIN_SHARED_ROWS && run.size() < MAX_RUN) {
+                run.append(box);
+                common_top = top;
+                common_bottom = bottom;
+                continue;
+            }
+            // One colour, opaque: the order of the fills does not matter, so a short box (the step
+            // between two columns) is filled at once and leaves the run going.
+            if (!run.isEmpty() && box.height() < 2 * MIN_SHARED_ROWS) {
+                painter->fillRect(box, colour);
+                continue;
+            }
+            flush();
+            run.append(box);
+            common_top = box.top();
+            common_bottom = box.bottom();
+        }
+        flush();
+    }
+
+private:
+    static constexpr int MIN_SHARED_ROWS = 8;
+    static constexpr qsizetype MAX_RUN = 8;
+    bool dense_ = false;
+};
+} // namespace
+
 QString ScaledAxisTicker::getTickLabel(double tick, const QLocale &, QChar, int)
 {
     return QString::number(tick * scale, 'g', 8);
@@ -221,7 +312,7 @@ void GraphWidget::update_graph(const DeviceMessage &capture)
     if (!recent || decoded.y.upper > view->range().upper || decoded.y.lower < view->range().lower)
         _set_y_limits(view, decoded.y);
 
-    QCPGraph *curve = addGraph(xAxis, view);
+    QCPGraph *curve = new CaptureCurve(xAxis, view); // registers itself with the plot
     curve->setPen(QPen(decoded.style.colour, 2));
     curve->setLineStyle(QCPGraph::lsLine);
     const QString name = tr(decoded.style.legend_source);
@@ -234,6 +325,13 @@ void GraphWidget::update_graph(const DeviceMessage &capture)
     _refresh_drawn_series(key);
     _update_axis_visibility();
     _last_update_time = now;
+    replot(rpQueuedReplot);
+}
+
+void GraphWidget::set_fill_dense_traces(bool fill)
+{
+    _fill_dense_traces = fill;
+    _refresh_drawn_series();
     replot(rpQueuedReplot);
 }
 
@@ -394,6 +492,8 @@ void GraphWidget::_refresh_drawn_series(const QString &key)
     const bool reduced =
         _scratch_x.size() < samples->xs.size() && _scratch_x.size() >= static_cast<std::size_t>(_drawn_columns);
     curve->setAntialiased(!reduced);
+    if (auto *capture_curve = dynamic_cast<CaptureCurve *>(curve))
+        capture_curve->set_dense(reduced && _fill_dense_traces);
     QSharedPointer<QCPGraphDataContainer> container = curve->data();
     QVector<QCPGraphData> points;
     points.reserve(static_cast<qsizetype>(_scratch_x.size()));

@@ -59,6 +59,9 @@ public:
     explicit GraphWidget(QWidget *parent = nullptr);
 
     void update_graph(const DeviceMessage &capture);
+    // Traces reduced to the extremes of each pixel column are filled as boxes (fast on noise);
+    // off, they are stroked like any line. Tests compare the two.
+    void set_fill_dense_traces(bool fill);
     void reset_graph();
     void set_language(const QString &language);
     // Axis title through the graph's ordinary axis-label operation: axis is "left", "bottom",
@@ -128,6 +131,7 @@ private:
     double _last_mouse_delivery = -1.0;
     int _drawn_columns = 0;
     std::vector<double> _scratch_x, _scratch_y;
+    bool _fill_dense_traces = true;
     // Sample vectors of removed series, lent to the next decode so that a new trace reuses
     // memory that is already mapped; at most MAX_SPARE_BUFFERS are kept.
     static constexpr std::size_t MAX_SPARE_BUFFERS = 8;
