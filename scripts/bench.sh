@@ -13,7 +13,7 @@ say() { echo "$*" | tee -a "$out"; }
 say "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs), $(date -u +%F)"
 export QT_QPA_PLATFORM=offscreen
 for b in "$build"/bench/bench_*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue # skips the autogen folders
   say "== $(basename "$b")"
   "$b" --benchmark_min_time=0.2 2>/dev/null | grep -vE '^(---|\*\*\*)' | tee -a "$out"
 done
