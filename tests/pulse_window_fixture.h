@@ -8,8 +8,8 @@
 #include <QTranslator>
 #include <memory>
 
-#include "offline_config.h"
 #include "fake_device_worker.h"
+#include "offline_config.h"
 #include "scripted_prompts.h"
 #include "ui/config_manager.h"
 #include "ui/main_window.h"

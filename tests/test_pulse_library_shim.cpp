@@ -6,8 +6,8 @@
 #include <QTranslator>
 #include <QtTest>
 
-#include "offline_config.h"
 #include "comms/pulse_test_shim_worker.h"
+#include "offline_config.h"
 #include "scripted_prompts.h"
 #include "ui/config_manager.h"
 #include "ui/main_window.h"

@@ -7,8 +7,8 @@
 #include <QTranslator>
 #include <memory>
 
-#include "offline_config.h"
 #include "fake_device_worker.h"
+#include "offline_config.h"
 #include "ui/ahe_window.h"
 #include "ui/config_manager.h"
 #include "ui/cycle_test_window.h"

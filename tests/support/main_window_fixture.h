@@ -6,8 +6,8 @@
 #include <QTranslator>
 #include <memory>
 
-#include "offline_config.h"
 #include "fake_device_worker.h"
+#include "offline_config.h"
 #include "ui/clock.h"
 #include "ui/config_manager.h"
 #include "ui/main_window.h"
