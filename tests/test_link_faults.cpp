@@ -317,8 +317,11 @@ void TestLinkFaults::hundred_reconnections()
         QVERIFY(unplug(instrument, recorder, i));
     }
     QCOMPARE(recorder.events, expected_events);
-    // Every port, notifier and lock of a connection is released with it.
-    QCOMPARE(open_file_count(), files_after_first);
+    // Every port, notifier and lock of a connection is released with it: a leak would leave about
+    // a hundred more. (One fewer is seen at times, a file opened only briefly.)
+    const int files_at_end = open_file_count();
+    QVERIFY2(files_at_end <= files_after_first,
+             qPrintable(QStringLiteral("%1 -> %2").arg(files_after_first).arg(files_at_end)));
 }
 
 void TestLinkFaults::flood_at_full_usb_speed()
