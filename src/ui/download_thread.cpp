@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include "ui/update_settings.h"
+
 DownloadThread::DownloadThread(const QString &url, const QString &destination, QObject *parent)
     : QThread(parent), url(url), destination(destination)
 {
@@ -21,10 +23,7 @@ DownloadThread::~DownloadThread()
 void DownloadThread::run()
 {
     QNetworkAccessManager manager;
-    QNetworkRequest request{QUrl(url)};
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(STALL_LIMIT_MS);
-    QNetworkReply *reply = manager.get(request);
+    QNetworkReply *reply = manager.get(update_settings::request(url, STALL_LIMIT_MS));
 
     // Written to a temporary name and renamed at the end, so a failed download never leaves a
     // half file under the installer's name.

@@ -6,6 +6,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include "ui/update_settings.h"
 #include "ui/version.h"
 
 UpdateCheckThread::UpdateCheckThread(const QString &version_url, const QString &channel_url,
@@ -24,12 +25,7 @@ void UpdateCheckThread::run()
 {
     // The manager lives and dies on this thread.
     QNetworkAccessManager manager;
-    QNetworkRequest request{QUrl(version_url)};
-    // Redirects are followed, but never from https down to plain http.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    // Applies to connecting and to every wait for data.
-    request.setTransferTimeout(TIME_LIMIT_MS);
-    QNetworkReply *reply = manager.get(request);
+    QNetworkReply *reply = manager.get(update_settings::request(version_url, TIME_LIMIT_MS));
 
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);

@@ -19,3 +19,11 @@ QString public_key(const ConfigManager *config)
     return key.trimmed().isEmpty() ? DEFAULT_PUBLIC_KEY : key.trimmed();
 }
 } // namespace update_settings
+
+QNetworkRequest update_settings::request(const QString &url, int timeout_ms)
+{
+    QNetworkRequest request{QUrl(url)};
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(timeout_ms);
+    return request;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QNetworkRequest>
 #include <QString>
 
 class ConfigManager;
@@ -17,4 +18,8 @@ inline const QString DEFAULT_PUBLIC_KEY = QStringLiteral("RWRKHQZF55riqU4hWN+h5D
 // The base URL from the configuration, always ending in "/".
 QString base_url(const ConfigManager *config);
 QString public_key(const ConfigManager *config);
+
+// A request to the update server: redirects are followed, but never from https down to plain
+// http, and `timeout_ms` applies to connecting and to every wait for data.
+QNetworkRequest request(const QString &url, int timeout_ms);
 } // namespace update_settings
