@@ -1,22 +1,30 @@
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "fake_device_worker.h"
+#include "offline_config.h"
 #include "scripted_prompts.h"
+#include "stdout_capture.h"
 #include "ui/clock.h"
 #include "ui/config_manager.h"
 #include "ui/download_thread.h"
+#include "ui/installer_check.h"
 #include "ui/main_window.h"
 #include "ui/minisign_verify.h"
 #include "ui/software_update_dialog.h"
@@ -44,6 +52,33 @@ bool run(const QString &program, const QStringList &args)
     process.start(program, args);
     return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
+
+// A real Debian package, built by dpkg-deb.
+QByteArray debian_package(const QString &version)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("root/DEBIAN"));
+    QDir().mkpath(dir.filePath("root/usr/share/doc/velora-test"));
+    write_file(dir.filePath("root/DEBIAN/control"), QString("Package: velora-test\nVersion: %1\nArchitecture: all\n"
+                                                            "Maintainer: Test <test@example.org>\n"
+                                                            "Description: update test package\n")
+                                                        .arg(version)
+                                                        .toUtf8());
+    write_file(dir.filePath("root/usr/share/doc/velora-test/README"), "test\n");
+    if (!run("dpkg-deb", {"--root-owner-group", "-Zgzip", "-b", dir.filePath("root"), dir.filePath("p.deb")}))
+        return {};
+    return read_file(dir.filePath("p.deb"));
+}
+
+// Every file below `root`, as paths relative to it.
+QStringList files_under(const QString &root)
+{
+    QStringList found;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QDir(root).relativeFilePath(it.next());
+    return found;
+}
 } // namespace
 
 // Everything here talks to a real HTTP server on 127.0.0.1 and uses signatures made by the real
@@ -55,17 +90,20 @@ class TestSoftwareUpdate : public QObject
     QTemporaryDir keys;   // test key pairs
     QTemporaryDir temp;   // the program's temporary folder in these tests, so nothing stays behind
     QProcess server;
-    QString base_url;    // http://127.0.0.1:<port>/
-    QStringList started; // installers the start seam was asked to run
+    QString base_url; // http://127.0.0.1:<port>/
+    int port = 0;
+    QStringList handed_over; // packages given to the package installer seam
     QList<int> exits;
+    std::function<bool(const QString &, QString *)> real_open_package;
 
     QStringList requests() const
     {
         return QString::fromUtf8(read_file(served.filePath("requests.log"))).split('\n', Qt::SkipEmptyParts);
     }
-    void sign(const QString &file, const QString &key_name, bool legacy = false)
+    void sign(const QString &file, const QString &key_name, const QString &trusted_comment = "velora test installer",
+              bool legacy = false)
     {
-        QStringList args{"-S", "-s", keys.filePath(key_name + ".key"), "-m", file, "-t", "velora test installer"};
+        QStringList args{"-S", "-s", keys.filePath(key_name + ".key"), "-m", file, "-t", trusted_comment};
         if (legacy)
             args << "-l";
         QVERIFY(run("minisign", args));
@@ -93,14 +131,15 @@ private Q_SLOTS:
         const QString script = QString(VELORA_SOURCE_DIR) + "/tests/support/update_server.py";
         server.start("python3", {script, served.path(), served.filePath("requests.log")});
         QVERIFY(server.waitForReadyRead(10000));
-        const int port = server.readLine().trimmed().toInt();
+        port = server.readLine().trimmed().toInt();
         QVERIFY(port > 0);
         base_url = QString("http://127.0.0.1:%1/").arg(port);
         for (const char *name : {"publisher", "stranger"})
             QVERIFY(run("minisign", {"-G", "-W", "-p", keys.filePath(QString(name) + ".pub"), "-s",
                                      keys.filePath(QString(name) + ".key")}));
-        SoftwareUpdateDialog::start_installer = [this](const QString &program, QString *) {
-            started << program;
+        real_open_package = SoftwareUpdateDialog::open_package;
+        SoftwareUpdateDialog::open_package = [this](const QString &package, QString *) {
+            handed_over << package;
             return true;
         };
         SoftwareUpdateDialog::exit_application = [this](int status) { exits << status; };
@@ -112,8 +151,11 @@ private Q_SLOTS:
     }
     void init()
     {
-        started.clear();
+        handed_over.clear();
         exits.clear();
+        // What an earlier case kept on purpose must not count for the next one.
+        for (const QFileInfo &entry : QDir(temp.path()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            entry.isDir() ? void(QDir(entry.filePath()).removeRecursively()) : void(QFile::remove(entry.filePath()));
     }
 
     void check_offers_only_a_newer_version_data()
@@ -206,7 +248,8 @@ private Q_SLOTS:
             payload.append(char('a' + i % 26));
         write_file(served.filePath("files/big.bin"), payload);
         QTemporaryDir out;
-        DownloadThread thread(base_url + prefix + "files/big.bin", out.filePath("big.bin"));
+        DownloadThread thread(base_url + prefix + "files/big.bin", out.filePath("big.bin"),
+                              SoftwareUpdateDialog::kMaxInstallerBytes);
         QSignalSpy progress(&thread, &DownloadThread::progress);
         QSignalSpy finished(&thread, qOverload<const QString &>(&DownloadThread::finished));
         QSignalSpy errors(&thread, &DownloadThread::error);
@@ -243,7 +286,7 @@ private Q_SLOTS:
         QVERIFY(dialog.btn_update->isEnabled());
         QVERIFY(dialog.btn_cancel->isEnabled());
         QVERIFY(dialog.progress_bar->isHidden());
-        QVERIFY(started.isEmpty());
+        QVERIFY(handed_over.isEmpty());
     }
 
     void missing_file_name_closes()
@@ -259,91 +302,399 @@ private Q_SLOTS:
         QVERIFY(!dialog.download_thread);
     }
 
-    // Downloads through the dialog, answers the install question and checks what would be run.
-    void installer_runs_only_when_verified_data()
+    // Downloads through the dialog from a channel folder of its own, answers the install question
+    // and checks what reached the package installer and what is left on disk.
+    void package_is_installed_only_as_the_offered_release_data()
     {
-        QTest::addColumn<QString>("file_name");
-        QTest::addColumn<QString>("signer"); // "" = no .minisig on the server
-        QTest::addColumn<bool>("legacy");
-        QTest::addColumn<bool>("tamper");
-        QTest::addColumn<QByteArray>("signature_override"); // replaces the .minisig text when set
+        QTest::addColumn<QString>("file_name"); // in version.json
+        QTest::addColumn<QString>("version");   // in version.json
+        QTest::addColumn<QString>("content");   // "deb", "script" or "big" (a package padded to 300 KiB)
+        QTest::addColumn<QString>("signer");    // "" = no .minisig on the server
+        QTest::addColumn<QString>("comment");   // the trusted comment it is signed with
+        QTest::addColumn<QString>("twist");     // "", "legacy", "tamper", "garbled" or "big signature"
         QTest::addColumn<QMessageBox::StandardButton>("answer");
-        QTest::addColumn<QString>("refusal"); // "" = started
-        QTest::newRow("good signature") << "setup-1.0.35.sh"
-                                        << "publisher" << false << false << QByteArray() << QMessageBox::Yes << "";
-        QTest::newRow("legacy signature") << "setup-legacy.sh"
-                                          << "publisher" << true << false << QByteArray() << QMessageBox::Yes << "";
-        QTest::newRow("directory part dropped")
-            << "builds/linux/setup-dir.sh"
-            << "publisher" << false << false << QByteArray() << QMessageBox::Yes << "";
-        QTest::newRow("tampered installer") << "setup-tampered.sh"
-                                            << "publisher" << false << true << QByteArray() << QMessageBox::Yes
-                                            << "the signature does not match the installer";
-        QTest::newRow("signed by another key") << "setup-stranger.sh"
-                                               << "stranger" << false << false << QByteArray() << QMessageBox::Yes
-                                               << "the signature was made with another key";
-        QTest::newRow("no signature") << "setup-unsigned.sh"
-                                      << "" << false << false << QByteArray() << QMessageBox::Yes
-                                      << "the signature file is missing";
+        QTest::addColumn<QString>("outcome"); // "handed over", "kept", "Download Error: <text>" or the refusal
+        const QString deb = "velora-ii-1.0.35.deb";
+        const QString named = "file:velora-ii-1.0.35.deb version:1.0.35";
+        const auto yes = QMessageBox::Yes;
+        QTest::newRow("verified package") << deb << "1.0.35"
+                                          << "deb"
+                                          << "publisher" << named << "" << yes << "handed over";
+        QTest::newRow("folder in file name, time stamp in comment")
+            << "builds/linux/velora-ii-1.0.36.deb"
+            << "1.0.36"
+            << "deb"
+            << "publisher"
+            << "timestamp:1765000000\tfile:velora-ii-1.0.36.deb\tversion:1.0.36"
+            << "" << yes << "handed over";
+        QTest::newRow("answered no") << deb << "1.0.35"
+                                     << "deb"
+                                     << "publisher" << named << "" << QMessageBox::No << "kept";
+        QTest::newRow("comment names another version") << deb << "1.0.35"
+                                                       << "deb"
+                                                       << "publisher"
+                                                       << "file:velora-ii-1.0.35.deb version:1.0.36"
+                                                       << "" << yes << "the signature was made for another version";
+        QTest::newRow("comment names another file") << deb << "1.0.35"
+                                                    << "deb"
+                                                    << "publisher"
+                                                    << "file:velora-ii-beta.deb version:1.0.35"
+                                                    << "" << yes << "the signature was made for another file";
+        QTest::newRow("older version") << "velora-ii-1.0.33.deb"
+                                       << "1.0.33"
+                                       << "deb"
+                                       << "publisher"
+                                       << "file:velora-ii-1.0.33.deb version:1.0.33"
+                                       << "" << yes << "the offered version is not newer than the running one";
+        QTest::newRow("comment names no release")
+            << deb << "1.0.35"
+            << "deb"
+            << "publisher"
+            << "velora test installer"
+            << "" << yes << "the signature does not name the file and version it was made for";
+        QTest::newRow("legacy signature")
+            << deb << "1.0.35"
+            << "deb"
+            << "publisher" << named << "legacy" << yes
+            << "the signature is in the legacy minisign format; only pre-hashed signatures are accepted";
+        QTest::newRow("tampered package")
+            << deb << "1.0.35"
+            << "deb"
+            << "publisher" << named << "tamper" << yes << "the signature does not match the installer";
+        QTest::newRow("signed by another key")
+            << deb << "1.0.35"
+            << "deb"
+            << "stranger" << named << "" << yes << "the signature was made with another key";
+        QTest::newRow("no signature") << deb << "1.0.35"
+                                      << "deb"
+                                      << "" << named << "" << yes << "the signature file is missing";
         QTest::newRow("malformed signature")
-            << "setup-garbled.sh"
-            << "publisher" << false << false << QByteArray("untrusted comment: x\nnot base64!\n") << QMessageBox::Yes
-            << "the signature file is malformed";
-        QTest::newRow("answer no") << "setup-no.sh"
-                                   << "publisher" << false << false << QByteArray() << QMessageBox::No << "-";
+            << deb << "1.0.35"
+            << "deb"
+            << "publisher" << named << "garbled" << yes << "the signature file is malformed";
+        QTest::newRow("oversize signature")
+            << deb << "1.0.35"
+            << "deb"
+            << "publisher" << named << "big signature" << yes << "the signature file is larger than 64 KiB";
+        QTest::newRow("oversize installer")
+            << deb << "1.0.35"
+            << "big"
+            << "publisher" << named << "" << yes
+            << "Download Error: Failed to download update: the file is larger than 256 KiB";
+        QTest::newRow("not a package") << deb << "1.0.35"
+                                       << "script"
+                                       << "publisher" << named << "" << yes
+                                       << "the downloaded file is not a Debian package";
+        QTest::newRow("package under another name") << "velora-ii-1.0.35.bin"
+                                                    << "1.0.35"
+                                                    << "deb"
+                                                    << "publisher"
+                                                    << "file:velora-ii-1.0.35.bin version:1.0.35"
+                                                    << "" << yes << "the downloaded file is not a Debian package";
     }
-    void installer_runs_only_when_verified()
+    void package_is_installed_only_as_the_offered_release()
     {
         QFETCH(QString, file_name);
+        QFETCH(QString, version);
+        QFETCH(QString, content);
         QFETCH(QString, signer);
-        QFETCH(bool, legacy);
-        QFETCH(bool, tamper);
-        QFETCH(QByteArray, signature_override);
+        QFETCH(QString, comment);
+        QFETCH(QString, twist);
         QFETCH(QMessageBox::StandardButton, answer);
-        QFETCH(QString, refusal);
-        const QString on_server = served.filePath("release/" + file_name);
-        write_file(on_server, "#!/bin/sh\nexit 0\n");
+        QFETCH(QString, outcome);
+        const QString channel = QString(QTest::currentDataTag()).replace(QRegularExpression("[^a-z0-9]+"), "-");
+        const QString on_server = served.filePath(channel + "/" + file_name);
+        QByteArray payload = content == "script" ? QByteArray("#!/bin/sh\nexit 0\n") : debian_package(version);
+        QVERIFY(!payload.isEmpty());
+        if (content == "big")
+            payload.append(QByteArray(300 * 1024 - payload.size(), '\0'));
+        write_file(on_server, payload);
         if (!signer.isEmpty())
-            sign(on_server, signer, legacy);
-        if (!signature_override.isEmpty())
-            write_file(on_server + ".minisig", signature_override);
-        if (tamper)
-            write_file(on_server, "#!/bin/sh\nrm -rf \"$HOME\"\n");
+            sign(on_server, signer, comment, twist == "legacy");
+        if (twist == "tamper")
+            write_file(on_server, debian_package("6.6.6"));
+        if (twist == "garbled")
+            write_file(on_server + ".minisig", "untrusted comment: x\nnot base64!\n");
+        if (twist == "big signature") // a valid signature followed by junk
+            write_file(on_server + ".minisig", read_file(on_server + ".minisig") + QByteArray(64 * 1024, '\n'));
 
         ScriptedPrompts prompts;
         prompts.button_answers << answer;
-        const auto info = DeviceMessage{{"version", "1.0.35"}, {"file_name", file_name.toStdString()}};
-        SoftwareUpdateDialog dialog(nullptr, "1.0.34", info, base_url + "release/", public_key("publisher"));
+        const auto info = DeviceMessage{{"version", version.toStdString()}, {"file_name", file_name.toStdString()}};
+        SoftwareUpdateDialog dialog(nullptr, "1.0.34", info, base_url + channel + "/", public_key("publisher"));
+        dialog.set_download_limits(256 * 1024, SoftwareUpdateDialog::kMaxSignatureBytes);
+        QSignalSpy closed(&dialog, &QDialog::finished);
+        dialog.start_download();
+        QTRY_VERIFY_WITH_TIMEOUT(!closed.isEmpty() || !exits.isEmpty() || dialog.btn_update->isEnabled(), 20000);
+        // The whole name was asked for; only its last component is written, in a private folder.
+        QVERIFY(requests().contains("/" + channel + "/" + file_name));
+        const QString local_name = QFileInfo(file_name).fileName();
+
+        if (outcome == "handed over") {
+            QCOMPARE(dialog.progress_bar->value(), 100);
+            QCOMPARE(handed_over.size(), 1);
+            const QFileInfo package(handed_over[0]);
+            QCOMPARE(package.fileName(), local_name);
+            QVERIFY(package.absolutePath() != QDir::temp().absolutePath());
+            QCOMPARE(QFileInfo(package.absolutePath()).permissions() &
+                         (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+                     QFile::Permissions());
+            QCOMPARE(exits, QList<int>{0});
+            // Kept for the package installer, which reads it after the program has ended.
+            QCOMPARE(read_file(package.filePath()), payload);
+            return;
+        }
+        QVERIFY(handed_over.isEmpty());
+        QVERIFY(exits.isEmpty());
+        if (outcome == "kept") {
+            QCOMPARE(prompts.shown.size(), 1);
+            QCOMPARE(closed.size(), 1);
+            QCOMPARE(closed[0][0].toInt(), int(QDialog::Rejected));
+            const QStringList left = files_under(temp.path());
+            QVERIFY2(std::any_of(left.begin(), left.end(), [&](const QString &f) { return f.endsWith(local_name); }),
+                     qPrintable(left.join(", ")));
+            return;
+        }
+        QCOMPARE(files_under(temp.path()), QStringList());
+        const auto &last = prompts.shown.last();
+        if (outcome.startsWith("Download Error: ")) {
+            QCOMPARE(last.title, QString("Download Error"));
+            QCOMPARE(last.text, outcome.mid(int(strlen("Download Error: "))));
+            QVERIFY(dialog.btn_cancel->isEnabled());
+            QVERIFY(closed.isEmpty());
+            QVERIFY(!requests().contains("/" + channel + "/" + file_name + ".minisig"));
+            return;
+        }
+        QCOMPARE(prompts.shown[0].title, QString("Download Complete"));
+        QCOMPARE(prompts.shown[0].text, QString("The update has been downloaded. Install now?"));
+        QCOMPARE(last.title, QString("Error"));
+        QCOMPARE(last.text, "Failed to start installer: " + outcome);
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(closed[0][0].toInt(), int(QDialog::Rejected));
+    }
+
+    // The real hand-over: `xdg-open` (here a stand-in on PATH that writes down its arguments) gets
+    // the verified package's path and the program then exits with 0. Without it, nothing is
+    // handed over and the package is deleted.
+    void verified_package_goes_to_xdg_open_data()
+    {
+        QTest::addColumn<bool>("xdg_open_present");
+        QTest::newRow("xdg-open present") << true;
+        QTest::newRow("no xdg-open") << false;
+    }
+    void verified_package_goes_to_xdg_open()
+    {
+        QFETCH(bool, xdg_open_present);
+        const QString on_server = served.filePath("real/velora-ii-1.0.35.deb");
+        const QByteArray package = debian_package("1.0.35");
+        write_file(on_server, package);
+        sign(on_server, "publisher", "file:velora-ii-1.0.35.deb version:1.0.35");
+
+        QTemporaryDir bin(keys.filePath("bin-XXXXXX"));
+        const QString record = bin.filePath("opened");
+        if (xdg_open_present) {
+            write_file(bin.filePath("xdg-open"),
+                       QString("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(record).toUtf8());
+            QVERIFY(QFile::setPermissions(bin.filePath("xdg-open"), QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const QByteArray saved_path = qgetenv("PATH");
+        const auto recording = SoftwareUpdateDialog::open_package;
+        qputenv("PATH", bin.path().toLocal8Bit());
+        SoftwareUpdateDialog::open_package = real_open_package;
+        const auto restore = qScopeGuard([&] {
+            qputenv("PATH", saved_path);
+            SoftwareUpdateDialog::open_package = recording;
+        });
+
+        ScriptedPrompts prompts;
+        prompts.button_answers << QMessageBox::Yes;
+        const auto info = DeviceMessage{{"version", "1.0.35"}, {"file_name", "velora-ii-1.0.35.deb"}};
+        SoftwareUpdateDialog dialog(nullptr, "1.0.34", info, base_url + "real/", public_key("publisher"));
         QSignalSpy closed(&dialog, &QDialog::finished);
         dialog.start_download();
         QTRY_VERIFY_WITH_TIMEOUT(!closed.isEmpty() || !exits.isEmpty(), 20000);
-        QCOMPARE(dialog.progress_bar->value(), 100);
-        QCOMPARE(prompts.shown[0].title, QString("Download Complete"));
-        QCOMPARE(prompts.shown[0].text, QString("The update has been downloaded. Install now?"));
-        // The whole name was asked for; only its last component was written, in a private folder.
-        QVERIFY(requests().contains("/release/" + file_name));
-        if (refusal.isEmpty()) {
-            QCOMPARE(started.size(), 1);
-            const QFileInfo installer(started[0]);
-            QCOMPARE(installer.fileName(), QFileInfo(file_name).fileName());
-            QVERIFY(installer.absolutePath() != QDir::temp().absolutePath());
-            QCOMPARE(QFileInfo(installer.absolutePath()).permissions() &
-                         (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
-                     QFile::Permissions());
-            QVERIFY(installer.isExecutable());
-            QCOMPARE(exits, QList<int>{0});
-        } else {
-            QVERIFY(started.isEmpty());
+        if (!xdg_open_present) {
             QVERIFY(exits.isEmpty());
-            QCOMPARE(closed.size(), 1);
-            QCOMPARE(closed[0][0].toInt(), int(QDialog::Rejected));
-            if (refusal != "-") {
-                QCOMPARE(prompts.shown.last().title, QString("Error"));
-                QCOMPARE(prompts.shown.last().text, "Failed to start installer: " + refusal);
-            } else {
-                QCOMPARE(prompts.shown.size(), 1);
-            }
+            QCOMPARE(prompts.shown.last().title, QString("Error"));
+            QVERIFY2(prompts.shown.last().text.startsWith(
+                         "Failed to start installer: the package could not be handed to the desktop's package "
+                         "installer: "),
+                     qPrintable(prompts.shown.last().text));
+            QCOMPARE(files_under(temp.path()), QStringList());
+            return;
         }
+        QCOMPARE(exits, QList<int>{0});
+        QTRY_VERIFY_WITH_TIMEOUT(read_file(record).endsWith(".deb\n"), 20000);
+        const QStringList arguments = QString::fromUtf8(read_file(record)).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(arguments.size(), 1);
+        QCOMPARE(QFileInfo(arguments[0]).fileName(), QString("velora-ii-1.0.35.deb"));
+        QCOMPARE(read_file(arguments[0]), package);
+    }
+
+    void download_stops_at_its_limit_data()
+    {
+        QTest::addColumn<QString>("path"); // under the server
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<QString>("failure"); // "" = downloaded whole
+        QTest::newRow("declared length over the limit")
+            << "files/limit.bin" << qint64(100 * 1024) << "the file is larger than 100 KiB";
+        QTest::newRow("no length, over the limit")
+            << "nolength/files/limit.bin" << qint64(100 * 1024) << "the file is larger than 100 KiB";
+        QTest::newRow("endless body") << "endless/x" << qint64(2 * 1024 * 1024) << "the file is larger than 2 MiB";
+        QTest::newRow("exactly the limit") << "nolength/files/limit.bin" << qint64(300 * 1024) << "";
+    }
+    void download_stops_at_its_limit()
+    {
+        QFETCH(QString, path);
+        QFETCH(qint64, limit);
+        QFETCH(QString, failure);
+        const QByteArray payload(300 * 1024, 'v');
+        write_file(served.filePath("files/limit.bin"), payload);
+        QTemporaryDir out(keys.filePath("out-XXXXXX"));
+        DownloadThread thread(base_url + path, out.filePath("limit.bin"), limit);
+        QSignalSpy finished(&thread, qOverload<const QString &>(&DownloadThread::finished));
+        QSignalSpy errors(&thread, &DownloadThread::error);
+        thread.start();
+        QVERIFY(thread.wait(20000));
+        QCoreApplication::processEvents();
+        if (failure.isEmpty()) {
+            QCOMPARE(errors.size(), 0);
+            QCOMPARE(read_file(out.filePath("limit.bin")), payload);
+            QVERIFY(!thread.exceeded_limit());
+            return;
+        }
+        QCOMPARE(finished.size(), 0);
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors[0][0].toString(), failure);
+        QVERIFY(thread.exceeded_limit());
+        QCOMPARE(files_under(out.path()), QStringList());
+    }
+
+    void release_claim_data()
+    {
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<QString>("file"); // "" = no claim
+        QTest::addColumn<QString>("version");
+        QTest::newRow("file and version") << "file:a.deb version:1.0.35"
+                                          << "a.deb"
+                                          << "1.0.35";
+        QTest::newRow("any order, tabs, other words") << "timestamp:1765000000\tversion:1.0.35\tfile:a.deb hashed"
+                                                      << "a.deb"
+                                                      << "1.0.35";
+        QTest::newRow("no version") << "file:a.deb"
+                                    << ""
+                                    << "";
+        QTest::newRow("no file") << "version:1.0.35"
+                                 << ""
+                                 << "";
+        QTest::newRow("two files") << "file:a.deb file:b.deb version:1.0.35"
+                                   << ""
+                                   << "";
+        QTest::newRow("empty file") << "file: version:1.0.35"
+                                    << ""
+                                    << "";
+        QTest::newRow("plain words") << "velora test installer"
+                                     << ""
+                                     << "";
+    }
+    void release_claim()
+    {
+        QFETCH(QString, comment);
+        QFETCH(QString, file);
+        QFETCH(QString, version);
+        const auto claim = installer_check::release_claim(comment);
+        QCOMPARE(claim.has_value(), !file.isEmpty());
+        if (claim) {
+            QCOMPARE(claim->file, file);
+            QCOMPARE(claim->version, version);
+        }
+    }
+
+    void debian_package_is_recognised_by_content_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("package");
+        const QByteArray real = debian_package("1.0.35");
+        QVERIFY(real.startsWith("!<arch>\n"));
+        QByteArray gnu_name = real;
+        gnu_name.replace(8, 16, "debian-binary/  ");
+        QTest::newRow("built by dpkg-deb") << "v.deb" << real << true;
+        QTest::newRow("member name in GNU form") << "v.deb" << gnu_name << true;
+        QTest::newRow("same bytes, other name") << "v.exe" << real << false;
+        QTest::newRow("shell script") << "v.deb" << QByteArray("#!/bin/sh\nexit 0\n") << false;
+        QTest::newRow("only the ar magic") << "v.deb" << QByteArray("!<arch>\n") << false;
+        QTest::newRow("cut in the first header") << "v.deb" << real.left(40) << false;
+        QTest::newRow("another first member") << "v.deb" << QByteArray() << false; // made with ar below
+    }
+    void debian_package_is_recognised_by_content()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, package);
+        QTemporaryDir dir(keys.filePath("deb-XXXXXX"));
+        const QString path = dir.filePath(name);
+        if (content.isEmpty()) {
+            write_file(dir.filePath("control.tar.gz"), "not really");
+            write_file(dir.filePath("debian-binary"), "2.0\n");
+            QProcess ar;
+            ar.setWorkingDirectory(dir.path());
+            ar.start("ar", {"rc", name, "control.tar.gz", "debian-binary"});
+            QVERIFY(ar.waitForFinished(20000) && ar.exitCode() == 0);
+            QVERIFY(read_file(path).startsWith("!<arch>\n"));
+        } else {
+            write_file(path, content);
+        }
+        QCOMPARE(installer_check::is_debian_package(path), package);
+    }
+
+    // The check runs over https, or over plain http only on this machine; otherwise it is not made
+    // and one line on standard output says why (without any password in the address).
+    void check_needs_https_or_this_machine_data()
+    {
+        QTest::addColumn<QString>("base");            // %1 = the test server's port
+        QTest::addColumn<QString>("skipped_because"); // "" = the check runs
+        QTest::newRow("http on 127.0.0.1") << "http://127.0.0.1:%1/"
+                                           << "";
+        QTest::newRow("http on 127.x") << "http://127.0.0.2:%1/"
+                                       << "";
+        QTest::newRow("http on localhost") << "http://localhost:%1/"
+                                           << "";
+        QTest::newRow("http on ::1") << "http://[::1]:%1/"
+                                     << "";
+        QTest::newRow("https elsewhere") << "https://127.0.0.1:1/"
+                                         << "";
+        QTest::newRow("http elsewhere") << "http://user:secret@192.0.2.10/"
+                                        << "plain http is accepted only for this machine (a loopback address or "
+                                           "localhost): http://192.0.2.10/";
+        QTest::newRow("loopback look-alike") << "http://127.0.0.1.example.com/"
+                                             << "plain http is accepted only for this machine (a loopback address "
+                                                "or localhost): http://127.0.0.1.example.com/";
+        QTest::newRow("another scheme") << "ftp://127.0.0.1/"
+                                        << "the update address must use https: ftp://127.0.0.1/";
+    }
+    void check_needs_https_or_this_machine()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, skipped_because);
+        QTemporaryDir dir;
+        ConfigManager config(dir.filePath("config.json"));
+        config.set_text(update_settings::BASE_UPDATE_URL_KEY, base.contains("%1") ? base.arg(port) : base);
+        mark_update_checks_done(config);
+        QTranslator translator;
+        MainWindow window(qApp, &translator, &config, new FakeDeviceWorker);
+        StdoutCapture out;
+        window.run_software_update_check();
+        if (window.update_thread)
+            QVERIFY(window.update_thread->wait(20000));
+        const QString printed = QString::fromLocal8Bit(out.text());
+        if (skipped_because.isEmpty()) {
+            QVERIFY(window.update_thread);
+            QVERIFY2(!printed.contains("skipped"), qPrintable(printed));
+            return;
+        }
+        QVERIFY(!window.update_thread);
+        QCOMPARE(printed, "Software update check skipped: " + skipped_because + "\n");
     }
 
     void verification_rejects_a_changed_trusted_comment()
@@ -360,34 +711,6 @@ private Q_SLOTS:
         QVERIFY(!result.ok);
         QCOMPARE(result.error, QString("the trusted comment signature does not match"));
         QVERIFY(!minisign::verify_file(file, read_file(file + ".minisig"), "not a key").ok);
-    }
-
-    // One real start of a harmless installer: it leaves a mark and the program would exit with 0.
-    void verified_installer_really_starts()
-    {
-        QTemporaryDir mark_dir;
-        const QString mark = mark_dir.filePath("installed");
-        const QString on_server = served.filePath("release/real-setup.sh");
-        write_file(on_server, QString("#!/bin/sh\necho ran > '%1'\n").arg(mark).toUtf8());
-        sign(on_server, "publisher");
-
-        const auto recording = SoftwareUpdateDialog::start_installer;
-        SoftwareUpdateDialog::start_installer = [](const QString &program, QString *error) {
-            QProcess process;
-            process.setProgram(program);
-            if (process.startDetached())
-                return true;
-            *error = process.errorString();
-            return false;
-        };
-        ScriptedPrompts prompts;
-        prompts.button_answers << QMessageBox::Yes;
-        const auto info = DeviceMessage{{"version", "1.0.35"}, {"file_name", "real-setup.sh"}};
-        SoftwareUpdateDialog dialog(nullptr, "1.0.34", info, base_url + "release/", public_key("publisher"));
-        dialog.start_download();
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mark), 20000);
-        QCOMPARE(exits, QList<int>{0});
-        SoftwareUpdateDialog::start_installer = recording;
     }
 
     void default_settings_are_safe()

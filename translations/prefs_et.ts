@@ -200,16 +200,40 @@
         <translation>allkirjafail puudub</translation>
     </message>
     <message>
-        <source>the installer could not be made executable</source>
-        <translation>paigaldajat ei õnnestunud käivitatavaks muuta</translation>
-    </message>
-    <message>
         <source>Download Error</source>
         <translation>Allalaadimise viga</translation>
     </message>
     <message>
         <source>Failed to download update: </source>
         <translation>Uuenduse allalaadimine ebaõnnestus: </translation>
+    </message>
+    <message>
+        <source>the package could not be handed to the desktop's package installer: </source>
+        <translation>paketti ei õnnestunud anda üle töölaua paketipaigaldajale: </translation>
+    </message>
+    <message>
+        <source>the signature file is larger than %1 KiB</source>
+        <translation>allkirjafail on suurem kui %1 KiB</translation>
+    </message>
+    <message>
+        <source>the signature does not name the file and version it was made for</source>
+        <translation>allkiri ei nimeta faili ja versiooni, mille jaoks see on tehtud</translation>
+    </message>
+    <message>
+        <source>the signature was made for another file</source>
+        <translation>allkiri on tehtud teise faili jaoks</translation>
+    </message>
+    <message>
+        <source>the signature was made for another version</source>
+        <translation>allkiri on tehtud teise versiooni jaoks</translation>
+    </message>
+    <message>
+        <source>the offered version is not newer than the running one</source>
+        <translation>pakutud versioon ei ole töötavast uuem</translation>
+    </message>
+    <message>
+        <source>the downloaded file is not a Debian package</source>
+        <translation>allalaaditud fail ei ole Debiani pakett</translation>
     </message>
 </context>
 <context>
@@ -280,6 +304,21 @@
     <message>
         <source>the trusted comment signature does not match</source>
         <translation>usaldusväärse kommentaari allkiri ei klapi</translation>
+    </message>
+    <message>
+        <source>the signature is in the legacy minisign format; only pre-hashed signatures are accepted</source>
+        <translation>allkiri on minisigni vanas vormingus; vastu võetakse ainult eelräsitud allkirju</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadThread</name>
+    <message>
+        <source>the file is larger than %1 MiB</source>
+        <translation>fail on suurem kui %1 MiB</translation>
+    </message>
+    <message>
+        <source>the file is larger than %1 KiB</source>
+        <translation>fail on suurem kui %1 KiB</translation>
     </message>
 </context>
 </TS>

@@ -200,16 +200,40 @@
         <translation>файл подписи отсутствует</translation>
     </message>
     <message>
-        <source>the installer could not be made executable</source>
-        <translation>не удалось сделать установщик исполняемым</translation>
-    </message>
-    <message>
         <source>Download Error</source>
         <translation>Ошибка загрузки</translation>
     </message>
     <message>
         <source>Failed to download update: </source>
         <translation>Не удалось загрузить обновление: </translation>
+    </message>
+    <message>
+        <source>the package could not be handed to the desktop's package installer: </source>
+        <translation>не удалось передать пакет установщику пакетов рабочего стола: </translation>
+    </message>
+    <message>
+        <source>the signature file is larger than %1 KiB</source>
+        <translation>файл подписи больше %1 КиБ</translation>
+    </message>
+    <message>
+        <source>the signature does not name the file and version it was made for</source>
+        <translation>подпись не называет файл и версию, для которых она сделана</translation>
+    </message>
+    <message>
+        <source>the signature was made for another file</source>
+        <translation>подпись сделана для другого файла</translation>
+    </message>
+    <message>
+        <source>the signature was made for another version</source>
+        <translation>подпись сделана для другой версии</translation>
+    </message>
+    <message>
+        <source>the offered version is not newer than the running one</source>
+        <translation>предложенная версия не новее работающей</translation>
+    </message>
+    <message>
+        <source>the downloaded file is not a Debian package</source>
+        <translation>загруженный файл не является пакетом Debian</translation>
     </message>
 </context>
 <context>
@@ -280,6 +304,21 @@
     <message>
         <source>the trusted comment signature does not match</source>
         <translation>подпись доверенного комментария не совпадает</translation>
+    </message>
+    <message>
+        <source>the signature is in the legacy minisign format; only pre-hashed signatures are accepted</source>
+        <translation>подпись в устаревшем формате minisign; принимаются только подписи с предварительным хешированием</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadThread</name>
+    <message>
+        <source>the file is larger than %1 MiB</source>
+        <translation>файл больше %1 МиБ</translation>
+    </message>
+    <message>
+        <source>the file is larger than %1 KiB</source>
+        <translation>файл больше %1 КиБ</translation>
     </message>
 </context>
 </TS>

@@ -9,8 +9,8 @@
 
 #include "ui/update_settings.h"
 
-DownloadThread::DownloadThread(const QString &url, const QString &destination, QObject *parent)
-    : QThread(parent), url(url), destination(destination)
+DownloadThread::DownloadThread(const QString &url, const QString &destination, qint64 max_bytes, QObject *parent)
+    : QThread(parent), url(url), destination(destination), max_bytes(max_bytes)
 {
 }
 
@@ -20,8 +20,17 @@ DownloadThread::~DownloadThread()
     wait();
 }
 
+QString DownloadThread::too_large_text() const
+{
+    constexpr qint64 kMiB = 1024 * 1024;
+    if (max_bytes >= kMiB)
+        return tr("the file is larger than %1 MiB").arg(max_bytes / kMiB);
+    return tr("the file is larger than %1 KiB").arg(max_bytes / 1024);
+}
+
 void DownloadThread::run()
 {
+    exceeded_limit_ = false;
     QNetworkAccessManager manager;
     QNetworkReply *reply = manager.get(update_settings::request(url, STALL_LIMIT_MS));
 
@@ -52,11 +61,23 @@ void DownloadThread::run()
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > 0)
             content_length = length.toLongLong();
+        if (content_length > max_bytes) {
+            exceeded_limit_ = true;
+            failure = too_large_text();
+            reply->abort();
+        }
     };
     auto take_body = [&] {
         take_headers();
         while (failure.isEmpty() && reply->bytesAvailable() > 0) {
             const QByteArray chunk = reply->read(CHUNK_BYTES);
+            // A server may send more than it declared, or declare nothing and never stop.
+            if (written + chunk.size() > max_bytes) {
+                exceeded_limit_ = true;
+                failure = too_large_text();
+                reply->abort();
+                return;
+            }
             if (file.write(chunk) != chunk.size()) {
                 failure = file.errorString();
                 reply->abort();

@@ -2,8 +2,11 @@
 
 #include <QString>
 #include <QThread>
+#include <atomic>
 
-// Downloads one file on a thread of its own into the given path, with progress in percent.
+// Downloads one file on a thread of its own into the given path, with progress in percent. A
+// file larger than `max_bytes` (by its declared length or by what arrives) is refused as soon as
+// that shows, and nothing is left at the destination.
 class DownloadThread : public QThread
 {
     Q_OBJECT
@@ -12,11 +15,15 @@ public:
     // A download that delivers nothing for this long has stalled; the user gets the buttons back.
     static constexpr int STALL_LIMIT_MS = 60000;
 
-    DownloadThread(const QString &url, const QString &destination, QObject *parent = nullptr);
+    DownloadThread(const QString &url, const QString &destination, qint64 max_bytes, QObject *parent = nullptr);
     ~DownloadThread() override;
+
+    // Whether the last run failed because the file was larger than allowed.
+    bool exceeded_limit() const { return exceeded_limit_.load(); }
 
     const QString url;
     const QString destination;
+    const qint64 max_bytes;
 
 Q_SIGNALS:
     void progress(int percent);
@@ -25,4 +32,8 @@ Q_SIGNALS:
 
 protected:
     void run() override;
+
+private:
+    QString too_large_text() const;
+    std::atomic<bool> exceeded_limit_{false};
 };

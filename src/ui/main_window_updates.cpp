@@ -1,5 +1,8 @@
 #include "ui/main_window.h"
 
+#include <QUrl>
+#include <cstdio>
+
 #include "ui/clock.h"
 #include "ui/config_manager.h"
 #include "ui/firmware_update_dialog.h"
@@ -53,8 +56,16 @@ void MainWindow::run_software_update_check()
     // One check at a time; a thread still running keeps its place.
     if (update_thread && update_thread->isRunning())
         return;
+    const QString base_url = update_settings::base_url(config_manager);
+    if (const QString refusal = update_settings::refusal_of_base_url(base_url); !refusal.isEmpty()) {
+        const QString line = QStringLiteral("Software update check skipped: ") + refusal + QStringLiteral(": ") +
+                             QUrl(base_url).toString(QUrl::RemoveUserInfo) + QLatin1Char('\n');
+        std::fputs(line.toLocal8Bit().constData(), stdout);
+        std::fflush(stdout);
+        return;
+    }
     const QString channel = config_manager ? config_manager->get_update_channel() : QStringLiteral("release");
-    const QString channel_url = update_settings::base_url(config_manager) + channel + QStringLiteral("/");
+    const QString channel_url = base_url + channel + QStringLiteral("/");
     const QString version_url = channel_url + QStringLiteral("version.json");
     if (update_thread)
         update_thread->deleteLater();

@@ -89,8 +89,8 @@ bool ed25519_ok(const QByteArray &signature, const unsigned char *message, unsig
                                        reinterpret_cast<const unsigned char *>(public_key.constData())) == 0;
 }
 
-// The file's part: checks key id, then the signature over the file (or its hash), then the
-// trusted comment. `message` yields the signed bytes for the file's algorithm.
+// Checks the format, the key id, then the signature over the file's hash, then the trusted
+// comment. `message_for` yields the file's BLAKE2b-512 hash.
 template <typename MessageSource>
 Result verify(const QByteArray &signature_text, const QString &public_key_text, MessageSource &&message_for)
 {
@@ -103,11 +103,16 @@ Result verify(const QByteArray &signature_text, const QString &public_key_text, 
     const auto signature = parse_signature(signature_text);
     if (!signature)
         return failure(tr_reason(QT_TRANSLATE_NOOP("minisign", "the signature file is malformed")));
+    // A legacy signature covers the file itself, so checking it would mean holding the whole
+    // installer in memory; only the pre-hashed form is accepted.
+    if (signature->algorithm != "ED")
+        return failure(tr_reason(QT_TRANSLATE_NOOP(
+            "minisign", "the signature is in the legacy minisign format; only pre-hashed signatures are accepted")));
     if (signature->key_id != key->mid(2, KEY_ID_BYTES))
         return failure(tr_reason(QT_TRANSLATE_NOOP("minisign", "the signature was made with another key")));
     const QByteArray public_key = key->mid(2 + KEY_ID_BYTES);
 
-    const std::optional<QByteArray> signed_bytes = message_for(signature->algorithm == "ED");
+    const std::optional<QByteArray> signed_bytes = message_for();
     if (!signed_bytes)
         return failure(tr_reason(QT_TRANSLATE_NOOP("minisign", "the installer could not be read")));
     if (!ed25519_ok(signature->signature, reinterpret_cast<const unsigned char *>(signed_bytes->constData()),
@@ -134,18 +139,15 @@ QByteArray blake2b_512(const QByteArray &data)
 
 Result verify_data(const QByteArray &data, const QByteArray &signature_text, const QString &public_key)
 {
-    return verify(signature_text, public_key,
-                  [&](bool prehashed) -> std::optional<QByteArray> { return prehashed ? blake2b_512(data) : data; });
+    return verify(signature_text, public_key, [&]() -> std::optional<QByteArray> { return blake2b_512(data); });
 }
 
 Result verify_file(const QString &path, const QByteArray &signature_text, const QString &public_key)
 {
-    return verify(signature_text, public_key, [&](bool prehashed) -> std::optional<QByteArray> {
+    return verify(signature_text, public_key, [&]() -> std::optional<QByteArray> {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return std::nullopt;
-        if (!prehashed)
-            return file.readAll();
         // Hashed as a stream, so a large installer is never held in memory.
         crypto_generichash_state state;
         crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);

@@ -3,9 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-// Checks a minisign signature: Ed25519 over the BLAKE2b-512 hash of the file ("ED") or over the
-// file itself (legacy "Ed"), made by the given public key, plus the signature over the trusted
-// comment. Pure: no network, no widgets.
+// Checks a minisign signature: Ed25519 over the BLAKE2b-512 hash of the file ("ED"), made by the
+// given public key, plus the signature over the trusted comment. The legacy form ("Ed", signed
+// over the whole file) is refused. Pure: no network, no widgets.
 namespace minisign {
 
 struct Result

@@ -11,12 +11,11 @@
 #include <QVBoxLayout>
 
 #include "ui/download_thread.h"
+#include "ui/installer_check.h"
 #include "ui/minisign_verify.h"
 #include "ui/user_prompts.h"
 
 namespace {
-constexpr qint64 MAX_SIGNATURE_BYTES = 64 * 1024;
-
 QString text_of(const DeviceMessage &info, const char *key)
 {
     if (!info.is_object() || !info.contains(key) || !info[key].is_string())
@@ -25,15 +24,20 @@ QString text_of(const DeviceMessage &info, const char *key)
 }
 } // namespace
 
-std::function<bool(const QString &, QString *)> SoftwareUpdateDialog::start_installer = [](const QString &program,
-                                                                                           QString *error) {
+// The freedesktop way to open a file with the program the desktop has chosen for its type; for a
+// Debian package that is the desktop's package installer (GNOME Software, Discover, GDebi, ...),
+// which shows what will change and asks for the administrator's password itself. Qt's own
+// QDesktopServices does the same through xdg-open on a desktop, but not under every platform
+// plugin (the offscreen one refuses), so the program calls it directly.
+std::function<bool(const QString &, QString *)> SoftwareUpdateDialog::open_package = [](const QString &package,
+                                                                                        QString *error) {
     QProcess process;
-    process.setProgram(program);
-    process.setArguments({});
+    process.setProgram(QStringLiteral("xdg-open"));
+    process.setArguments({package});
     if (process.startDetached())
         return true;
     if (error)
-        *error = process.errorString();
+        *error = tr("the package could not be handed to the desktop's package installer: ") + process.errorString();
     return false;
 };
 
@@ -130,7 +134,7 @@ void SoftwareUpdateDialog::start_download()
         QFile::setPermissions(download_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     const QString destination = QDir(download_dir->path()).filePath(local_name);
-    auto *thread = new DownloadThread(channel_url + file_name, destination, this);
+    auto *thread = new DownloadThread(channel_url + file_name, destination, max_installer_bytes_, this);
     connect(thread, &DownloadThread::progress, this, &SoftwareUpdateDialog::update_progress);
     connect(thread, qOverload<const QString &>(&DownloadThread::finished), this,
             &SoftwareUpdateDialog::_fetch_signature);
@@ -144,19 +148,70 @@ void SoftwareUpdateDialog::update_progress(int percent)
     progress_bar->setValue(percent);
 }
 
-// The signature sits beside the installer on the server. A missing signature is not a download
-// failure: the installer is then refused when it would be started.
+void SoftwareUpdateDialog::set_download_limits(qint64 installer_bytes, qint64 signature_bytes)
+{
+    max_installer_bytes_ = installer_bytes;
+    max_signature_bytes_ = signature_bytes;
+}
+
+// The signature sits beside the installer on the server. A missing or oversized signature is not
+// a download failure: the installer is then refused when it would be installed.
 void SoftwareUpdateDialog::_fetch_signature(const QString &installer_path)
 {
     const QString file_name = text_of(new_version_info, "file_name");
     const QString signature_path = installer_path + QStringLiteral(".minisig");
     QFile::remove(signature_path);
-    auto *thread = new DownloadThread(channel_url + file_name + QStringLiteral(".minisig"), signature_path, this);
+    signature_failure_.clear();
+    auto *thread = new DownloadThread(channel_url + file_name + QStringLiteral(".minisig"), signature_path,
+                                      max_signature_bytes_, this);
     connect(thread, qOverload<const QString &>(&DownloadThread::finished), this,
             [this, installer_path] { install_update(installer_path); });
-    connect(thread, &DownloadThread::error, this, [this, installer_path] { install_update(installer_path); });
+    connect(thread, &DownloadThread::error, this, [this, thread, installer_path] {
+        if (thread->exceeded_limit())
+            signature_failure_ = tr("the signature file is larger than %1 KiB").arg(max_signature_bytes_ / 1024);
+        install_update(installer_path);
+    });
     _replace_download_thread(thread);
     thread->start();
+}
+
+QString SoftwareUpdateDialog::_refusal_reason(const QString &path) const
+{
+    QFile signature_file(path + QStringLiteral(".minisig"));
+    if (!signature_file.open(QIODevice::ReadOnly))
+        return signature_failure_.isEmpty() ? tr("the signature file is missing") : signature_failure_;
+    const QByteArray signature = signature_file.read(kMaxSignatureBytes + 1);
+    const minisign::Result verified = minisign::verify_file(path, signature, publisher_key);
+    if (!verified.ok)
+        return verified.error;
+    // A valid signature only proves that the publisher once signed this file; its trusted
+    // comment says which release it is, so an old or another channel's package cannot be passed
+    // off as the offered one.
+    switch (installer_check::check_release(verified.trusted_comment, QFileInfo(path).fileName(),
+                                           text_of(new_version_info, "version"), current_version)) {
+    case installer_check::Release::Matches:
+        break;
+    case installer_check::Release::Unnamed:
+        return tr("the signature does not name the file and version it was made for");
+    case installer_check::Release::OtherFile:
+        return tr("the signature was made for another file");
+    case installer_check::Release::OtherVersion:
+        return tr("the signature was made for another version");
+    case installer_check::Release::NotNewer:
+        return tr("the offered version is not newer than the running one");
+    }
+    if (!installer_check::is_debian_package(path))
+        return tr("the downloaded file is not a Debian package");
+    return {};
+}
+
+// A refused download is deleted at once, so nobody installs it by hand by mistake.
+void SoftwareUpdateDialog::_discard_download()
+{
+    if (!download_dir)
+        return;
+    download_dir->setAutoRemove(true);
+    download_dir.reset();
 }
 
 void SoftwareUpdateDialog::install_update(const QString &path)
@@ -173,31 +228,21 @@ void SoftwareUpdateDialog::install_update(const QString &path)
         return;
     }
     auto refuse = [this](const QString &reason) {
+        _discard_download();
         prompts().critical(this, tr("Error"), tr("Failed to start installer: ") + reason);
         reject();
     };
-
-    QFile signature_file(path + QStringLiteral(".minisig"));
-    if (!signature_file.open(QIODevice::ReadOnly)) {
-        refuse(tr("the signature file is missing"));
+    const QString refusal = _refusal_reason(path);
+    if (!refusal.isEmpty()) {
+        refuse(refusal);
         return;
     }
-    const QByteArray signature = signature_file.read(MAX_SIGNATURE_BYTES + 1);
-    const minisign::Result verified = minisign::verify_file(path, signature, publisher_key);
-    if (!verified.ok) {
-        refuse(verified.error);
-        return;
-    }
-    if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-        refuse(tr("the installer could not be made executable"));
-        return;
-    }
-    // The installer runs after we exit; its folder must outlive this dialog.
+    // The package installer reads the file after we exit; its folder must outlive this dialog.
     if (download_dir)
         download_dir->setAutoRemove(false);
-    QString start_error;
-    if (!start_installer(path, &start_error)) {
-        refuse(start_error);
+    QString open_error;
+    if (!open_package(path, &open_error)) {
+        refuse(open_error);
         return;
     }
     exit_application(0);

@@ -1,5 +1,8 @@
 #include "ui/update_settings.h"
 
+#include <QHostAddress>
+#include <QUrl>
+
 #include "ui/config_manager.h"
 
 namespace update_settings {
@@ -11,6 +14,22 @@ QString base_url(const ConfigManager *config)
     if (!url.endsWith(QLatin1Char('/')))
         url += QLatin1Char('/');
     return url;
+}
+
+QString refusal_of_base_url(const QString &url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.host().isEmpty())
+        return QStringLiteral("the update address is not a valid URL");
+    const QString scheme = parsed.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return {};
+    if (scheme != QLatin1String("http"))
+        return QStringLiteral("the update address must use https");
+    const QString host = parsed.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback())
+        return {};
+    return QStringLiteral("plain http is accepted only for this machine (a loopback address or localhost)");
 }
 
 QString public_key(const ConfigManager *config)

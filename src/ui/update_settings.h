@@ -19,6 +19,11 @@ inline const QString DEFAULT_PUBLIC_KEY = QStringLiteral("RWRKHQZF55riqU4hWN+h5D
 QString base_url(const ConfigManager *config);
 QString public_key(const ConfigManager *config);
 
+// Why the program must not ask this base URL for updates; empty when it may. Updates come over
+// https; plain http is accepted only for this machine (a loopback address or "localhost"), where
+// nobody in the middle can change what is fetched.
+QString refusal_of_base_url(const QString &url);
+
 // A request to the update server: redirects are followed, but never from https down to plain
 // http, and `timeout_ms` applies to connecting and to every wait for data.
 QNetworkRequest request(const QString &url, int timeout_ms);

@@ -1,6 +1,7 @@
 """A small update server for tests: serves a folder on 127.0.0.1, plus /redirect/<path> (302 to
-/<path>) and /nolength/<path> (the file without a Content-Length). Prints its port on the first
-line and appends every requested path to the log file."""
+/<path>), /nolength/<path> (the file without a Content-Length) and /endless/<anything> (a body
+without a Content-Length that never ends, until the client goes away). Prints its port on the
+first line and appends every requested path to the log file."""
 import functools
 import http.server
 import os
@@ -20,6 +21,17 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_response(302)
             self.send_header("Location", self.path[len("/redirect"):])
             self.end_headers()
+            return
+        if self.path.startswith("/endless/"):
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.end_headers()
+            chunk = b"x" * 65536
+            try:
+                while True:
+                    self.wfile.write(chunk)
+            except OSError:
+                pass
             return
         if self.path.startswith("/nolength/"):
             path = os.path.join(self.directory, self.path[len("/nolength/"):])
