@@ -169,7 +169,32 @@ void MainWindow::toggle_service_mode()
     refresh_pulse_status_ui();
 }
 
-void MainWindow::keyPressEvent(QKeyEvent *event)
+bool MainWindow::is_keypad_key(const QKeyEvent *event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = held_modifiers(event);
+    if (key == Qt::Key_S)
+        return true;
+    if (modifiers == Qt::ControlModifier)
+        return chord_step(key, EXPERT_CHORD_KEYS) != 0;
+    if (modifiers == Qt::AltModifier)
+        return chord_step(key, SERVICE_CHORD_KEYS) != 0;
+    if (modifiers != Qt::NoModifier)
+        return false;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MainWindow::handle_key_press(QKeyEvent *event)
 {
     const double now = clock_source::wall_seconds();
     if (now - last_key_time > KEY_CHORD_GAP_S) {
@@ -177,6 +202,8 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
         service_sequence.clear();
     }
     last_key_time = now;
+    if (!is_keypad_key(event))
+        return false;
 
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers = held_modifiers(event);
@@ -193,6 +220,8 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
     if (key == Qt::Key_S && !event->isAutoRepeat())
         stop_pulse();
 
+    // The system's own repeats of the keypad keys are taken too, so that they never reach the
+    // focused widget, but they send nothing: the window repeats the arrows itself.
     if (modifiers == Qt::NoModifier && !event->isAutoRepeat()) {
         switch (key) {
         case Qt::Key_Return:
@@ -218,15 +247,19 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
             break;
         }
     }
-    QMainWindow::keyPressEvent(event);
+    return true;
 }
 
-void MainWindow::keyReleaseEvent(QKeyEvent *event)
+bool MainWindow::handle_key_release(QKeyEvent *event)
 {
-    if (!event->isAutoRepeat() && current_repeat_key && event->key() == *current_repeat_key) {
-        key_repeat_timer->stop();
-        current_repeat_cmd.reset();
-        current_repeat_key.reset();
-    }
-    QMainWindow::keyReleaseEvent(event);
+    if (!event->isAutoRepeat() && current_repeat_key && event->key() == *current_repeat_key)
+        stop_key_repeat();
+    return is_keypad_key(event);
+}
+
+void MainWindow::stop_key_repeat()
+{
+    key_repeat_timer->stop();
+    current_repeat_cmd.reset();
+    current_repeat_key.reset();
 }
