@@ -342,6 +342,14 @@ void MainWindow::moveEvent(QMoveEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // The pulse library may hold unsaved pulses: its question comes before anything is stopped,
+    // and when the user keeps the window, everything stays as it was. Closed before the link
+    // stops, so that its last word to the instrument (leaving the USB screen) is still written.
+    if (manage_pulses_window && !manage_pulses_window->close()) {
+        event->ignore();
+        return;
+    }
+    stop_key_repeat();
     if (usb_worker && !_worker_stopped) {
         _worker_stopped = true;
         usb_worker->stop();
@@ -352,8 +360,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
         cycle_test_window->close();
     if (ahe_window)
         ahe_window->close();
-    if (manage_pulses_window)
-        manage_pulses_window->close();
     event->accept();
 }
 
