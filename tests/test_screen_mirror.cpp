@@ -47,14 +47,17 @@ DeviceMessage ui_message(DeviceMessage ui)
     return DeviceMessage{{"ui", std::move(ui)}};
 }
 
-void press(QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autorepeat = false)
+void press(QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autorepeat = false,
+           quint64 timestamp = 0)
 {
     QKeyEvent event(QEvent::KeyPress, key, modifiers, QString(), autorepeat);
+    event.setTimestamp(timestamp);
     QApplication::sendEvent(target, &event);
 }
-void release(QWidget *target, int key, bool autorepeat = false)
+void release(QWidget *target, int key, bool autorepeat = false, quint64 timestamp = 0)
 {
     QKeyEvent event(QEvent::KeyRelease, key, Qt::NoModifier, QString(), autorepeat);
+    event.setTimestamp(timestamp);
     QApplication::sendEvent(target, &event);
 }
 } // namespace
@@ -313,6 +316,34 @@ private Q_SLOTS:
         release(w, Qt::Key_Down);
         QVERIFY(!timer->isActive());
         QVERIFY(!w->current_repeat_cmd && !w->current_repeat_key);
+    }
+
+    // An X server repeats a held key as a release and a press with one timestamp, which Qt does
+    // not always flag as a repeat: the pair neither sends nor changes the pace.
+    void system_repeat_seen_as_release_and_press()
+    {
+        MainWindowFixture f;
+        MainWindow *w = f.window.get();
+        QWidget *focus = w->btn_stop_pulse;
+        press(focus, Qt::Key_Up, Qt::NoModifier, false, 1000);
+        w->handle_key_repeat();
+        QCOMPARE(f.worker->sent_texts(), (QStringList{R"({"ui":"up"})", R"({"ui":"up"})"}));
+        f.worker->clear_sent();
+
+        release(focus, Qt::Key_Up, false, 1660);
+        press(focus, Qt::Key_Up, Qt::NoModifier, false, 1660);
+        QVERIFY(f.worker->sent.isEmpty());
+        QVERIFY(w->key_repeat_timer->isActive());
+        QVERIFY(w->key_repeat_timer->interval() <= 150);
+        w->handle_key_repeat();
+        QCOMPARE(f.worker->sent_texts(), QStringList{R"({"ui":"up"})"});
+
+        // A real release, then a new press: sent at once.
+        f.worker->clear_sent();
+        release(focus, Qt::Key_Up, false, 1700);
+        QVERIFY(!w->key_repeat_timer->isActive());
+        press(focus, Qt::Key_Up, Qt::NoModifier, false, 1750);
+        QCOMPARE(f.worker->sent_texts(), QStringList{R"({"ui":"up"})"});
     }
 
     // Keys typed on the real keyboard path (the platform window, shortcuts, the focused widget

@@ -250,6 +250,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The last release that ended a held arrow's repeat. An X server repeats a held key as a
+    // release and a press that carry one timestamp; Qt does not always recognise the pair as the
+    // system's repeat, and the press would then count as a new one.
+    struct ReleasedArrow
+    {
+        int key = 0;
+        QString command;
+        quint64 timestamp = 0;
+        int remaining_ms = 0; // until the next repeat, when it was released
+    };
+    std::optional<ReleasedArrow> released_arrow_;
+
     bool _worker_stopped = false;
     std::unique_ptr<MainWindowKeyFilter> key_filter_;
 };

@@ -5,9 +5,11 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string_view>
+#include <utility>
 
 #include "ui/ahe_window.h"
 #include "ui/clock.h"
@@ -202,6 +204,7 @@ bool MainWindow::handle_key_press(QKeyEvent *event)
         service_sequence.clear();
     }
     last_key_time = now;
+    const std::optional<ReleasedArrow> released = std::exchange(released_arrow_, std::nullopt);
     if (!is_keypad_key(event))
         return false;
 
@@ -236,6 +239,14 @@ bool MainWindow::handle_key_press(QKeyEvent *event)
             break;
         case Qt::Key_Up:
         case Qt::Key_Down: {
+            if (released && released->key == key && event->timestamp() != 0 &&
+                released->timestamp == event->timestamp()) {
+                // The system's repeat of an arrow still held: the repeat goes on at its own pace.
+                current_repeat_cmd = released->command;
+                current_repeat_key = key;
+                key_repeat_timer->start(released->remaining_ms);
+                break;
+            }
             const QString command = key == Qt::Key_Up ? QStringLiteral("up") : QStringLiteral("down");
             send_ui_command(command);
             current_repeat_cmd = command;
@@ -252,13 +263,18 @@ bool MainWindow::handle_key_press(QKeyEvent *event)
 
 bool MainWindow::handle_key_release(QKeyEvent *event)
 {
-    if (!event->isAutoRepeat() && current_repeat_key && event->key() == *current_repeat_key)
+    if (!event->isAutoRepeat() && current_repeat_key && event->key() == *current_repeat_key) {
+        const ReleasedArrow released{*current_repeat_key, current_repeat_cmd.value_or(QString()), event->timestamp(),
+                                     std::max(0, key_repeat_timer->remainingTime())};
         stop_key_repeat();
+        released_arrow_ = released;
+    }
     return is_keypad_key(event);
 }
 
 void MainWindow::stop_key_repeat()
 {
+    released_arrow_.reset();
     key_repeat_timer->stop();
     current_repeat_cmd.reset();
     current_repeat_key.reset();
