@@ -63,9 +63,11 @@ int run(int argc, char **argv)
         QObject::connect(notifier, &QSocketNotifier::activated, &app, [window_ptr, notifier] {
             char byte = 0;
             [[maybe_unused]] const auto got = ::read(interrupt_fds[1], &byte, 1);
+            // Closing asks about unsaved pulses; when the user keeps the window, the program
+            // goes on, and a further interrupt asks again.
+            if (window_ptr && window_ptr->isVisible() && !window_ptr->close())
+                return;
             notifier->setEnabled(false);
-            if (window_ptr && window_ptr->isVisible())
-                window_ptr->close();
             QApplication::quit();
         });
         struct sigaction action

@@ -7,12 +7,16 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "comms/usb_worker.h"
 #include "diagnostic/diagnostic_window.h"
+#include "link_harness.h"
 #include "main_window_fixture.h"
+#include "scripted_prompts.h"
 #include "stdout_capture.h"
 #include "ui/app_paths.h"
 #include "ui/device_worker_factory.h"
 #include "ui/log_window.h"
+#include "ui/manage_pulses_window.h"
 #include "ui/preferences_dialog.h"
 #include "ui/screen_frame.h"
 #include "ui/window_placement.h"
@@ -234,6 +238,73 @@ private Q_SLOTS:
         QVERIFY(f.window->close());
         QVERIFY(f.worker->stopped);
         QVERIFY(!f.window->log_window->isVisible());
+    }
+
+    void closing_asks_the_pulse_library_first_data()
+    {
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<int>("answer"); // to "Unsaved Changes": 0 Discard, 1 Cancel
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("unsaved, Cancel") << true << 1 << false;
+        QTest::newRow("unsaved, Discard") << true << 0 << true;
+        QTest::newRow("nothing unsaved") << false << -1 << true;
+    }
+    void closing_asks_the_pulse_library_first()
+    {
+        QFETCH(bool, unsaved);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        MainWindowFixture f;
+        ScriptedPrompts prompts;
+        prompts.choice_answers = {answer};
+        MainWindow *w = f.window.get();
+        w->show();
+        w->show_log_window();
+        w->_open_manage_pulses_window({});
+        QPointer<ManagePulsesWindow> library = w->manage_pulses_window.data();
+        if (unsaved)
+            library->_add_pulse();
+        f.worker->clear_sent();
+
+        QCOMPARE(w->close(), closed);
+        QCOMPARE(prompts.shown.size(), unsaved ? 1 : 0);
+        QCOMPARE(f.worker->stopped, closed);
+        if (closed) {
+            // The library's farewell went out before the link stopped, and nothing after it.
+            QCOMPARE(f.worker->sent_texts(), QStringList{R"({"ui":"usb_exit"})"});
+            QVERIFY(!library || !library->isVisible());
+            QVERIFY(!w->log_window->isVisible());
+        } else {
+            QVERIFY(f.worker->sent.isEmpty());
+            QVERIFY(w->isVisible() && library && library->isVisible() && w->log_window->isVisible());
+            QVERIFY(library->screen_guard_timer->isActive());
+        }
+    }
+
+    // The same on the real link: the instrument is left off its USB screen when the program ends.
+    void usb_exit_is_the_last_command_on_the_real_link()
+    {
+        QTemporaryDir dir;
+        ConfigManager config(dir.filePath("config.json"));
+        mark_update_checks_done(config);
+        QTranslator translator;
+        VirtualInstrument instrument;
+        auto *worker = new UsbWorker;
+        worker->set_port_backend(
+            std::make_unique<FixedPortListBackend>(QList<SerialPortInfo>{instrument_port(instrument.port_path())}));
+        worker->set_log_file_path(dir.filePath("log.txt"));
+        MainWindow w(qApp, &translator, &config, worker);
+        QTRY_VERIFY_WITH_TIMEOUT(w.is_connected(), 5000);
+        ScriptedPrompts prompts;
+        prompts.choice_answers = {0}; // Discard
+        w.show();
+        w._open_manage_pulses_window({});
+        w.manage_pulses_window->_add_pulse();
+        QTRY_VERIFY_WITH_TIMEOUT(!instrument.lines().isEmpty(), 5000); // the link is writing
+
+        QVERIFY(w.close());
+        QCOMPARE(prompts.shown.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(instrument.lines().last().text, QByteArray(R"({"ui":"usb_exit"})"), 2000);
     }
 };
 

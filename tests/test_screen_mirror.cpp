@@ -1,11 +1,13 @@
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
 
 #include "main_window_fixture.h"
 #include "stdout_capture.h"
+#include "ui/graph_widget.h"
 #include "ui/screen_frame.h"
 
 namespace {
@@ -45,14 +47,17 @@ DeviceMessage ui_message(DeviceMessage ui)
     return DeviceMessage{{"ui", std::move(ui)}};
 }
 
-void press(QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autorepeat = false)
+void press(QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autorepeat = false,
+           quint64 timestamp = 0)
 {
     QKeyEvent event(QEvent::KeyPress, key, modifiers, QString(), autorepeat);
+    event.setTimestamp(timestamp);
     QApplication::sendEvent(target, &event);
 }
-void release(QWidget *target, int key, bool autorepeat = false)
+void release(QWidget *target, int key, bool autorepeat = false, quint64 timestamp = 0)
 {
     QKeyEvent event(QEvent::KeyRelease, key, Qt::NoModifier, QString(), autorepeat);
+    event.setTimestamp(timestamp);
     QApplication::sendEvent(target, &event);
 }
 } // namespace
@@ -311,6 +316,144 @@ private Q_SLOTS:
         release(w, Qt::Key_Down);
         QVERIFY(!timer->isActive());
         QVERIFY(!w->current_repeat_cmd && !w->current_repeat_key);
+    }
+
+    // An X server repeats a held key as a release and a press with one timestamp, which Qt does
+    // not always flag as a repeat: the pair neither sends nor changes the pace.
+    void system_repeat_seen_as_release_and_press()
+    {
+        MainWindowFixture f;
+        MainWindow *w = f.window.get();
+        QWidget *focus = w->btn_stop_pulse;
+        press(focus, Qt::Key_Up, Qt::NoModifier, false, 1000);
+        w->handle_key_repeat();
+        QCOMPARE(f.worker->sent_texts(), (QStringList{R"({"ui":"up"})", R"({"ui":"up"})"}));
+        f.worker->clear_sent();
+
+        release(focus, Qt::Key_Up, false, 1660);
+        press(focus, Qt::Key_Up, Qt::NoModifier, false, 1660);
+        QVERIFY(f.worker->sent.isEmpty());
+        QVERIFY(w->key_repeat_timer->isActive());
+        QVERIFY(w->key_repeat_timer->interval() <= 150);
+        w->handle_key_repeat();
+        QCOMPARE(f.worker->sent_texts(), QStringList{R"({"ui":"up"})"});
+
+        // A real release, then a new press: sent at once.
+        f.worker->clear_sent();
+        release(focus, Qt::Key_Up, false, 1700);
+        QVERIFY(!w->key_repeat_timer->isActive());
+        press(focus, Qt::Key_Up, Qt::NoModifier, false, 1750);
+        QCOMPARE(f.worker->sent_texts(), QStringList{R"({"ui":"up"})"});
+    }
+
+    // Keys typed on the real keyboard path (the platform window, shortcuts, the focused widget
+    // first), whichever widget of the window has the focus.
+    void keypad_keys_reach_the_window_from_the_focused_widget_data()
+    {
+        QTest::addColumn<QString>("focus"); // the widget holding the focus
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("expected");
+        const Qt::KeyboardModifiers none = Qt::NoModifier;
+        QTest::newRow("STOP, Up") << "stop" << int(Qt::Key_Up) << none << R"({"ui":"up"})";
+        QTest::newRow("STOP, Return starts, it does not press STOP")
+            << "stop" << int(Qt::Key_Return) << none << R"({"ui":"start"})";
+        QTest::newRow("column button, Left") << "reset graph" << int(Qt::Key_Left) << none << R"({"ui":"back"})";
+        QTest::newRow("column button, Right") << "save image" << int(Qt::Key_Right) << none << R"({"ui":"enter"})";
+        QTest::newRow("column button, keypad Enter")
+            << "save image" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << R"({"ui":"start"})";
+        QTest::newRow("graph, Down") << "graph" << int(Qt::Key_Down) << none << R"({"ui":"down"})";
+        QTest::newRow("graph, S") << "graph" << int(Qt::Key_S) << none << R"({"pulse":{"action":"stop"}})";
+        QTest::newRow("screen picture, Up") << "screen" << int(Qt::Key_Up) << none << R"({"ui":"up"})";
+        QTest::newRow("screen picture, Alt+S")
+            << "screen" << int(Qt::Key_S) << Qt::KeyboardModifiers(Qt::AltModifier) << R"({"pulse":{"action":"stop"}})";
+    }
+    void keypad_keys_reach_the_window_from_the_focused_widget()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, expected);
+        MainWindowFixture f;
+        MainWindow *w = f.window.get();
+        const QMap<QString, QWidget *> targets{{"stop", w->btn_stop_pulse},
+                                               {"reset graph", w->btn_reset_graph},
+                                               {"save image", w->btn_save_img},
+                                               {"graph", static_cast<QWidget *>(w->plot_widget)},
+                                               {"screen", w->screen_label}};
+        QWidget *target = targets.value(focus);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        target->setFocus();
+        QCOMPARE(QApplication::focusWidget(), target);
+
+        QTest::keyClick(w->windowHandle(), Qt::Key(key), modifiers);
+        QCOMPARE(f.worker->sent_texts(), QStringList{expected});
+        QCOMPARE(QApplication::focusWidget(), target); // no arrow moved the focus
+        QVERIFY(!w->key_repeat_timer->isActive());     // the release came through as well
+    }
+
+    void tab_space_and_chords_from_a_focused_button()
+    {
+        MainWindowFixture f;
+        MainWindow *w = f.window.get();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->btn_stop_pulse->setFocus();
+        QTest::keyClick(w->windowHandle(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget() != w->btn_stop_pulse);
+        QVERIFY(f.worker->sent.isEmpty());
+
+        w->btn_stop_pulse->setFocus();
+        QTest::keyClick(w->windowHandle(), Qt::Key_Space); // presses the focused STOP button
+        QCOMPARE(f.worker->sent_texts(), QStringList{R"({"pulse":{"action":"stop"}})"});
+
+        // Each chord counts once, though it passes the button and its parents on its way.
+        for (const Qt::Key key : {Qt::Key_M, Qt::Key_G, Qt::Key_O})
+            QTest::keyClick(w->windowHandle(), key, Qt::ControlModifier);
+        QVERIFY(w->expert_mode);
+    }
+
+    void held_arrow_stops_when_the_window_lets_go_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::newRow("another window activated") << "deactivate";
+        QTest::newRow("window hidden") << "hide";
+        QTest::newRow("window minimised") << "minimise";
+        QTest::newRow("released over another window") << "release elsewhere";
+    }
+    void held_arrow_stops_when_the_window_lets_go()
+    {
+        QFETCH(QString, event);
+        MainWindowFixture f;
+        MainWindow *w = f.window.get();
+        QWidget other;
+        other.resize(200, 100);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->btn_stop_pulse->setFocus();
+        QTest::keyPress(w->windowHandle(), Qt::Key_Up);
+        QCOMPARE(f.worker->sent_texts(), QStringList{R"({"ui":"up"})"});
+        QVERIFY(w->key_repeat_timer->isActive());
+
+        if (event == "deactivate") {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        } else if (event == "hide") {
+            w->hide();
+        } else if (event == "minimise") {
+            w->showMinimized();
+        } else {
+            other.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&other));
+            QTest::keyRelease(other.windowHandle(), Qt::Key_Up);
+        }
+        QVERIFY(!w->key_repeat_timer->isActive());
+        QVERIFY(!w->current_repeat_cmd && !w->current_repeat_key);
+        f.worker->clear_sent();
+        w->handle_key_repeat(); // a timer expiry already on its way sends nothing either
+        QVERIFY(f.worker->sent.isEmpty());
     }
 
     void keypad_buttons_send_and_up_repeats_while_held()

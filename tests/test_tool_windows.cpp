@@ -254,6 +254,23 @@ private Q_SLOTS:
         QCOMPARE(sent(), expected);
     }
 
+    void restoring_a_minimised_window_sends_nothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("cycle") << "cycle";
+        QTest::newRow("AHE") << "ahe";
+    }
+    void restoring_a_minimised_window_sends_nothing()
+    {
+        QFETCH(QString, kind);
+        ScreenTestWindow *window = open_on_screen(kind);
+        window->showMinimized();
+        QVERIFY(window->isMinimized());
+        window->showNormal();
+        QVERIFY(!window->isMinimized() && window->isVisible());
+        QCOMPARE(sent(), QStringList());
+    }
+
     void instrument_replies_are_shown_not_echoed_data()
     {
         QTest::addColumn<QString>("kind");

@@ -55,6 +55,8 @@ private Q_SLOTS:
     void burst_of_lines_delivered_in_order();
     void cable_pulled_gives_one_disconnect_and_empty_queue();
     void nothing_sent_while_disconnected();
+    void stop_writes_what_was_handed_over_data();
+    void stop_writes_what_was_handed_over();
     void boot_drive_presence();
     void boot_drive_search_data();
     void boot_drive_search();
@@ -320,6 +322,63 @@ void TestUsbWorker::nothing_sent_while_disconnected()
     QCOMPARE(lines.first().text, QByteArray(R"({"after_reconnect":1})"));
     for (const auto &line : first->lines())
         QVERIFY(!line.text.contains("before_start") && !line.text.contains("while_unplugged"));
+}
+
+void TestUsbWorker::stop_writes_what_was_handed_over_data()
+{
+    QTest::addColumn<int>("count");    // commands handed over right before stopping
+    QTest::addColumn<int>("padding");  // bytes of filler in each
+    QTest::addColumn<bool>("reading"); // whether the instrument reads meanwhile
+    QTest::addColumn<bool>("all");     // whether all of them must arrive
+    QTest::newRow("a few commands") << 3 << 0 << true << true;
+    // Paced at 50 ms, a hundred would hold closing up for five seconds: only a part is written.
+    QTest::newRow("a long queue") << 100 << 0 << true << false;
+    // A full terminal takes nothing: stopping gives up instead of waiting on every command.
+    QTest::newRow("instrument not reading") << 20 << 256 * 1024 << false << false;
+}
+
+void TestUsbWorker::stop_writes_what_was_handed_over()
+{
+    QFETCH(int, count);
+    QFETCH(int, padding);
+    QFETCH(bool, reading);
+    QFETCH(bool, all);
+    VirtualInstrument instrument;
+    UsbWorker *worker = make_worker({instrument_port(instrument.port_path())});
+    LinkRecorder recorder(worker);
+    worker->start();
+    QVERIFY(wait_connected(recorder));
+
+    instrument.set_reading(reading);
+    for (int i = 0; i < count; ++i) {
+        DeviceMessage message{{"n", i}};
+        if (padding > 0)
+            message["pad"] = std::string(padding, 'p');
+        worker->send_command(message);
+    }
+    worker->stop();
+    worker->send_command(DeviceMessage::parse(R"({"after_stop":1})"));
+    instrument.set_reading(true);
+    QTest::qWait(300); // what the link wrote is in the terminal; let the instrument drain it
+
+    const auto lines = instrument.lines();
+    QStringList texts;
+    for (const auto &line : lines)
+        texts.append(QString::fromLatin1(line.text));
+    QStringList expected;
+    for (int i = 0; i < count; ++i)
+        expected.append(padding > 0 ? QStringLiteral(R"({"n":%1,"pad":"%2"})").arg(i).arg(QString(padding, 'p'))
+                                    : QStringLiteral(R"({"n":%1})").arg(i));
+    if (reading)
+        QVERIFY(!texts.isEmpty());
+    if (all) {
+        QCOMPARE(texts, expected);
+    } else {
+        QVERIFY2(texts.size() < count, qPrintable(QString::number(texts.size())));
+        // Whatever arrived came whole and in order (a line cut off by a given-up write aside).
+        for (qsizetype i = 0; i + 1 < texts.size(); ++i)
+            QCOMPARE(texts[i], expected[i]);
+    }
 }
 
 void TestUsbWorker::boot_drive_presence()

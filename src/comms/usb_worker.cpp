@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QMutexLocker>
 #include <QThread>
+#include <chrono>
+#include <deque>
+#include <thread>
 
 #include "comms/device_log_file.h"
 #include "comms/thread_checker.h"
@@ -69,7 +72,8 @@ void UsbWorker::send_command(const DeviceMessage &command_dict)
     QMutexLocker lock(&queue_mutex);
     // Checked under the mutex: the disconnect sequence clears the flag and empties the queue
     // under it too, so a message handed over while the link closes never survives the close.
-    if (!port_open_)
+    // Once stopping has begun, nothing more is taken.
+    if (!port_open_ || !running)
         return;
     command_queue.push(command_dict);
 }
@@ -146,6 +150,7 @@ void UsbWorker::run()
             serial_port->wait_for_incoming(std::min(CONNECTED_PASS_INTERVAL_MS, _ms_until_write_allowed()));
         }
     }
+    _write_remaining_commands();
     // The port is released without the disconnect sequence: stopping reports nothing.
     if (serial_port) {
         serial_port->close();
@@ -268,6 +273,46 @@ void UsbWorker::_write_next_command_if_due()
     _last_tx_time_ns = monotonic_.nsecsElapsed();
     if (!written)
         _disconnect();
+}
+
+void UsbWorker::_write_remaining_commands()
+{
+    std::deque<DeviceMessage> remaining;
+    {
+        QMutexLocker lock(&queue_mutex);
+        while (std::optional<DeviceMessage> message = command_queue.take())
+            if (!SendQueue::is_tick(*message)) // a keep-alive means nothing to an instrument left behind
+                remaining.push_back(std::move(*message));
+    }
+    if (!serial_port)
+        return;
+    // The last commands matter (the pulse library's window takes the instrument off its USB screen
+    // on closing), but closing the program must not hang on a port that takes nothing.
+    QElapsedTimer budget;
+    budget.start();
+    const qint64 gap_ns = qint64(min_tx_interval_s * 1e9);
+    for (const DeviceMessage &message : remaining) {
+        if (_last_tx_time_ns >= 0) {
+            const qint64 wait_ns = _last_tx_time_ns + gap_ns - monotonic_.nsecsElapsed();
+            if (budget.nsecsElapsed() + wait_ns >= qint64(STOP_WRITE_BUDGET_MS) * 1000000)
+                return;
+            if (wait_ns > 0)
+                std::this_thread::sleep_for(std::chrono::nanoseconds(wait_ns));
+        }
+        const qint64 left_ms = STOP_WRITE_BUDGET_MS - budget.elapsed();
+        if (left_ms <= 0)
+            return;
+        QByteArray frame;
+        try {
+            frame = wire::encode_frame(message);
+        } catch (...) {
+            continue;
+        }
+        const bool written = serial_port->write(frame, int(std::min<qint64>(WRITE_TIMEOUT_MS, left_ms)));
+        _last_tx_time_ns = monotonic_.nsecsElapsed();
+        if (!written)
+            return;
+    }
 }
 
 void UsbWorker::_disconnect()

@@ -34,6 +34,8 @@ public:
     static constexpr int DISCOVERY_INTERVAL_MS = 1000;
     static constexpr int CONNECTED_PASS_INTERVAL_MS = 10;
     static constexpr int WRITE_TIMEOUT_MS = 500;
+    // How long stopping may spend writing what was still queued.
+    static constexpr int STOP_WRITE_BUDGET_MS = 1000;
     static inline const QString BOOT_DRIVE_LABEL = QStringLiteral("RPI-RP2");
 
     explicit UsbWorker(QObject *parent = nullptr);
@@ -49,7 +51,10 @@ public:
     void set_discovery_interval_ms(int msecs);
 
     void start() override;
-    // Ends the loop and blocks until the thread has finished; emits nothing, sends nothing.
+    // Ends the loop and blocks until the thread has finished; emits nothing. Commands handed over
+    // before the call are still written, in order and paced, except a waiting tick; a port that
+    // takes nothing, or a long queue, is given up after STOP_WRITE_BUDGET_MS. Commands handed
+    // over afterwards are dropped.
     void stop() override;
     void send_command(const DeviceMessage &command_dict) override;
 
@@ -83,6 +88,8 @@ private:
     void _handle_incoming_message(std::string_view line);
     void _write_next_command_if_due();
     void _disconnect();
+    // The end of the loop: closes the queue and writes what it held (see stop()).
+    void _write_remaining_commands();
     // The firmware procedure, run to its end on the worker thread while `is_updating_firmware`
     // is set (no port is open then). It reports with firmware_update_status, returns early when
     // `running` turns false, finds the drive with find_pico_drive() and waits with

@@ -30,6 +30,7 @@
 #include "ui/graph_widget.h"
 #include "ui/language.h"
 #include "ui/log_window.h"
+#include "ui/main_window_key_filter.h"
 #include "ui/manage_pulses_window.h"
 #include "ui/measurement_panel.h"
 #include "ui/preferences_dialog.h"
@@ -111,10 +112,13 @@ MainWindow::MainWindow(QApplication *app, QTranslator *translator, ConfigManager
     last_auto_ui_request_time = 0.0;
 
     check_software_update();
+
+    key_filter_ = std::make_unique<MainWindowKeyFilter>(this);
 }
 
 MainWindow::~MainWindow()
 {
+    key_filter_.reset(); // no more events for a window being torn down
     // A window torn down without being closed still must not leave the link's thread running.
     if (usb_worker && !_worker_stopped) {
         _worker_stopped = true;
@@ -338,6 +342,14 @@ void MainWindow::moveEvent(QMoveEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // The pulse library may hold unsaved pulses: its question comes before anything is stopped,
+    // and when the user keeps the window, everything stays as it was. Closed before the link
+    // stops, so that its last word to the instrument (leaving the USB screen) is still written.
+    if (manage_pulses_window && !manage_pulses_window->close()) {
+        event->ignore();
+        return;
+    }
+    stop_key_repeat();
     if (usb_worker && !_worker_stopped) {
         _worker_stopped = true;
         usb_worker->stop();
@@ -348,8 +360,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
         cycle_test_window->close();
     if (ahe_window)
         ahe_window->close();
-    if (manage_pulses_window)
-        manage_pulses_window->close();
     event->accept();
 }
 

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "comms/device_message.h"
@@ -17,6 +18,7 @@ class QAction;
 class QApplication;
 class QDialog;
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMouseEvent;
@@ -33,6 +35,7 @@ class DeviceWorker;
 class DiagnosticWindow;
 class GraphWidget;
 class LogWindow;
+class MainWindowKeyFilter;
 class ManagePulsesWindow;
 class PreferencesDialog;
 class PulseStatusController;
@@ -80,7 +83,15 @@ public:
     void update_screen_frame(const DeviceMessage &ui_data);
     void periodic_frame_update();
     void send_ui_command(const QString &command);
+    // The keyboard: MainWindowKeyFilter hands over the key events of every widget of this window
+    // (and every release in the program). Both return true when the key belongs to the keypad
+    // handling (is_keypad_key), which keeps it from the focused widget.
+    bool handle_key_press(QKeyEvent *event);
+    bool handle_key_release(QKeyEvent *event);
+    static bool is_keypad_key(const QKeyEvent *event);
     void handle_key_repeat();
+    // Ends a held arrow's repeat at once; nothing more is sent for it.
+    void stop_key_repeat();
     void toggle_expert_mode();
     void toggle_service_mode();
 
@@ -93,8 +104,7 @@ public:
     void save_raw_data();
     static QString _sanitize_file_stem(const QString &text);
     QString _default_image_output_dir() const;
-    static QString _next_available_image_path(const QString &output_dir, const QString &base_name,
-                                              int start_index = 1);
+    static QString _next_available_image_path(const QString &output_dir, const QString &base_name, int start_index = 1);
     QString _default_img_image_path() const;
     QString _default_screen_image_path() const;
     void _persist_last_image_save_folder(const QString &file_name);
@@ -237,10 +247,21 @@ protected:
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The last release that ended a held arrow's repeat. An X server repeats a held key as a
+    // release and a press that carry one timestamp; Qt does not always recognise the pair as the
+    // system's repeat, and the press would then count as a new one.
+    struct ReleasedArrow
+    {
+        int key = 0;
+        QString command;
+        quint64 timestamp = 0;
+        int remaining_ms = 0; // until the next repeat, when it was released
+    };
+    std::optional<ReleasedArrow> released_arrow_;
+
     bool _worker_stopped = false;
+    std::unique_ptr<MainWindowKeyFilter> key_filter_;
 };

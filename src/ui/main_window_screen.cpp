@@ -5,9 +5,11 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string_view>
+#include <utility>
 
 #include "ui/ahe_window.h"
 #include "ui/clock.h"
@@ -169,7 +171,32 @@ void MainWindow::toggle_service_mode()
     refresh_pulse_status_ui();
 }
 
-void MainWindow::keyPressEvent(QKeyEvent *event)
+bool MainWindow::is_keypad_key(const QKeyEvent *event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = held_modifiers(event);
+    if (key == Qt::Key_S)
+        return true;
+    if (modifiers == Qt::ControlModifier)
+        return chord_step(key, EXPERT_CHORD_KEYS) != 0;
+    if (modifiers == Qt::AltModifier)
+        return chord_step(key, SERVICE_CHORD_KEYS) != 0;
+    if (modifiers != Qt::NoModifier)
+        return false;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MainWindow::handle_key_press(QKeyEvent *event)
 {
     const double now = clock_source::wall_seconds();
     if (now - last_key_time > KEY_CHORD_GAP_S) {
@@ -177,6 +204,9 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
         service_sequence.clear();
     }
     last_key_time = now;
+    const std::optional<ReleasedArrow> released = std::exchange(released_arrow_, std::nullopt);
+    if (!is_keypad_key(event))
+        return false;
 
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers = held_modifiers(event);
@@ -193,6 +223,8 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
     if (key == Qt::Key_S && !event->isAutoRepeat())
         stop_pulse();
 
+    // The system's own repeats of the keypad keys are taken too, so that they never reach the
+    // focused widget, but they send nothing: the window repeats the arrows itself.
     if (modifiers == Qt::NoModifier && !event->isAutoRepeat()) {
         switch (key) {
         case Qt::Key_Return:
@@ -207,6 +239,14 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
             break;
         case Qt::Key_Up:
         case Qt::Key_Down: {
+            if (released && released->key == key && event->timestamp() != 0 &&
+                released->timestamp == event->timestamp()) {
+                // The system's repeat of an arrow still held: the repeat goes on at its own pace.
+                current_repeat_cmd = released->command;
+                current_repeat_key = key;
+                key_repeat_timer->start(released->remaining_ms);
+                break;
+            }
             const QString command = key == Qt::Key_Up ? QStringLiteral("up") : QStringLiteral("down");
             send_ui_command(command);
             current_repeat_cmd = command;
@@ -218,15 +258,24 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
             break;
         }
     }
-    QMainWindow::keyPressEvent(event);
+    return true;
 }
 
-void MainWindow::keyReleaseEvent(QKeyEvent *event)
+bool MainWindow::handle_key_release(QKeyEvent *event)
 {
     if (!event->isAutoRepeat() && current_repeat_key && event->key() == *current_repeat_key) {
-        key_repeat_timer->stop();
-        current_repeat_cmd.reset();
-        current_repeat_key.reset();
+        const ReleasedArrow released{*current_repeat_key, current_repeat_cmd.value_or(QString()), event->timestamp(),
+                                     std::max(0, key_repeat_timer->remainingTime())};
+        stop_key_repeat();
+        released_arrow_ = released;
     }
-    QMainWindow::keyReleaseEvent(event);
+    return is_keypad_key(event);
+}
+
+void MainWindow::stop_key_repeat()
+{
+    released_arrow_.reset();
+    key_repeat_timer->stop();
+    current_repeat_cmd.reset();
+    current_repeat_key.reset();
 }

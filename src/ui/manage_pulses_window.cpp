@@ -629,9 +629,10 @@ void ManagePulsesWindow::showEvent(QShowEvent *event)
 
 bool ManagePulsesWindow::_confirm_discard()
 {
-    const int choice = prompts().choose(this, QMessageBox::Question, tr("Unsaved Changes"),
-                                        tr("There are unsaved changes. Do you want to discard them and close?"),
-                                        {tr("Discard"), tr("Cancel")}, 1);
+    const int choice =
+        prompts().choose(this, QMessageBox::Question, tr("Unsaved Changes"),
+                         tr("There are unsaved changes. Do you want to discard them and close?"),
+                         {{tr("Discard"), QMessageBox::DestructiveRole}, {tr("Cancel"), QMessageBox::RejectRole}}, 1);
     return choice == 0;
 }
 
@@ -956,7 +957,10 @@ void ManagePulsesWindow::_import_pulses()
     if (pulse_files::has_name_conflict(pulses, parsed.entries)) {
         const int choice = prompts().choose(this, QMessageBox::Question, tr("Name Conflict"),
                                             tr("Pulse names already exist. Choose how to continue."),
-                                            {tr("Override"), tr("Skip"), tr("Cancel")}, 0);
+                                            {{tr("Override"), QMessageBox::AcceptRole},
+                                             {tr("Skip"), QMessageBox::DestructiveRole},
+                                             {tr("Cancel"), QMessageBox::RejectRole}},
+                                            0);
         if (choice == 1)
             strategy = pulse_files::ConflictStrategy::Skip;
         else if (choice != 0)

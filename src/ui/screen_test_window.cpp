@@ -128,6 +128,10 @@ void ScreenTestWindow::_on_start_stop_clicked()
 void ScreenTestWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Restoring a minimised window shows it again as well (a spontaneous show); only a real
+    // opening asks the instrument, as its answer would overwrite the values being typed.
+    if (event->spontaneous())
+        return;
     m_screen_returned = false;
     const auto request = test_window_messages::opening_request(
         m_family, m_screen, _is_connected(), main_window ? main_window->ActiveScreen : QString(), _is_safe_to_switch());

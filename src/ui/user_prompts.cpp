@@ -4,6 +4,15 @@
 #include <QPushButton>
 
 namespace {
+// The button a box answers with when the user dismisses it without choosing: the rejecting one.
+QMessageBox::StandardButton rejecting_button(QMessageBox::StandardButtons buttons)
+{
+    for (const QMessageBox::StandardButton candidate : {QMessageBox::Cancel, QMessageBox::No})
+        if (buttons.testFlag(candidate))
+            return candidate;
+    return QMessageBox::NoButton;
+}
+
 class DialogPrompts final : public UserPrompts
 {
 public:
@@ -14,16 +23,24 @@ public:
         QMessageBox box(icon, title, text, buttons, parent);
         if (default_button != QMessageBox::NoButton)
             box.setDefaultButton(default_button);
+        if (const QMessageBox::StandardButton escape = rejecting_button(buttons); escape != QMessageBox::NoButton)
+            box.setEscapeButton(escape);
         return static_cast<QMessageBox::StandardButton>(box.exec());
     }
 
     int choose(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
-               const QStringList &button_texts, int default_index) override
+               const QList<PromptChoice> &choices, int default_index) override
     {
         QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
         QList<QAbstractButton *> buttons;
-        for (const QString &label : button_texts)
-            buttons.append(box.addButton(label, QMessageBox::ActionRole));
+        for (const PromptChoice &choice : choices) {
+            QPushButton *button = box.addButton(choice.text, choice.role);
+            buttons.append(button);
+            // Without an escape button a box ignores Escape and its close button; the user would
+            // be stuck with the choices.
+            if (choice.role == QMessageBox::RejectRole && !box.escapeButton())
+                box.setEscapeButton(button);
+        }
         if (default_index >= 0 && default_index < buttons.size())
             box.setDefaultButton(qobject_cast<QPushButton *>(buttons.at(default_index)));
         box.exec();
@@ -76,10 +93,15 @@ QMessageBox::StandardButton UserPrompts::question(QWidget *parent, const QString
     return message(parent, QMessageBox::Question, title, text, buttons, default_button);
 }
 
-UserPrompts &prompts()
+UserPrompts &dialog_prompts()
 {
     static DialogPrompts real;
-    return installed() ? *installed() : real;
+    return real;
+}
+
+UserPrompts &prompts()
+{
+    return installed() ? *installed() : dialog_prompts();
 }
 
 void set_prompts_for_tests(UserPrompts *test_prompts)

@@ -6,6 +6,14 @@
 
 class QWidget;
 
+// One button of a question with buttons of our own texts. The role tells the box how to place the
+// button and which one Escape and the window's close button stand for (the RejectRole one).
+struct PromptChoice
+{
+    QString text;
+    QMessageBox::ButtonRole role = QMessageBox::ActionRole;
+};
+
 // Every message box and file dialog goes through here. The real form shows Qt's dialogs; tests
 // install a scripted form that answers at once, so no test blocks in a nested event loop.
 class UserPrompts
@@ -13,14 +21,15 @@ class UserPrompts
 public:
     virtual ~UserPrompts() = default;
 
-    // A message box with standard buttons; returns the button chosen.
+    // A message box with standard buttons; returns the button chosen. Escape and the window's
+    // close button answer "Cancel" where the box has one, else "No".
     virtual QMessageBox::StandardButton message(QWidget *parent, QMessageBox::Icon icon, const QString &title,
                                                 const QString &text, QMessageBox::StandardButtons buttons,
                                                 QMessageBox::StandardButton default_button) = 0;
-    // A message box with buttons of our own texts; returns the index of the chosen one, or -1
-    // when the box was closed without a choice.
+    // A message box with buttons of our own texts; returns the index of the chosen one. Escape and
+    // the window's close button choose the RejectRole button; -1 when the box ended otherwise.
     virtual int choose(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
-                       const QStringList &button_texts, int default_index) = 0;
+                       const QList<PromptChoice> &choices, int default_index) = 0;
     // File dialogs; an empty text means cancelled.
     virtual QString open_file(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) = 0;
     virtual QString save_file(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
@@ -38,5 +47,7 @@ public:
 
 // The prompts in force (the real dialogs unless a test installed its own).
 UserPrompts &prompts();
+// The real dialogs, whatever is installed (for test forms that show some real boxes).
+UserPrompts &dialog_prompts();
 // Installs a test form; nullptr restores the real dialogs. The caller keeps ownership.
 void set_prompts_for_tests(UserPrompts *test_prompts);

@@ -14,7 +14,12 @@ public:
 
     void start() override { started = true; }
     void stop() override { stopped = true; }
-    void send_command(const DeviceMessage &command_dict) override { sent.append(command_dict); }
+    // Like the real link, a stopped worker takes nothing more.
+    void send_command(const DeviceMessage &command_dict) override
+    {
+        if (!stopped)
+            sent.append(command_dict);
+    }
 
     // Test side: pretend the instrument connected, disconnected or sent a message.
     void connect_instrument(const QString &port = QStringLiteral("ttyACM0"),

@@ -20,22 +20,28 @@ public:
     ScriptedPrompts() { set_prompts_for_tests(this); }
     ~ScriptedPrompts() override { set_prompts_for_tests(nullptr); }
 
-    QMessageBox::StandardButton message(QWidget *, QMessageBox::Icon icon, const QString &title, const QString &text,
-                                        QMessageBox::StandardButtons, QMessageBox::StandardButton default_button) override
+    QMessageBox::StandardButton message(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                                        const QString &text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton default_button) override
     {
         shown.append({icon, title, text});
+        if (real_boxes)
+            return dialog_prompts().message(parent, icon, title, text, buttons, default_button);
         if (!button_answers.isEmpty())
             return button_answers.takeFirst();
         return default_button == QMessageBox::NoButton ? QMessageBox::Ok : default_button;
     }
-    int choose(QWidget *, QMessageBox::Icon icon, const QString &title, const QString &text, const QStringList &,
-               int default_index) override
+    int choose(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+               const QList<PromptChoice> &choices, int default_index) override
     {
         shown.append({icon, title, text});
+        if (real_boxes)
+            return dialog_prompts().choose(parent, icon, title, text, choices, default_index);
         return choice_answers.isEmpty() ? default_index : choice_answers.takeFirst();
     }
     QString open_file(QWidget *, const QString &, const QString &, const QString &) override { return next_path(); }
-    QString save_file(QWidget *, const QString &, const QString &dir, const QString &, QString *selected_filter) override
+    QString save_file(QWidget *, const QString &, const QString &dir, const QString &,
+                      QString *selected_filter) override
     {
         last_save_dir = dir;
         if (selected_filter && !selected_filters.isEmpty())
@@ -44,6 +50,9 @@ public:
     }
     QString existing_directory(QWidget *, const QString &, const QString &) override { return next_path(); }
 
+    // Message boxes are shown for real (file dialogs stay scripted), for tests that answer them
+    // as a user would.
+    bool real_boxes = false;
     QList<QMessageBox::StandardButton> button_answers;
     QList<int> choice_answers;
     QStringList path_answers;

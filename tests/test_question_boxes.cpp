@@ -1,0 +1,173 @@
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "pulse_window_fixture.h"
+#include "ui/software_update_dialog.h"
+
+// The program's questions shown as real message boxes, answered the way a user leaves a box
+// without choosing: Escape, or the window's close button. Each must give its rejecting answer.
+
+namespace {
+
+// Watches for the next message box and dismisses it once it is up. A box that stays open is
+// noted and then ended by force, so that a faulty box fails the test instead of hanging it.
+class BoxDismisser : public QObject
+{
+public:
+    enum class How
+    {
+        Escape,
+        CloseButton
+    };
+
+    explicit BoxDismisser(How how) : how_(how)
+    {
+        connect(&timer_, &QTimer::timeout, this, &BoxDismisser::look);
+        timer_.start(10);
+    }
+
+    int boxes = 0;
+    bool stayed_open = false;
+    QString title;
+    QStringList buttons;
+
+private:
+    void look()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        ++boxes;
+        title = box->windowTitle();
+        buttons.clear();
+        for (QAbstractButton *button : box->buttons())
+            buttons.append(button->text());
+        if (how_ == How::Escape) {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus && focus->window() == box ? focus : box, Qt::Key_Escape);
+        } else {
+            box->close();
+        }
+        if (box->isVisible()) {
+            stayed_open = true;
+            box->done(-1);
+        }
+    }
+
+    How how_;
+    QTimer timer_;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(BoxDismisser::How)
+
+class TestQuestionBoxes : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        SoftwareUpdateDialog::start_installer = [this](const QString &, QString *) {
+            ++installers_started;
+            return true;
+        };
+        SoftwareUpdateDialog::exit_application = [](int) {};
+    }
+
+    void dismissed_questions_reject_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<BoxDismisser::How>("how");
+        for (const char *question : {"Unsaved Changes", "Name Conflict", "Download Complete"}) {
+            QTest::addRow("%s, Escape", question) << question << BoxDismisser::How::Escape;
+            QTest::addRow("%s, close button", question) << question << BoxDismisser::How::CloseButton;
+        }
+    }
+    void dismissed_questions_reject()
+    {
+        QFETCH(QString, question);
+        QFETCH(BoxDismisser::How, how);
+        if (question == QLatin1String("Unsaved Changes"))
+            unsaved_changes(how);
+        else if (question == QLatin1String("Name Conflict"))
+            name_conflict(how);
+        else
+            download_complete(how);
+    }
+
+private:
+    // Closing the main window with an unsaved pulse: everything stays open, nothing is sent.
+    void unsaved_changes(BoxDismisser::How how)
+    {
+        PulseWindowFixture f(true);
+        f.prompts.real_boxes = true;
+        f.mw->show();
+        f.mw->_open_manage_pulses_window({});
+        QPointer<ManagePulsesWindow> library = f.mw->manage_pulses_window.data();
+        library->_add_pulse();
+        f.worker->clear_sent();
+
+        BoxDismisser dismisser(how);
+        QVERIFY(!f.mw->close());
+        QCOMPARE(dismisser.title, QStringLiteral("Unsaved Changes"));
+        QVERIFY(!dismisser.stayed_open);
+        QVERIFY(f.mw->isVisible() && library && library->isVisible());
+        QVERIFY(!f.worker->stopped);
+        QVERIFY(f.worker->sent.isEmpty());
+    }
+
+    // Importing pulses whose names exist: nothing is imported.
+    void name_conflict(BoxDismisser::How how)
+    {
+        PulseWindowFixture f(false, {QStringLiteral("keep")});
+        f.reply(R"({"name": "keep", "steps": [{"mode": 1, "length": 321, "current": 1}]})");
+        const QString path = f.dir.filePath(QStringLiteral("in.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"pulses": [{"name": "keep", "steps": []}, {"name": "x", "steps": []}]})");
+        file.close();
+        f.prompts.real_boxes = true;
+        f.prompts.path_answers = {path};
+
+        BoxDismisser dismisser(how);
+        f.window->_import_pulses();
+        QCOMPARE(dismisser.title, QStringLiteral("Name Conflict"));
+        QCOMPARE(dismisser.buttons.size(), 3);
+        QVERIFY(!dismisser.stayed_open);
+        QCOMPARE(f.window->pulse_order, QStringList{QStringLiteral("keep")});
+        QCOMPARE(f.window->pulses["keep"].steps[0].length, 321);
+    }
+
+    // Asked whether to install a downloaded update: not installed, the dialog closes.
+    void download_complete(BoxDismisser::How how)
+    {
+        ScriptedPrompts prompts;
+        prompts.real_boxes = true;
+        installers_started = 0;
+        const auto info = DeviceMessage{{"version", "1.0.35"}, {"file_name", "setup.run"}};
+        SoftwareUpdateDialog dialog(nullptr, "1.0.34", info, "http://127.0.0.1:9/", QString());
+        dialog.show();
+        QSignalSpy finished(&dialog, &QDialog::finished);
+
+        BoxDismisser dismisser(how);
+        dialog.install_update(QStringLiteral("/nonexistent/setup.run"));
+        QCOMPARE(dismisser.title, QStringLiteral("Download Complete"));
+        QVERIFY(!dismisser.stayed_open);
+        QCOMPARE(dismisser.boxes, 1); // no error box: installing was not even tried
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
+        QCOMPARE(installers_started, 0);
+    }
+
+    int installers_started = 0;
+};
+
+QTEST_MAIN(TestQuestionBoxes)
+#include "test_question_boxes.moc"
