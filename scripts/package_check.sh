@@ -49,6 +49,7 @@ remove_root() {
 }
 trap remove_root EXIT
 tar -C "$root" -xf "$base"
+chmod 0755 "$root"   # it becomes /, which the ordinary user must be able to enter
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp "$deb" "$root/tmp/"
 # An Estonian text from the translations, which the installed preview must show.
@@ -68,12 +69,13 @@ estonian="$2"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# A udevadm that records its calls; whether the scripts call it depends on the daemon's socket.
-cat >/usr/local/sbin/udevadm <<'UDEVADM'
+# A udevadm that records its calls, where udev's own would be (maintainer scripts run with
+# PATH=/usr/sbin:/usr/bin:/sbin:/bin); whether the scripts call it depends on the daemon's socket.
+cat >/usr/bin/udevadm <<'UDEVADM'
 #!/bin/sh
 echo "$*" >>/tmp/udevadm-calls
 UDEVADM
-chmod 0755 /usr/local/sbin/udevadm
+chmod 0755 /usr/bin/udevadm
 calls() { cat /tmp/udevadm-calls 2>/dev/null | paste -sd ';' || true; }
 
 install_package() {
@@ -103,7 +105,7 @@ apt-get update -q >/tmp/apt-update.log 2>&1 || { cat /tmp/apt-update.log; exit 1
 
 echo "== apt-get install $deb (no udev daemon)"
 install_package
-grep -E '^(Get|Setting up velora|The following NEW)' /tmp/apt-install.log | tail -n 3 || true
+grep -E '^Setting up velora' /tmp/apt-install.log || true
 echo "installed: $(dpkg-query -W -f='${Package} ${Version} ${Status}' velora-ii)"
 echo "new packages with it: $(grep -c '^Setting up' /tmp/apt-install.log)"
 [ -z "$(calls)" ] || fail "postinst called udevadm without a udev daemon: $(calls)"

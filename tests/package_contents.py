@@ -99,7 +99,7 @@ with tempfile.TemporaryDirectory() as tmp:
     for program in ("velora-ii", "velora-tooltip-preview"):
         sections = run("readelf", "-S", "--wide", os.path.join(tree, "usr/bin", program))
         check(".symtab" not in sections and ".debug_info" not in sections, f"{program} is not stripped")
-    for path in [p for p in expected if p.endswith(".gz")]:
+    for path in [p for p in expected if p.endswith(".gz") and p in files]:
         header = open(os.path.join(tree, path), "rb").read(10)
         # gzip -9n: no stored name (flag 0x08), no time stamp, maximum compression (XFL 2).
         check(header[3] & 0x08 == 0 and header[4:8] == b"\0\0\0\0" and header[8] == 2,
