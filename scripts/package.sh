@@ -2,8 +2,9 @@
 # Builds the Debian package velora-ii_<version>_<arch>.deb in build-deb/ (or
 # $VELORA_PACKAGE_BUILD_DIR): a release build with Debian's hardening flags, installed under /usr
 # by the project's install rules and packed by CPack, with its dependencies computed by
-# dpkg-shlibdeps. Then checks it with lintian, desktop-file-validate and appstreamcli; any error
-# (or lintian warning) fails the script. Prints the package's path as its last line.
+# dpkg-shlibdeps. Then checks it: its files and control fields (the debian_package test's
+# checks), lintian, desktop-file-validate and appstreamcli; any error (or lintian warning) fails
+# the script. Prints the package's path as its last line.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$here/scripts/deps.sh" package
@@ -24,6 +25,10 @@ cmake --build "$build" --target velora_installable -j "$(nproc)"
 rm -f "$build"/velora-ii_*.deb
 (cd "$build" && cpack --config CPackConfig.cmake -B "$build" >/dev/null)
 deb="$(ls "$build"/velora-ii_*.deb)"
+
+echo "== contents and control fields"
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+python3 "$here/tests/package_contents.py" "$build" "$here" "$version"
 
 echo "== lintian"
 lintian --fail-on error,warning --display-info --pedantic "$deb"

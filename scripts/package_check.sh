@@ -90,6 +90,7 @@ purge_package() {
   dpkg -s velora-ii >/dev/null 2>&1 && fail "velora-ii still known to dpkg after purge"
   left=0
   while IFS= read -r path; do
+    [ "$path" != /. ] || continue
     [ -e "$path" ] || [ -L "$path" ] || continue
     # A folder may stay only where another package owns it too (/usr/bin, /usr/share, ...).
     if [ -d "$path" ] && [ ! -L "$path" ] && dpkg -S "$path" >/dev/null 2>&1; then continue; fi
@@ -118,7 +119,7 @@ as_user() { setpriv --reuid=technician --regid=technician --init-groups \
 cd "$home"
 as_user velora-tooltip-preview "$home/pages" | tee /tmp/preview.out
 [ "$(grep -c '^Wrote tooltip preview to ' /tmp/preview.out)" = 3 ] || fail "tooltip preview did not write three pages"
-cat "$home"/pages/*.html | grep -qF "$estonian" || fail "tooltip preview lacks the installed Estonian translation"
+grep -qF "$estonian" "$home"/pages/*.html || fail "tooltip preview lacks the installed Estonian translation"
 
 # A configuration with a chosen language (no language dialog) and today's update check done.
 config="$home/.config/Marrowfell/Velora II"
