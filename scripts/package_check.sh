@@ -29,25 +29,28 @@ base="$cache/bookworm-minbase.tar"
 mkdir -p "$cache/apt-archives/partial" "$cache/apt-lists/partial"
 started=$SECONDS
 
+# Mounts made here live only in a private namespace; never delete through one that is still there.
+safe_remove() {
+  if grep -qF " $1/" /proc/self/mountinfo; then echo "mounts remain under $1; left in place" >&2
+  else rm -rf "$1"; fi
+}
+
 if [ ! -f "$base" ]; then
   echo "== making a Debian 12 root with debootstrap (first run only)"
   # The mirror this machine's apt uses, else debootstrap's own default.
   mirror="$(sed -n -e 's/^URIs: *\([^ ]*\).*/\1/p' -e 's/^deb \(http[^ ]*\) .*/\1/p' \
     /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null | grep -v security | head -n 1 || true)"
   bootstrap="$(mktemp -d "$cache/bootstrap.XXXXXX")"
-  debootstrap --variant=minbase --cache-dir="$cache/apt-archives" bookworm "$bootstrap" $mirror \
+  trap 'safe_remove "$bootstrap"' EXIT
+  unshare --mount debootstrap --variant=minbase --cache-dir="$cache/apt-archives" bookworm "$bootstrap" $mirror \
     >"$cache/debootstrap.log" 2>&1 || { tail -n 20 "$cache/debootstrap.log"; exit 1; }
   tar -C "$bootstrap" -cf "$base.part" . && mv "$base.part" "$base"
-  rm -rf "$bootstrap"
+  safe_remove "$bootstrap"
+  trap - EXIT
 fi
 
 root="$(mktemp -d "$cache/root.XXXXXX")"
-# The mounts live only in the check's own namespace; never delete through one that is still there.
-remove_root() {
-  if grep -qF " $root/" /proc/self/mountinfo; then echo "mounts remain under $root; left in place" >&2
-  else rm -rf "$root"; fi
-}
-trap remove_root EXIT
+trap 'safe_remove "$root"' EXIT
 tar -C "$root" -xf "$base"
 chmod 0755 "$root"   # it becomes /, which the ordinary user must be able to enter
 cp /etc/resolv.conf "$root/etc/resolv.conf"
@@ -108,7 +111,7 @@ echo "== apt-get install $deb (no udev daemon)"
 install_package
 grep -E '^Setting up velora' /tmp/apt-install.log || true
 echo "installed: $(dpkg-query -W -f='${Package} ${Version} ${Status}' velora-ii)"
-echo "new packages with it: $(grep -c '^Setting up' /tmp/apt-install.log)"
+echo "packages set up (velora-ii and its dependencies): $(grep -c "^Setting up" /tmp/apt-install.log)"
 [ -z "$(calls)" ] || fail "postinst called udevadm without a udev daemon: $(calls)"
 
 echo "== the installed programs, as an ordinary user"

@@ -74,6 +74,7 @@ with tempfile.TemporaryDirectory() as tmp:
         m = re.match(r"\s*(\S+)(?:\s*\((.*)\))?", item)
         if m:
             depends[m.group(1)] = m.group(2)
+    check("xdg-utils" in depends, "Depends lacks xdg-utils, which hands updates to the package installer")
     for package in linked:
         check(package in depends, f"Depends lacks {package}: {fields.get('Depends')}")
         check(bool(depends.get(package, "").startswith(">=")), f"{package} has no computed minimum version")
