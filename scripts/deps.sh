@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and benchmarking need.
+# Installs every Debian package that building, testing and benchmarking need; the arguments
+# add the tools of other jobs: "package" (scripts/package.sh: building and checking the Debian
+# package) and "package-check" (scripts/package_check.sh: a throw-away Debian root).
 # Idempotent and non-interactive: packages already present are left alone.
 set -euo pipefail
 
@@ -11,6 +13,13 @@ PACKAGES=(
   minisign python3 xvfb xauth xdotool imagemagick fonts-dejavu-core
   clang-14 libclang-rt-14-dev llvm-14 clang-format ccache
 )
+for group in "$@"; do
+  case "$group" in
+    package) PACKAGES+=(dpkg-dev lintian desktop-file-utils appstream) ;;
+    package-check) PACKAGES+=(debootstrap) ;;
+    *) echo "deps.sh: unknown group $group" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do

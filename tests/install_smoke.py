@@ -32,7 +32,7 @@ with tempfile.TemporaryDirectory() as tmp:
         "share/velora-ii/image/mf_logo.ico", "share/velora-ii/image/logo_2.svg",
         "share/velora-ii/image/flag/ee.png", "share/velora-ii/image/flag/us_gb.png", "share/velora-ii/image/flag/ru.png",
         "share/velora-ii/translations/velora_et.qm", "share/velora-ii/translations/velora_ru.qm",
-        "share/applications/velora-ii.desktop", "share/icons/hicolor/256x256/apps/velora-ii.png",
+        "share/applications/example.marrowfell.velora_ii.desktop", "share/icons/hicolor/256x256/apps/velora-ii.png",
         "lib/udev/rules.d/70-velora-ii.rules",
     ] + [f"share/velora-ii/image/ScreenTest_{n}.png" for n in
          ("AllPixels", "NoPixels", "Horizontal1", "Horizontal2", "Vertical1", "Vertical2")]
