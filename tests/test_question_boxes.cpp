@@ -74,8 +74,8 @@ class TestQuestionBoxes : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        SoftwareUpdateDialog::start_installer = [this](const QString &, QString *) {
-            ++installers_started;
+        SoftwareUpdateDialog::open_package = [this](const QString &, QString *) {
+            ++packages_handed_over;
             return true;
         };
         SoftwareUpdateDialog::exit_application = [](int) {};
@@ -150,23 +150,23 @@ private:
     {
         ScriptedPrompts prompts;
         prompts.real_boxes = true;
-        installers_started = 0;
-        const auto info = DeviceMessage{{"version", "1.0.35"}, {"file_name", "setup.run"}};
+        packages_handed_over = 0;
+        const auto info = DeviceMessage{{"version", "1.0.35"}, {"file_name", "velora-ii_1.0.35_amd64.deb"}};
         SoftwareUpdateDialog dialog(nullptr, "1.0.34", info, "http://127.0.0.1:9/", QString());
         dialog.show();
         QSignalSpy finished(&dialog, &QDialog::finished);
 
         BoxDismisser dismisser(how);
-        dialog.install_update(QStringLiteral("/nonexistent/setup.run"));
+        dialog.install_update(QStringLiteral("/nonexistent/velora-ii_1.0.35_amd64.deb"));
         QCOMPARE(dismisser.title, QStringLiteral("Download Complete"));
         QVERIFY(!dismisser.stayed_open);
         QCOMPARE(dismisser.boxes, 1); // no error box: installing was not even tried
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
-        QCOMPARE(installers_started, 0);
+        QCOMPARE(packages_handed_over, 0);
     }
 
-    int installers_started = 0;
+    int packages_handed_over = 0;
 };
 
 QTEST_MAIN(TestQuestionBoxes)

@@ -264,8 +264,10 @@ bool MainWindow::handle_key_press(QKeyEvent *event)
 bool MainWindow::handle_key_release(QKeyEvent *event)
 {
     if (!event->isAutoRepeat() && current_repeat_key && event->key() == *current_repeat_key) {
+        // A coarse timer may report a little more than its interval as still to run.
+        const int remaining_ms = std::clamp(key_repeat_timer->remainingTime(), 0, key_repeat_timer->interval());
         const ReleasedArrow released{*current_repeat_key, current_repeat_cmd.value_or(QString()), event->timestamp(),
-                                     std::max(0, key_repeat_timer->remainingTime())};
+                                     remaining_ms};
         stop_key_repeat();
         released_arrow_ = released;
     }
