@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "comms/device_message.h"
+#include "comms/json_input.h"
 
 // How device messages look on the serial line, in both directions.
 //
@@ -29,10 +30,10 @@ std::string encode_json_text(const DeviceMessage &message);
 // The bytes of one write: LF, the compact JSON text, LF.
 QByteArray encode_frame(const DeviceMessage &message);
 
-// Deepest nesting of arrays and objects accepted in an incoming message. The instrument's
-// messages are a few levels deep; a line of a million '[' would otherwise exhaust the stack of
-// whoever copies or walks the value.
-inline constexpr int MAX_INCOMING_DEPTH = 64;
+// Deepest nesting of arrays and objects accepted in an incoming message (see json_input).
+inline constexpr int MAX_INCOMING_DEPTH = json_input::kMaxDepth;
+// The longest line IncomingLineBuffer hands out: a fragment at its cap plus one read.
+inline constexpr std::size_t MAX_LINE_BYTES = std::size_t(2) << 20;
 
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing past
 // U+10FFFF), as a strict decoder requires.
