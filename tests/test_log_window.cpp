@@ -58,6 +58,48 @@ private Q_SLOTS:
         QVERIFY(shown.last().endsWith("line 101"));
     }
 
+    void entries_with_line_breaks_count_as_one()
+    {
+        FakeDeviceWorker worker;
+        LogWindow window(nullptr, &worker);
+        for (int i = 1; i <= 101; ++i)
+            window.add_log_message("debug", QString("first %1\nsecond").arg(i));
+        QCOMPARE(window.messages.size(), 100);
+        QCOMPARE(window.text_view->toPlainText(), window.messages.join('\n'));
+        QVERIFY(window.text_view->toPlainText().section('\n', 0, 0).endsWith("DEBUG first 2"));
+    }
+
+    void long_entries_are_shortened_in_the_view_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("kept"); // characters of the whole entry shown; -1 for all of it
+        const int max = int(LogWindow::MAX_ENTRY_CHARS);
+        const int room = max - int(QString("2026-12-16 14:03:07.123 INFO ").size());
+        QTest::newRow("at the limit") << "info" << QString(room, 'm') << -1;
+        QTest::newRow("one past the limit") << "info" << QString(room + 1, 'm') << max;
+        QTest::newRow("a megabyte message") << "info" << QString(1 << 20, 'm') << max;
+        QTest::newRow("a megabyte level") << QString(1 << 20, 'l') << "x" << max;
+        QTest::newRow("no half character at the cut")
+            << "info" << QString(room - 1, 'm') + "\U0001F600 tail" << max - 1;
+    }
+    void long_entries_are_shortened_in_the_view()
+    {
+        QFETCH(QString, level);
+        QFETCH(QString, message);
+        QFETCH(int, kept);
+        const QDateTime at(QDate(2026, 12, 16), QTime(14, 3, 7, 123));
+        clock_source::set_for_tests({[at] { return at.toMSecsSinceEpoch() / 1000.0; }, {}, {}});
+        FakeDeviceWorker worker;
+        LogWindow window(nullptr, &worker);
+        window.add_log_message(level, message);
+        const QString whole = "2026-12-16 14:03:07.123 " + level.toUpper() + ' ' + message;
+        const QString shown =
+            kept < 0 ? whole : whole.left(kept) + QString::fromUtf8(" … (shortened; the whole entry is in log.txt)");
+        QCOMPARE(window.messages, QStringList{shown});
+        QCOMPARE(window.text_view->toPlainText(), shown);
+    }
+
     void lines_while_paused_are_dropped()
     {
         FakeDeviceWorker worker;

@@ -16,6 +16,8 @@ class LogWindow : public QMainWindow
     Q_OBJECT
 public:
     static constexpr int MAX_ENTRIES = 100;
+    // Longer entries are shown shortened to this many characters, with a note.
+    static constexpr qsizetype MAX_ENTRY_CHARS = 4096;
 
     LogWindow(QWidget *parent, DeviceWorker *worker);
 
