@@ -233,6 +233,7 @@ private Q_SLOTS:
         QLabel *level = w->log_window->lbl_current_level;
         QVERIFY(level->text().contains('<'));
         QCOMPARE(presented(level), level->text());
+        QCoreApplication::processEvents();
         QVERIFY(w->log_window->text_view->toPlainText().endsWith(' ' + text.toUpper() + ' ' + text));
 
         // The USB connection check of the diagnostics shows the same identity.

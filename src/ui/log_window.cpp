@@ -7,7 +7,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "comms/device_worker.h"
@@ -90,6 +92,10 @@ LogWindow::LogWindow(QWidget *parent, DeviceWorker *worker) : QMainWindow(parent
     text_view = new QPlainTextEdit(central);
     text_view->setReadOnly(true);
     text_view->setMaximumBlockCount(MAX_ENTRIES);
+    view_refresh_ = new QTimer(this);
+    view_refresh_->setSingleShot(true);
+    view_refresh_->setInterval(0);
+    connect(view_refresh_, &QTimer::timeout, this, &LogWindow::_show_new_entries);
     layout->addWidget(text_view);
     setCentralWidget(central);
 
@@ -128,8 +134,24 @@ void LogWindow::add_log_message(const QString &level, const QString &message)
     messages.append(entry);
     while (messages.size() > MAX_ENTRIES)
         messages.removeFirst();
+    // The view catches up once the entries that have arrived together are in: laying out a long
+    // entry is the costly part, and of a burst only the last MAX_ENTRIES would stay in view.
+    ++unshown_;
+    if (!view_refresh_->isActive())
+        view_refresh_->start();
+}
+
+void LogWindow::_show_new_entries()
+{
+    const qsizetype fresh = std::min(unshown_, messages.size());
+    unshown_ = 0;
+    if (fresh == 0)
+        return;
+    if (fresh == messages.size())
+        text_view->clear(); // everything shown before has scrolled out
     // Appended, not rebuilt: the view drops its oldest block itself once it holds MAX_ENTRIES.
-    text_view->appendPlainText(as_one_block(entry));
+    for (qsizetype i = messages.size() - fresh; i < messages.size(); ++i)
+        text_view->appendPlainText(as_one_block(messages.at(i)));
     text_view->verticalScrollBar()->setValue(text_view->verticalScrollBar()->maximum());
 }
 
@@ -169,5 +191,6 @@ void LogWindow::toggle_pause()
 void LogWindow::clear_logs()
 {
     messages.clear();
+    unshown_ = 0;
     text_view->clear();
 }
