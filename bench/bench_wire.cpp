@@ -79,7 +79,7 @@ void BM_SplitAndDecodeStream(benchmark::State &state)
     wire::IncomingLineBuffer buffer;
     int64_t messages = 0;
     for (auto _ : state) {
-        buffer.feed(chunk, [&](std::string_view l) {
+        buffer.feed(chunk, 0, [&](std::string_view l) {
             if (wire::decode_line(l))
                 ++messages;
         });

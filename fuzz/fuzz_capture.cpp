@@ -2,13 +2,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "comms/json_input.h"
+#include "comms/wire_codec.h"
 #include "ui/capture_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const auto capture = DeviceMessage::parse(data, data + size, nullptr, false);
-    if (capture.is_discarded())
+    // A payload reaches its handler one level inside a message read from the serial line.
+    const auto parsed = json_input::parse(std::string_view(reinterpret_cast<const char *>(data), size),
+                                          wire::MAX_LINE_BYTES, wire::MAX_INCOMING_DEPTH - 1);
+    if (!parsed.value)
         return 0;
+    const DeviceMessage &capture = *parsed.value;
     (void)decode_capture(capture);
     return 0;
 }

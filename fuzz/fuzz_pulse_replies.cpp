@@ -3,14 +3,19 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "comms/json_input.h"
+#include "comms/wire_codec.h"
 #include "ui/pulse_model.h"
 #include "ui/pulse_sync.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const auto payload = DeviceMessage::parse(data, data + size, nullptr, false);
-    if (payload.is_discarded())
+    // A payload reaches its handler one level inside a message read from the serial line.
+    const auto parsed = json_input::parse(std::string_view(reinterpret_cast<const char *>(data), size),
+                                          wire::MAX_LINE_BYTES, wire::MAX_INCOMING_DEPTH - 1);
+    if (!parsed.value)
         return 0;
+    const DeviceMessage &payload = *parsed.value;
     (void)pulse_sync::classify_reply(payload);
     PulseMap pulses;
     QStringList order;

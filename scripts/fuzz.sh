@@ -16,6 +16,23 @@ cmake --build "$build" -j "$(nproc)" --target $targets
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
+# Deep and long inputs to start from, made here rather than kept in the corpus (merging would drop
+# them for shorter inputs with the same coverage): nesting far past any limit, as a message, a
+# pulse file and a bare value, and a line longer than the link keeps while waiting for its end.
+seeds="$build/seeds"
+mkdir -p "$seeds"
+python3 - "$seeds" <<'PY'
+import sys, pathlib
+d = pathlib.Path(sys.argv[1])
+n = 100000
+arrays = "[" * n + "1" + "]" * n
+objects = '{"a":' * n + "1" + "}" * n
+(d / "deep_arrays_message").write_text('{"log":{"level":"info","message":' + arrays + "}}\n")
+(d / "deep_objects_message").write_text('{"a":' + objects + "}\n")
+(d / "deep_pulse_file").write_text('{"pulses":[{"name":"deep","steps":' + arrays + "}]}")
+(d / "deep_config").write_text('{"language":"et","x":' + objects + "}")
+(d / "long_line").write_text("x" * (1100 * 1024) + '\n{"seq":1}\n')
+PY
 for t in $targets; do
   corpus="$here/fuzz/corpus/$t"
   work="$build/work/$t"
@@ -23,13 +40,17 @@ for t in $targets; do
   echo "== $t: ${seconds}s"
   bin="$build/fuzz/$t"
   [ -x "$bin" ] || { echo "missing $bin" >&2; exit 1; }
-  "$bin" "$work" "$corpus" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
-    -max_len=65536 -artifact_prefix="$build/artifacts/$t/" -print_final_stats=1 2>&1 \
+  # Inputs up to 2 MiB: enough for nesting deep enough to exhaust a stack, and for a line past the
+  # link's 1 MiB limit.
+  "$bin" "$work" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+    -max_len=2097152 -artifact_prefix="$build/artifacts/$t/" -print_final_stats=1 2>&1 \
     | grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY)' || true
   # Keep only the inputs that add coverage, so the committed corpus stays small.
   fresh="$build/merged/$t"
   rm -rf "$fresh" && mkdir -p "$fresh"
   "$bin" -merge=1 "$fresh" "$corpus" "$work" >/dev/null 2>&1 || true
+  # Large inputs stay out of the repository; the seeds above are made again for every run.
+  find "$fresh" -type f -size +64k -delete
   if [ -n "$(ls -A "$fresh")" ]; then
     rm -rf "$corpus" && mkdir -p "$corpus" && cp "$fresh"/* "$corpus"/
   fi

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "comms/json_input.h"
+#include "deep_json.h"
 #include "stdout_capture.h"
 #include "ui/config_manager.h"
 
@@ -62,6 +64,39 @@ private Q_SLOTS:
         QCOMPARE(config.get_language().value_or(QString()), language);
         QCOMPARE(config.get_update_channel(), channel);
         QCOMPARE(QFile::exists(path), exists); // loading never writes
+    }
+
+    // Nesting is bounded before anything is built from the file: a deep file is refused like any
+    // unreadable one, and the next change writes a sound file instead of exhausting the stack.
+    void deep_or_large_file_data()
+    {
+        QTest::addColumn<QByteArray>("extra"); // the value of a member the program does not use
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("100,000 nested arrays") << nested_arrays(100000) << false;
+        QTest::newRow("100,000 nested objects") << nested_objects(100000) << false;
+        QTest::newRow("nested just under the limit") << nested_arrays(json_input::kMaxDepth - 1) << true;
+        QTest::newRow("objects just under the limit") << nested_objects(json_input::kMaxDepth - 1) << true;
+        QTest::newRow("larger than the limit") << '"' + QByteArray(ConfigManager::MAX_CONFIG_BYTES, 'x') + '"' << false;
+    }
+    void deep_or_large_file()
+    {
+        QFETCH(QByteArray, extra);
+        QFETCH(bool, loaded);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config.json");
+        write_file(path, R"({"language": "ru", "extra": )" + extra + "}");
+        StdoutCapture out;
+        ConfigManager config(path);
+        const QByteArray printed = out.text();
+        QCOMPARE(printed.startsWith("Error loading config: "), !loaded);
+        QCOMPARE(config.get_language().has_value(), loaded);
+
+        config.set_update_channel(QStringLiteral("beta"));
+        ConfigManager again(path);
+        QCOMPARE(again.get_update_channel(), QStringLiteral("beta"));
+        QCOMPARE(again.config.contains("extra"), loaded);
+        if (loaded) // written back unchanged
+            QVERIFY(again.config["extra"] == DeviceMessage::parse(extra.toStdString()));
     }
 
     void defaults_are_written_in_order_on_first_change()

@@ -120,6 +120,9 @@ private Q_SLOTS:
                                                << "service" << frame(ADC_SERVICE);
         QTest::newRow("unknown key") << "mystery" << 2 << "mystery (2)"
                                      << "service" << frame(QStringLiteral("<b>mystery (2)</b>"));
+        QTest::newRow("markup in the badge text is text")
+            << "mystery" << 1 << "<img src=\"x\"> & co"
+            << "normal" << frame(QStringLiteral("<b>&lt;img src=&quot;x&quot;&gt; &amp; co</b>"));
     }
     void builds_tooltip()
     {

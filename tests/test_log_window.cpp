@@ -41,6 +41,7 @@ private Q_SLOTS:
         LogWindow window(nullptr, &worker);
         window.add_log_message("info", "Pulse run command accepted by shim");
         QCOMPARE(window.messages, QStringList{"2026-12-16 14:03:07.123 INFO Pulse run command accepted by shim"});
+        QCoreApplication::processEvents(); // the view follows once the entries arrived together are in
         QCOMPARE(window.text_view->toPlainText(), window.messages.first());
     }
 
@@ -52,10 +53,72 @@ private Q_SLOTS:
             window.add_log_message("debug", QString("line %1").arg(i));
         QCOMPARE(window.messages.size(), 100);
         QVERIFY(window.messages.first().endsWith("DEBUG line 2"));
+        QCoreApplication::processEvents();
         const QStringList shown = window.text_view->toPlainText().split('\n');
         QCOMPARE(shown.size(), 100);
         QVERIFY(shown.first().endsWith("line 2"));
         QVERIFY(shown.last().endsWith("line 101"));
+    }
+
+    void entries_with_line_breaks_count_as_one()
+    {
+        FakeDeviceWorker worker;
+        LogWindow window(nullptr, &worker);
+        for (int i = 1; i <= 101; ++i)
+            window.add_log_message("debug", QString("first %1\nsecond").arg(i));
+        QCOMPARE(window.messages.size(), 100);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.text_view->toPlainText(), window.messages.join('\n'));
+        QVERIFY(window.text_view->toPlainText().section('\n', 0, 0).endsWith("DEBUG first 2"));
+    }
+
+    void the_view_follows_batch_by_batch()
+    {
+        FakeDeviceWorker worker;
+        LogWindow window(nullptr, &worker);
+        for (int batch = 0; batch < 3; ++batch) {
+            for (int i = 0; i < 60; ++i)
+                window.add_log_message("info", QString("entry %1").arg(batch * 60 + i));
+            QCoreApplication::processEvents();
+            QCOMPARE(window.text_view->toPlainText(), window.messages.join('\n'));
+        }
+        QVERIFY(window.messages.first().endsWith("INFO entry 80"));
+        window.add_log_message("info", "cleared before it was shown");
+        window.clear_logs();
+        QCoreApplication::processEvents();
+        QVERIFY(window.text_view->toPlainText().isEmpty());
+    }
+
+    void long_entries_are_shortened_in_the_view_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("kept"); // characters of the whole entry shown; -1 for all of it
+        const int max = int(LogWindow::MAX_ENTRY_CHARS);
+        const int room = max - int(QString("2026-12-16 14:03:07.123 INFO ").size());
+        QTest::newRow("at the limit") << "info" << QString(room, 'm') << -1;
+        QTest::newRow("one past the limit") << "info" << QString(room + 1, 'm') << max;
+        QTest::newRow("a megabyte message") << "info" << QString(1 << 20, 'm') << max;
+        QTest::newRow("a megabyte level") << QString(1 << 20, 'l') << "x" << max;
+        QTest::newRow("no half character at the cut")
+            << "info" << QString(room - 1, 'm') + "\U0001F600 tail" << max - 1;
+    }
+    void long_entries_are_shortened_in_the_view()
+    {
+        QFETCH(QString, level);
+        QFETCH(QString, message);
+        QFETCH(int, kept);
+        const QDateTime at(QDate(2026, 12, 16), QTime(14, 3, 7, 123));
+        clock_source::set_for_tests({[at] { return at.toMSecsSinceEpoch() / 1000.0; }, {}, {}});
+        FakeDeviceWorker worker;
+        LogWindow window(nullptr, &worker);
+        window.add_log_message(level, message);
+        QCoreApplication::processEvents();
+        const QString whole = "2026-12-16 14:03:07.123 " + level.toUpper() + ' ' + message;
+        const QString shown =
+            kept < 0 ? whole : whole.left(kept) + QString::fromUtf8(" … (shortened; the whole entry is in log.txt)");
+        QCOMPARE(window.messages, QStringList{shown});
+        QCOMPARE(window.text_view->toPlainText(), shown);
     }
 
     void lines_while_paused_are_dropped()

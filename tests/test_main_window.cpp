@@ -1,25 +1,40 @@
+#include <QAccessible>
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "comms/usb_worker.h"
 #include "diagnostic/diagnostic_window.h"
+#include "diagnostic/usb_connection_test.h"
 #include "link_harness.h"
 #include "main_window_fixture.h"
 #include "scripted_prompts.h"
 #include "stdout_capture.h"
 #include "ui/app_paths.h"
 #include "ui/device_worker_factory.h"
+#include "ui/firmware_update_dialog.h"
 #include "ui/log_window.h"
 #include "ui/manage_pulses_window.h"
 #include "ui/preferences_dialog.h"
 #include "ui/screen_frame.h"
 #include "ui/window_placement.h"
+
+namespace {
+// The text a label presents, as Qt's accessibility layer reads it off the label: markup the label
+// interprets is gone from it, characters it shows as text are still there.
+QString presented(QLabel *label)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(label);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+} // namespace
 
 class TestMainWindow : public QObject
 {
@@ -192,6 +207,50 @@ private Q_SLOTS:
         f.worker->connect_instrument(QStringLiteral("ttyACM0"), QStringLiteral("VX-0042"));
         QTest::mouseClick(w->lbl_serial, Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("VX-0042"));
+    }
+
+    void instrument_text_is_shown_as_text_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("picture") << R"(<img src="/tmp/x.png">1.0)";
+        QTest::newRow("bold and a link") << R"(<b>B</b> <a href="http://example.com/">here</a>)";
+        QTest::newRow("a lone tag") << "<br>";
+    }
+    void instrument_text_is_shown_as_text()
+    {
+        QFETCH(QString, text);
+        MainWindowFixture f;
+        MainWindow *w = f.window.get();
+        FirmwareUpdateDialog firmware(w, f.worker);
+        w->show_log_window();
+        f.worker->connect_instrument(QStringLiteral("ttyACM0"), text);
+        DeviceMessage message = DeviceMessage::object();
+        message["system"] = {{"firmware", text.toStdString()}, {"hardware", text.toStdString()}};
+        message["settings"] = {{"logging_level", text.toStdString()}};
+        message["log"] = {{"level", text.toStdString()}, {"message", text.toStdString()}};
+        f.worker->inject(message);
+
+        QCOMPARE(presented(w->lbl_fw), "Firmware: " + text);
+        QCOMPARE(presented(w->lbl_hw), "Hardware: " + text);
+        QCOMPARE(presented(w->lbl_serial), "Serial: " + text);
+        QCOMPARE(presented(firmware.lbl_current_version), text);
+        QLabel *level = w->log_window->lbl_current_level;
+        QVERIFY(level->text().contains('<'));
+        QCOMPARE(presented(level), level->text());
+        QCoreApplication::processEvents();
+        QVERIFY(w->log_window->text_view->toPlainText().endsWith(' ' + text.toUpper() + ' ' + text));
+
+        // The USB connection check of the diagnostics shows the same identity.
+        QWidget panel;
+        auto *layout = new QVBoxLayout(&panel);
+        UsbConnectionTest check(w);
+        check.render(layout);
+        check.start();
+        const QString identity = QStringList{"Serial: " + text, "Firmware: " + text, "Hardware: " + text}.join('\n');
+        QStringList shown;
+        for (QLabel *label : panel.findChildren<QLabel *>())
+            shown << presented(label);
+        QVERIFY2(shown.contains(identity), qPrintable(shown.join(" | ")));
     }
 
     void tool_windows_are_kept_once()

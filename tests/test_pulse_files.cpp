@@ -1,6 +1,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include "comms/json_input.h"
+#include "deep_json.h"
 #include "pulse_window_fixture.h"
 #include "ui/pulse_files.h"
 
@@ -105,6 +107,11 @@ private Q_SLOTS:
             << QStringList{"keep"} << QStringList{"keep"};
         QTest::newRow("not a pulse file")
             << QByteArray(R"({"pulse": []})") << -1 << false << QStringList{"keep"} << QStringList{"keep"};
+        // The whole file as deep as allowed: root, list, entry and the entry's own member.
+        QTest::newRow("nested just under the limit")
+            << R"({"pulses": [{"name": "deep", "steps": [], "note": )" + nested_objects(json_input::kMaxDepth - 3) +
+                   "}]}"
+            << -1 << false << QStringList{"keep", "deep"} << QStringList{"keep", "* deep"};
     }
     void import()
     {
@@ -167,6 +174,12 @@ private Q_SLOTS:
         QTest::newRow("broken json") << QByteArray("{\"pulses\": [") << "Error";
         QTest::newRow("array at top") << QByteArray("[]") << "Invalid";
         QTest::newRow("pulses not array") << QByteArray(R"({"pulses": {}})") << "Invalid";
+        QTest::newRow("100,000 nested arrays")
+            << R"({"pulses": [{"name": "deep", "steps": )" + nested_arrays(100000) + "}]}"
+            << "Invalid";
+        QTest::newRow("100,000 nested objects")
+            << R"({"pulses": [{"name": "deep", "steps": )" + nested_objects(100000) + "}]}"
+            << "Invalid";
     }
     void import_errors()
     {

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <memory>
 
+#include "comms/json_input.h"
+#include "deep_json.h"
 #include "fake_device_worker.h"
 #include "offline_config.h"
 #include "scripted_prompts.h"
@@ -182,6 +184,18 @@ private Q_SLOTS:
         QTest::newRow("status 404") << "" << QByteArray() << "missing/version.json" << false;
         QTest::newRow("followed redirect") << "release/version.json" << QByteArray(R"({"version":"1.0.35"})")
                                            << "redirect/release/version.json" << true;
+        // Nesting: refused before parsing when too deep (a quiet failure like any other), kept
+        // whole when just within the limit. Objects go as deep as the size limit lets them.
+        QTest::newRow("100,000 nested arrays") << "release/version.json"
+                                               << R"({"version":"1.0.35","x":)" + nested_arrays(100000) + "}"
+                                               << "release/version.json" << false;
+        QTest::newRow("40,000 nested objects") << "release/version.json"
+                                               << R"({"version":"1.0.35","x":)" + nested_objects(40000) + "}"
+                                               << "release/version.json" << false;
+        QTest::newRow("nested just under the limit")
+            << "release/version.json"
+            << R"({"version":"1.0.35","x":)" + nested_arrays(json_input::kMaxDepth - 1) + "}"
+            << "release/version.json" << true;
     }
     void check_offers_only_a_newer_version()
     {

@@ -50,6 +50,8 @@ private Q_SLOTS:
     void identification_data();
     void identification();
     void incoming_lines_kept_and_dropped();
+    void stalled_line_does_not_take_the_next_message_data();
+    void stalled_line_does_not_take_the_next_message();
     void log_entries_written_to_log_file();
     void writes_framed_in_order_and_paced();
     void burst_of_lines_delivered_in_order();
@@ -190,6 +192,32 @@ void TestUsbWorker::incoming_lines_kept_and_dropped()
     QCOMPARE(recorder.disconnects, 0);
 }
 
+void TestUsbWorker::stalled_line_does_not_take_the_next_message_data()
+{
+    QTest::addColumn<QByteArray>("before_stall");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("half a message") << QByteArray("{\"ui\":{\"scr") << QStringList{R"({"seq":1})"};
+    QTest::newRow("a whole message without its line feed")
+        << QByteArray("{\"seq\":0}") << QStringList{R"({"seq":0})", R"({"seq":1})"};
+}
+
+void TestUsbWorker::stalled_line_does_not_take_the_next_message()
+{
+    QFETCH(QByteArray, before_stall);
+    VirtualInstrument instrument;
+    UsbWorker *worker = make_worker({instrument_port(instrument.port_path())});
+    LinkRecorder recorder(worker);
+    worker->start();
+    QVERIFY(wait_connected(recorder));
+
+    instrument.send(before_stall); // the instrument stalls here, as after a reset
+    QTest::qWait(600);
+    instrument.send("{\"seq\":1}\n");
+    QVERIFY(QTest::qWaitFor([&] { return recorder.messages.contains(R"({"seq":1})"); }, 5000));
+    QTEST(recorder.messages, "messages");
+    QCOMPARE(recorder.disconnects, 0);
+}
+
 void TestUsbWorker::log_entries_written_to_log_file()
 {
     VirtualInstrument instrument;
@@ -200,20 +228,22 @@ void TestUsbWorker::log_entries_written_to_log_file()
 
     instrument.send("{\"log\":{\"level\":\"info\",\"message\":\"Pump primed\"}}\n"
                     "{\"log\":{\"message\":\"no level\"}}\n"
-                    "{\"log\":{\"level\":\"warning\",\"message\":\"Coil hot\"},\"ui\":{}}\n");
-    QVERIFY(QTest::qWaitFor([&] { return recorder.messages.size() == 3; }, 5000));
+                    "{\"log\":{\"level\":\"warning\",\"message\":\"Coil hot\"},\"ui\":{}}\n"
+                    "{\"log\":{\"level\":\"info\\n2026-01-01 00:00:00.000000 ERROR\",\"message\":\"forged\"}}\n");
+    QVERIFY(QTest::qWaitFor([&] { return recorder.messages.size() == 4; }, 5000));
     worker->stop();
 
     QFile log(dir_->filePath("log.txt"));
     QVERIFY(log.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList lines = QString::fromLocal8Bit(log.readAll()).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.size(), 3); // one line per entry, whatever the instrument puts in it
     static const QRegularExpression form(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{6} (\w+): (.*)$)");
     const auto first = form.match(lines[0]);
     const auto second = form.match(lines[1]);
     QVERIFY2(first.hasMatch() && second.hasMatch(), qPrintable(lines.join('|')));
     QCOMPARE(first.captured(1) + ": " + first.captured(2), QStringLiteral("INFO: Pump primed"));
     QCOMPARE(second.captured(1) + ": " + second.captured(2), QStringLiteral("WARNING: Coil hot"));
+    QVERIFY2(lines[2].endsWith(" INFO 2026-01-01 00:00:00.000000 ERROR: forged"), qPrintable(lines[2]));
 }
 
 void TestUsbWorker::writes_framed_in_order_and_paced()

@@ -18,6 +18,7 @@ private Q_SLOTS:
     void decode();
     void line_buffer_splits_across_chunks();
     void line_buffer_bounds_a_line_without_end();
+    void line_buffer_gives_out_a_stale_fragment_on_its_own();
     void queue_data();
     void queue();
     void log_line_format();
@@ -118,6 +119,8 @@ void TestWire::decode_data()
     QTest::newRow("nested too deep") << (QByteArray("{\"a\":") + QByteArray(100000, '[') + QByteArray(100000, ']') +
                                          "}")
                                      << "";
+    QTest::newRow("objects nested too deep")
+        << (QByteArray("{\"a\":").repeated(100000) + "1" + QByteArray(100000, '}')) << "";
     QTest::newRow("brackets inside texts do not count") << (QByteArray("{\"a\":\"") + QByteArray(1000, '[') + "\\\"\"}")
                                                         << QString("{\"a\":\"" + QString(1000, '[') + "\\\"\"}");
 }
@@ -140,11 +143,11 @@ void TestWire::line_buffer_splits_across_chunks()
     wire::IncomingLineBuffer buffer;
     QList<QByteArray> lines;
     const auto collect = [&](std::string_view line) { lines.append(QByteArray(line.data(), qsizetype(line.size()))); };
-    buffer.feed("{\"a\":1}\n{\"b\"", collect);
+    buffer.feed("{\"a\":1}\n{\"b\"", 0, collect);
     QCOMPARE(lines, QList<QByteArray>({"{\"a\":1}"}));
-    buffer.feed(":2}", collect);
+    buffer.feed(":2}", 0, collect);
     QCOMPARE(lines.size(), 1);
-    buffer.feed("\n\n{\"c\":3}\r\n", collect);
+    buffer.feed("\n\n{\"c\":3}\r\n", 0, collect);
     QCOMPARE(lines, QList<QByteArray>({"{\"a\":1}", "{\"b\":2}", "", "{\"c\":3}\r"}));
     QCOMPARE(buffer.pending_size(), 0);
 }
@@ -157,7 +160,7 @@ void TestWire::line_buffer_bounds_a_line_without_end()
     const QByteArray chunk(64 * 1024, 'x');
     qsizetype fed = 0;
     while (line_sizes.isEmpty()) {
-        buffer.feed(chunk, collect);
+        buffer.feed(chunk, 0, collect);
         fed += chunk.size();
         QVERIFY(buffer.pending_size() <= wire::IncomingLineBuffer::MAX_PARTIAL_LINE);
     }
@@ -165,8 +168,39 @@ void TestWire::line_buffer_bounds_a_line_without_end()
     QVERIFY(fed > wire::IncomingLineBuffer::MAX_PARTIAL_LINE);
     // The stream goes on normally after the fragment: the rest up to the line feed is one more
     // (invalid) line, and the next line is whole.
-    buffer.feed("yy\n{\"a\":1}\n", collect);
+    buffer.feed("yy\n{\"a\":1}\n", 0, collect);
     QCOMPARE(line_sizes.mid(1), QList<qsizetype>({2, 7}));
+}
+
+void TestWire::line_buffer_gives_out_a_stale_fragment_on_its_own()
+{
+    using Buffer = wire::IncomingLineBuffer;
+    Buffer buffer;
+    QList<QByteArray> lines;
+    const auto collect = [&](std::string_view line) { lines.append(QByteArray(line.data(), qsizetype(line.size()))); };
+
+    // A line completed in time is whole, however many pieces it came in.
+    buffer.feed("{\"a\"", 0, collect);
+    buffer.feed(":", Buffer::STALE_AFTER_MS - 1, collect);
+    buffer.expire(Buffer::STALE_AFTER_MS - 1, collect);
+    buffer.feed("1}\n{\"b\"", Buffer::STALE_AFTER_MS - 1, collect);
+    QCOMPARE(lines, QList<QByteArray>({"{\"a\":1}"}));
+
+    // The remainder's time starts with the bytes that began it; once it has waited long enough it
+    // goes out alone, and what arrives later is a line of its own.
+    const qint64 b_began = Buffer::STALE_AFTER_MS - 1;
+    buffer.expire(b_began + Buffer::STALE_AFTER_MS - 1, collect);
+    QCOMPARE(lines.size(), 1);
+    buffer.expire(b_began + Buffer::STALE_AFTER_MS, collect);
+    QCOMPARE(lines.last(), QByteArray("{\"b\""));
+    QCOMPARE(buffer.pending_size(), 0);
+    buffer.feed("{\"c\":3}\n", 2000, collect);
+    QCOMPARE(lines.last(), QByteArray("{\"c\":3}"));
+
+    // Bytes arriving after a fragment went stale never join it, even when nobody asked in between.
+    buffer.feed("{\"half", 3000, collect);
+    buffer.feed("{\"d\":4}\n", 3000 + Buffer::STALE_AFTER_MS, collect);
+    QCOMPARE(lines.mid(3), QList<QByteArray>({"{\"half", "{\"d\":4}"}));
 }
 
 void TestWire::queue_data()
@@ -240,6 +274,9 @@ void TestWire::log_line_needs_text_level_and_message_data()
                                       << " ERROR: 42";
     QTest::newRow("line breaks stay on one line") << R"({"level":"info","message":"a\nb\r\nc"})"
                                                   << " INFO: a b c";
+    QTest::newRow("line breaks in the level too")
+        << R"({"level":"info\n2026-01-01 00:00:00.000000 err\r\nor","message":"x"})"
+        << " INFO 2026-01-01 00:00:00.000000 ERR OR: x";
 }
 
 void TestWire::log_line_needs_text_level_and_message()

@@ -93,6 +93,10 @@
         <source>Current</source>
         <translation>Praegune</translation>
     </message>
+    <message>
+        <source>(shortened; the whole entry is in log.txt)</source>
+        <translation>(lühendatud; kogu kirje on failis log.txt)</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>

@@ -93,6 +93,10 @@
         <source>Current</source>
         <translation>Текущий</translation>
     </message>
+    <message>
+        <source>(shortened; the whole entry is in log.txt)</source>
+        <translation>(сокращено; полная запись — в файле log.txt)</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>

@@ -4,6 +4,16 @@
 #include <chrono>
 
 namespace device_log {
+namespace {
+// The instrument's text on one line: each line break becomes a space.
+QString on_one_line(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+} // namespace
 
 QString format_line(const QDateTime &local_time, int microseconds, const QString &level, const QString &message)
 {
@@ -20,19 +30,16 @@ QString line_for_payload(const DeviceMessage &log_payload)
     const auto message = log_payload.find("message");
     if (level == log_payload.end() || !level->is_string() || message == log_payload.end())
         return {};
-    QString text =
+    const QString text = on_one_line(
         message->is_string()
             ? QString::fromStdString(message->get<std::string>())
-            : QString::fromStdString(message->dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace));
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            : QString::fromStdString(message->dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace)));
 
     const auto now = std::chrono::system_clock::now();
     const auto since_epoch_us = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
     const QDateTime local_time = QDateTime::fromMSecsSinceEpoch(since_epoch_us / 1000, Qt::LocalTime);
-    return format_line(local_time, int(since_epoch_us % 1000000), QString::fromStdString(level->get<std::string>()),
-                       text);
+    return format_line(local_time, int(since_epoch_us % 1000000),
+                       on_one_line(QString::fromStdString(level->get<std::string>())), text);
 }
 
 bool append_entry(const QString &path, const DeviceMessage &log_payload)

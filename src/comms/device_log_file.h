@@ -15,7 +15,8 @@ QString format_line(const QDateTime &local_time, int microseconds, const QString
 
 // The line for a `log` payload received now, or an empty text when the payload has no text
 // `level` or no `message`. A message that is not text is written as its compact JSON; line
-// breaks inside it become spaces, so one entry is always one line.
+// breaks inside the level or the message become spaces, so one entry is always one line and the
+// instrument cannot forge lines of its own.
 QString line_for_payload(const DeviceMessage &log_payload);
 
 // Appends the entry for the payload to the file (created when missing), opening and closing it

@@ -210,8 +210,12 @@ void UsbWorker::_process_communication()
             _disconnect();
             return;
         }
+        const auto handle = [this](std::string_view line) { _handle_incoming_message(line); };
+        const qint64 now_ms = monotonic_.elapsed();
         if (!received->isEmpty())
-            incoming_.feed(*received, [this](std::string_view line) { _handle_incoming_message(line); });
+            incoming_.feed(*received, now_ms, handle);
+        else
+            incoming_.expire(now_ms, handle);
         _write_next_command_if_due();
     } catch (...) {
         _disconnect();

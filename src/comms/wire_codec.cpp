@@ -57,34 +57,6 @@ bool is_json_white_space(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// Depth of arrays and objects outside strings, stopping early once past the limit.
-bool nesting_exceeds(std::string_view text, int limit)
-{
-    int depth = 0;
-    bool in_string = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (in_string) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                in_string = false;
-            continue;
-        }
-        if (c == '"') {
-            in_string = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > limit)
-                return true;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 std::string encode_json_text(const DeviceMessage &message)
@@ -157,16 +129,12 @@ std::optional<DeviceMessage> decode_line(std::string_view line)
         line.remove_prefix(1);
     while (!line.empty() && is_json_white_space(line.back()))
         line.remove_suffix(1);
-    if (line.empty() || line.front() != '{' || nesting_exceeds(line, MAX_INCOMING_DEPTH))
+    if (line.empty() || line.front() != '{')
         return std::nullopt;
-    try {
-        DeviceMessage message = DeviceMessage::parse(line, nullptr, /*allow_exceptions=*/false);
-        if (message.is_discarded() || !message.is_object())
-            return std::nullopt;
-        return message;
-    } catch (const std::exception &) {
+    json_input::Parsed parsed = json_input::parse(line, MAX_LINE_BYTES, MAX_INCOMING_DEPTH);
+    if (!parsed.value || !parsed.value->is_object())
         return std::nullopt;
-    }
+    return std::move(parsed.value);
 }
 
 } // namespace wire

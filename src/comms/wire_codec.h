@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "comms/device_message.h"
+#include "comms/json_input.h"
 
 // How device messages look on the serial line, in both directions.
 //
@@ -29,10 +30,10 @@ std::string encode_json_text(const DeviceMessage &message);
 // The bytes of one write: LF, the compact JSON text, LF.
 QByteArray encode_frame(const DeviceMessage &message);
 
-// Deepest nesting of arrays and objects accepted in an incoming message. The instrument's
-// messages are a few levels deep; a line of a million '[' would otherwise exhaust the stack of
-// whoever copies or walks the value.
-inline constexpr int MAX_INCOMING_DEPTH = 64;
+// Deepest nesting of arrays and objects accepted in an incoming message (see json_input).
+inline constexpr int MAX_INCOMING_DEPTH = json_input::kMaxDepth;
+// The longest line IncomingLineBuffer hands out: a fragment at its cap plus one read.
+inline constexpr std::size_t MAX_LINE_BYTES = std::size_t(2) << 20;
 
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing past
 // U+10FFFF), as a strict decoder requires.
@@ -44,18 +45,24 @@ bool is_valid_utf8(std::string_view bytes);
 std::optional<DeviceMessage> decode_line(std::string_view line);
 
 // Splits the received byte stream into lines. A line that is still incomplete is kept until its
-// line feed arrives, up to MAX_PARTIAL_LINE bytes; beyond that the fragment is given out as a
-// line of its own (it then fails to parse and is dropped), so memory stays bounded whatever the
-// instrument sends.
+// line feed arrives, but only for so long: a fragment that has waited STALE_AFTER_MS since its
+// first byte arrived, or that has grown past MAX_PARTIAL_LINE bytes, is given out as a line of its
+// own (it then normally fails to parse and is dropped). So when the instrument stalls mid-line the
+// stale half never swallows the next whole message, and memory stays bounded whatever it sends.
+// Time is passed in by the caller (milliseconds on any monotonic clock).
 class IncomingLineBuffer
 {
 public:
     static constexpr qsizetype MAX_PARTIAL_LINE = qsizetype(1) << 20;
+    static constexpr qint64 STALE_AFTER_MS = 500;
 
-    // Appends the bytes and calls on_line(std::string_view) for every complete line, without its
-    // line feed, in order of arrival.
-    template <typename OnLine> void feed(QByteArrayView bytes, OnLine &&on_line)
+    // Appends the bytes that arrived at now_ms and calls on_line(std::string_view) for every
+    // complete line, without its line feed, in order of arrival. A fragment already stale is given
+    // out first, before the new bytes can join it.
+    template <typename OnLine> void feed(QByteArrayView bytes, qint64 now_ms, OnLine &&on_line)
     {
+        expire(now_ms, on_line);
+        const bool starts_fresh = pending_.isEmpty();
         pending_.append(bytes);
         qsizetype line_start = 0;
         qsizetype search_from = scanned_;
@@ -73,7 +80,18 @@ public:
             on_line(std::string_view(pending_.constData(), size_t(pending_.size())));
             pending_.clear();
         }
+        if (starts_fresh || line_start > 0)
+            pending_since_ms_ = now_ms; // what is left began with these bytes
         scanned_ = pending_.size();
+    }
+
+    // Gives out the incomplete line on its own once it has waited STALE_AFTER_MS.
+    template <typename OnLine> void expire(qint64 now_ms, OnLine &&on_line)
+    {
+        if (pending_.isEmpty() || now_ms - pending_since_ms_ < STALE_AFTER_MS)
+            return;
+        on_line(std::string_view(pending_.constData(), size_t(pending_.size())));
+        clear();
     }
 
     qsizetype pending_size() const { return pending_.size(); }
@@ -85,7 +103,8 @@ public:
 
 private:
     QByteArray pending_;
-    qsizetype scanned_ = 0; // bytes of pending_ already known to hold no line feed
+    qsizetype scanned_ = 0;       // bytes of pending_ already known to hold no line feed
+    qint64 pending_since_ms_ = 0; // when the first byte of pending_ arrived
 };
 
 } // namespace wire

@@ -80,6 +80,7 @@ void DiagnosticTest::on_usb_data(const DeviceMessage &) {}
 QLabel *DiagnosticTest::_make_label(const QString &text, bool wrap, int size_pt)
 {
     auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText); // readouts carry the instrument's texts and values
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(wrap);
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

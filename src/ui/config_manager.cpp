@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "comms/json_input.h"
+
 namespace {
 // Internal diagnostics are single lines on standard output; flushed at once so that a crash
 // right after still leaves the line behind.
@@ -60,11 +62,19 @@ void ConfigManager::_load_config()
         QFile file(config_path);
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error(file.errorString().toStdString());
-        const QByteArray bytes = file.readAll();
-        DeviceMessage loaded = DeviceMessage::parse(bytes.constData(), bytes.constData() + bytes.size());
-        if (!loaded.is_object())
+        // Read one byte past the limit, so that an oversized file is refused without reading it whole.
+        const QByteArray bytes = file.read(MAX_CONFIG_BYTES + 1);
+        if (file.error() != QFileDevice::NoError)
+            throw std::runtime_error(file.errorString().toStdString());
+        json_input::Parsed parsed =
+            json_input::parse(std::string_view(bytes.constData(), size_t(bytes.size())), size_t(MAX_CONFIG_BYTES));
+        if (parsed.refusal == json_input::Refusal::Invalid)
+            throw std::runtime_error(parsed.reason);
+        if (parsed.refusal)
+            throw std::runtime_error("the configuration is " + parsed.reason);
+        if (!parsed.value->is_object())
             throw std::runtime_error("the configuration is not a JSON object");
-        config = std::move(loaded);
+        config = std::move(*parsed.value);
     } catch (const std::exception &error) {
         print_line(QStringLiteral("Error loading config: ") + QString::fromUtf8(error.what()));
         config = default_config();

@@ -13,6 +13,10 @@ public:
     // ("Unable to resolve the per-user configuration directory") when there is none.
     explicit ConfigManager(std::optional<QString> config_path = std::nullopt);
 
+    // A configuration is a few hundred bytes; a larger file than this is not read (defaults are
+    // used, as for any unreadable file).
+    static constexpr qint64 MAX_CONFIG_BYTES = 1024 * 1024;
+
     void save();
 
     std::optional<QString> get_language() const;

@@ -305,9 +305,11 @@ QString build_fault_tooltip(const QString &error_key, int count, const QString &
 {
     const TooltipSpec entry = fault_tooltip_specs().value(error_key);
     const auto [format, parts] = tooltip_format_and_parts(entry, mode);
-    const QMap<QString, PyFormatValue> named = {{QStringLiteral("label"), label},
+    // The badge text carries the instrument's count; it goes into HTML as text.
+    const QString label_html = label.toHtmlEscaped();
+    const QMap<QString, PyFormatValue> named = {{QStringLiteral("label"), label_html},
                                                 {QStringLiteral("count"), qint64(count)}};
-    QList<PyFormatValue> arguments{label};
+    QList<PyFormatValue> arguments{label_html};
     for (const QString &part : parts)
         arguments.append(py_format(part, {}, named));
     return QStringLiteral("<html><body>") + py_format(format, arguments) + QStringLiteral("</body></html>");

@@ -37,6 +37,6 @@ QString shift_format_placeholders(const QString &format, int offset);
 std::pair<QString, QStringList> tooltip_format_and_parts(const TooltipSpec &entry, const QString &mode);
 
 // The tooltip of a fault badge as HTML. `label` is the badge text as shown; the parts may use
-// {label} and {count}. Texts are inserted unescaped: they are our own catalogue and its
-// translations, and they carry markup on purpose.
+// {label} and {count}. The label is inserted escaped, as text; the catalogue's texts and their
+// translations are inserted unescaped, as they carry markup on purpose.
 QString build_fault_tooltip(const QString &error_key, int count, const QString &label, const QString &mode);

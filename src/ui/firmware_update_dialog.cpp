@@ -50,6 +50,9 @@ FirmwareUpdateDialog::FirmwareUpdateDialog(MainWindow *parent, DeviceWorker *wor
     grid->addWidget(lbl_new_version, 0, 1);
     grid->addWidget(new QLabel(tr("Current Version") + QStringLiteral(":"), this), 1, 0);
     lbl_current_version = new QLabel(this);
+    // Versions come from the instrument and a file, progress carries file-system errors: all text.
+    for (QLabel *label : {lbl_new_version, lbl_current_version})
+        label->setTextFormat(Qt::PlainText);
     grid->addWidget(lbl_current_version, 1, 1);
     btn_update = new QPushButton(tr("Update"), this);
     grid->addWidget(btn_update, 0, 2, 2, 1);
@@ -60,6 +63,7 @@ FirmwareUpdateDialog::FirmwareUpdateDialog(MainWindow *parent, DeviceWorker *wor
     layout->addWidget(progress_bar);
 
     lbl_status = new QLabel(this);
+    lbl_status->setTextFormat(Qt::PlainText);
     lbl_status->setWordWrap(true);
     layout->addWidget(lbl_status);
 

@@ -7,7 +7,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "comms/device_worker.h"
@@ -31,6 +33,31 @@ QString title_case(const QString &text)
     }
     return out;
 }
+
+// At most n characters of the text, never half of a surrogate pair.
+QString head(const QString &text, qsizetype n)
+{
+    if (text.size() <= n)
+        return text;
+    if (n > 0 && text.at(n - 1).isHighSurrogate())
+        --n;
+    return text.left(n);
+}
+
+// Each entry is one block of the view, so the view's block limit counts entries: the entry's own
+// line breaks become line separators, which break the line without starting a block.
+QString as_one_block(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == QChar::ParagraphSeparator)
+            c = QChar::LineSeparator;
+        else if (u == 0xFDD0 || u == 0xFDD1) // the text document's own frame marks
+            c = QChar::ReplacementCharacter;
+    }
+    return text;
+}
 } // namespace
 
 LogWindow::LogWindow(QWidget *parent, DeviceWorker *worker) : QMainWindow(parent, Qt::Window), worker(worker)
@@ -48,6 +75,7 @@ LogWindow::LogWindow(QWidget *parent, DeviceWorker *worker) : QMainWindow(parent
     combo_level->setCurrentIndex(0);
     btn_update_level = new QPushButton(central);
     lbl_current_level = new QLabel(central);
+    lbl_current_level->setTextFormat(Qt::PlainText); // the level as the instrument names it
     btn_clear = new QPushButton(central);
     btn_pause = new QPushButton(central);
     btn_pause->setCheckable(true);
@@ -63,6 +91,11 @@ LogWindow::LogWindow(QWidget *parent, DeviceWorker *worker) : QMainWindow(parent
 
     text_view = new QPlainTextEdit(central);
     text_view->setReadOnly(true);
+    text_view->setMaximumBlockCount(MAX_ENTRIES);
+    view_refresh_ = new QTimer(this);
+    view_refresh_->setSingleShot(true);
+    view_refresh_->setInterval(0);
+    connect(view_refresh_, &QTimer::timeout, this, &LogWindow::_show_new_entries);
     layout->addWidget(text_view);
     setCentralWidget(central);
 
@@ -92,10 +125,33 @@ void LogWindow::add_log_message(const QString &level, const QString &message)
     const auto msecs = static_cast<qint64>(std::floor(clock_source::wall_seconds() * 1000.0));
     const QString stamp =
         QDateTime::fromMSecsSinceEpoch(msecs).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    messages.append(stamp + QLatin1Char(' ') + level.toUpper() + QLatin1Char(' ') + message);
+    // Only the start of a long level or message is looked at: a burst of megabyte entries costs the
+    // window little more than short ones, and log.txt keeps them whole.
+    QString entry = stamp + QLatin1Char(' ') + head(level, MAX_ENTRY_CHARS + 1).toUpper() + QLatin1Char(' ') +
+                    head(message, MAX_ENTRY_CHARS + 1);
+    if (entry.size() > MAX_ENTRY_CHARS)
+        entry = head(entry, MAX_ENTRY_CHARS) + QStringLiteral(" … ") + tr("(shortened; the whole entry is in log.txt)");
+    messages.append(entry);
     while (messages.size() > MAX_ENTRIES)
         messages.removeFirst();
-    text_view->setPlainText(messages.join(QLatin1Char('\n')));
+    // The view catches up once the entries that have arrived together are in: laying out a long
+    // entry is the costly part, and of a burst only the last MAX_ENTRIES would stay in view.
+    ++unshown_;
+    if (!view_refresh_->isActive())
+        view_refresh_->start();
+}
+
+void LogWindow::_show_new_entries()
+{
+    const qsizetype fresh = std::min(unshown_, messages.size());
+    unshown_ = 0;
+    if (fresh == 0)
+        return;
+    if (fresh == messages.size())
+        text_view->clear(); // everything shown before has scrolled out
+    // Appended, not rebuilt: the view drops its oldest block itself once it holds MAX_ENTRIES.
+    for (qsizetype i = messages.size() - fresh; i < messages.size(); ++i)
+        text_view->appendPlainText(as_one_block(messages.at(i)));
     text_view->verticalScrollBar()->setValue(text_view->verticalScrollBar()->maximum());
 }
 
@@ -135,5 +191,6 @@ void LogWindow::toggle_pause()
 void LogWindow::clear_logs()
 {
     messages.clear();
+    unshown_ = 0;
     text_view->clear();
 }

@@ -8,14 +8,19 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 
 // The instrument's most recent log lines with their reception time, and its logging level.
-// Made on first use and kept (hidden when closed) for the rest of the run.
+// Made on first use and kept (hidden when closed) for the rest of the run. The view follows the
+// entries once the event loop has handled those that arrived together, so a burst is laid out
+// once rather than entry by entry.
 class LogWindow : public QMainWindow
 {
     Q_OBJECT
 public:
     static constexpr int MAX_ENTRIES = 100;
+    // Longer entries are shown shortened to this many characters, with a note.
+    static constexpr qsizetype MAX_ENTRY_CHARS = 4096;
 
     LogWindow(QWidget *parent, DeviceWorker *worker);
 
@@ -43,4 +48,8 @@ public:
 private:
     QString current_level; // as reported, empty until the first report
     void _show_current_level();
+    // Brings the view up to date with the entries added since it was last shown.
+    void _show_new_entries();
+    QTimer *view_refresh_ = nullptr;
+    qsizetype unshown_ = 0; // the newest entries of `messages` not yet in the view
 };

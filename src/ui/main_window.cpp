@@ -44,7 +44,7 @@ namespace {
 QString json_text(const DeviceMessage &value)
 {
     if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
+        return QString::fromStdString(value.get_ref<const std::string &>());
     return QString::fromStdString(value.dump(-1, ' ', true));
 }
 

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "comms/json_input.h"
+
 namespace pulse_files {
 
 // A pulse file is small (30 pulses of 6 steps); anything far larger is not one of ours and is not
@@ -48,17 +50,34 @@ std::optional<QString> write_file(const QString &path, const QByteArray &bytes)
     return std::nullopt;
 }
 
+namespace {
+QString too_large_text()
+{
+    return QCoreApplication::translate("ManagePulsesWindow", "The file is too large.");
+}
+} // namespace
+
 ParsedFile parse_bytes(const QByteArray &bytes)
 {
     ParsedFile out;
-    DeviceMessage root;
-    try {
-        root = DeviceMessage::parse(bytes.constData(), bytes.constData() + bytes.size());
-    } catch (const std::exception &e) {
+    json_input::Parsed parsed =
+        json_input::parse(std::string_view(bytes.constData(), size_t(bytes.size())), size_t(MAX_FILE_BYTES));
+    if (parsed.refusal == json_input::Refusal::TooLarge) {
         out.status = ParseStatus::Unreadable;
-        out.error_text = QString::fromUtf8(e.what());
+        out.error_text = too_large_text();
         return out;
     }
+    if (parsed.refusal == json_input::Refusal::Invalid) {
+        out.status = ParseStatus::Unreadable;
+        out.error_text = QString::fromStdString(parsed.reason);
+        return out;
+    }
+    // Nested deeper than any pulse file: whatever it is, it is not one of ours.
+    if (parsed.refusal == json_input::Refusal::TooDeep) {
+        out.status = ParseStatus::InvalidFormat;
+        return out;
+    }
+    const DeviceMessage &root = *parsed.value;
     if (!root.is_object() || !root.contains("pulses") || !root["pulses"].is_array()) {
         out.status = ParseStatus::InvalidFormat;
         return out;
@@ -91,7 +110,7 @@ ParsedFile read_file(const QString &path)
     if (file.size() > MAX_FILE_BYTES) {
         ParsedFile out;
         out.status = ParseStatus::Unreadable;
-        out.error_text = QCoreApplication::translate("ManagePulsesWindow", "The file is too large.");
+        out.error_text = too_large_text();
         return out;
     }
     const QByteArray bytes = file.readAll();

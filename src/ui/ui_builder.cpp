@@ -83,8 +83,10 @@ void UiBuilder::_build_status_bar()
     mw->lbl_hw = new QLabel(bar);
     mw->lbl_serial = new QLabel(bar);
     mw->lbl_com = new QLabel(bar);
-    for (QLabel *label : {mw->lbl_fw, mw->lbl_hw, mw->lbl_serial, mw->lbl_com})
+    for (QLabel *label : {mw->lbl_fw, mw->lbl_hw, mw->lbl_serial, mw->lbl_com}) {
+        label->setTextFormat(Qt::PlainText); // the instrument's own texts, never markup
         bar->addPermanentWidget(label);
+    }
     // A press on the serial number copies it.
     mw->lbl_serial->installEventFilter(mw);
 }

@@ -6,6 +6,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include "comms/json_input.h"
 #include "ui/update_settings.h"
 #include "ui/version.h"
 
@@ -50,7 +51,11 @@ void UpdateCheckThread::run()
     if (!ok || body.size() > MAX_VERSION_FILE_BYTES)
         return;
 
-    const DeviceMessage info = DeviceMessage::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    const json_input::Parsed parsed =
+        json_input::parse(std::string_view(body.constData(), size_t(body.size())), size_t(MAX_VERSION_FILE_BYTES));
+    if (!parsed.value)
+        return;
+    const DeviceMessage &info = *parsed.value;
     if (!info.is_object() || !info.contains("version") || !info["version"].is_string())
         return;
     const QString server_version = QString::fromStdString(info["version"].get<std::string>());
