@@ -113,7 +113,7 @@ bool has_name_conflict(const PulseMap &pulses, const QList<ImportEntry> &entries
 }
 
 QStringList merge_into(PulseMap &pulses, QStringList &order, const QList<ImportEntry> &entries,
-                       ConflictStrategy strategy)
+                       ConflictStrategy strategy, const QSet<QString> &reserved)
 {
     QStringList stored;
     for (const ImportEntry &e : entries) {
@@ -121,6 +121,8 @@ QStringList merge_into(PulseMap &pulses, QStringList &order, const QList<ImportE
             continue;
         const bool exists = pulses.contains(e.name);
         if (exists && strategy == ConflictStrategy::Skip)
+            continue;
+        if (!exists && pulse_name_taken(pulses, e.name, reserved))
             continue;
         if (!e.steps_is_array)
             continue;
