@@ -151,10 +151,6 @@ void kept_step(PulseWindowFixture &f, int which, const QString &path)
     pulse["steps"].push_back(DeviceMessage::parse(R"({"mode": 1, "length": 100, "current": 2.0})"));
     f.reply(R"(["k"])");
     f.reply(pulse);
-    QVERIFY(f.editor(0)->is_read_only());
-    QVERIFY(f.editor(0)->lbl_kept->isVisibleTo(f.editor(0)));
-    QVERIFY(!f.editor(0)->spin_time->isVisibleTo(f.editor(0)));
-    QVERIFY(!f.editor(1)->is_read_only());
     f.window->chk_voltage_graph->setChecked(true);
     f.worker->clear_sent();
     QByteArray sent;
@@ -176,6 +172,11 @@ void kept_step(PulseWindowFixture &f, int which, const QString &path)
         sent = dump(save["steps"][0]);
     }
     QCOMPARE(sent, kept);
+    // Shown, but as a step that cannot be edited here.
+    QVERIFY(f.editor(0)->is_read_only());
+    QVERIFY(f.editor(0)->lbl_kept->isVisibleTo(f.editor(0)));
+    QVERIFY(!f.editor(0)->spin_time->isVisibleTo(f.editor(0)));
+    QVERIFY(!f.editor(1)->is_read_only());
 }
 
 void mode_17_saved(PulseWindowFixture &f)
@@ -230,6 +231,84 @@ void delete_local_pulse(PulseWindowFixture &f)
     QCOMPARE(f.list_texts(), (QStringList{"* pulse 1", "* pulse 3"}));
 }
 
+// Found by the random sequences below.
+
+// A name queued by "Save All" may belong to another record by the time its turn comes.
+void queued_name_taken_over(PulseWindowFixture &f)
+{
+    f.window->btn_add->click();
+    f.window->btn_add->click(); // pulse 1, pulse 2, before the instrument's name list arrives
+    f.window->btn_save_all->click();
+    f.window->btn_delete->click(); // pulse 2, only here
+    f.reply(R"(["pulse 2"])");
+    f.reply(R"({"action": "saved", "name": "pulse 1"})");
+    QCOMPARE(f.pulse_commands("save").size(), 1);
+    f.answer_gets();
+    QCOMPARE(f.list_texts(), (QStringList{"pulse 2", "pulse 1"}));
+}
+
+// An answer to an earlier "Reset" may be older than a save still on its way.
+void stale_reset_answer(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    f.editor(0)->spin_time->setValue(200);
+    f.window->btn_reset->click();
+    f.window->_on_get_timeout();
+    f.window->btn_save->click();
+    f.window->btn_reset->click();
+    f.reply(R"({"name": "a", "steps": [{"mode": 1, "length": 100, "current": 2.0}]})");
+    QCOMPARE(f.list_texts(), (QStringList{"* a", "b"}));
+}
+
+// A delete confirmed after a save changed the name the instrument knows the pulse by.
+void delete_during_rename_save(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    rename_to(f, "c");
+    f.window->btn_save->click();
+    f.window->btn_delete->click();
+    QCOMPARE(f.pulse_commands("delete").value(0)["name"], "a");
+    f.reply(R"({"action": "saved", "name": "a"})");
+    f.reply(R"({"action": "deleted", "name": "a"})");
+    QCOMPARE(f.window->pulse_order, QStringList{"b"});
+}
+
+// The answer to a save of a pulse deleted here settles nothing, also when a name list brings the
+// instrument's pulse of that name back.
+void answer_for_deleted_pulse(PulseWindowFixture &f)
+{
+    f.window->btn_add->click();
+    f.window->btn_save->click();
+    f.window->btn_delete->click();
+    f.reply(R"(["pulse 1"])");
+    f.window->_on_get_timeout();
+    f.reply(R"({"action": "saved", "name": "pulse 1"})");
+    QVERIFY(f.window->missing_steps_row->isVisibleTo(f.window));
+    QVERIFY(!f.window->btn_add_step->isEnabled());
+    f.reply(R"({"name": "pulse 1", "steps": [{"mode": 6, "length": 70, "current": 1.0}]})");
+    QCOMPARE(f.window->pulses["pulse 1"].steps.value(0).length, 70);
+    QCOMPARE(f.list_texts(), QStringList{"pulse 1"});
+}
+
+// Names the instrument still holds another pulse under are not given to a new one.
+void held_names_stay_taken(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    rename_to(f, "c"); // the instrument still holds it as "a"
+    f.window->btn_add->click();
+    QCOMPARE(f.window->pulse_order.last(), QStringLiteral("pulse 1"));
+    rename_to(f, "a");
+    QCOMPARE(f.prompts.shown.value(0).text, QStringLiteral("A pulse with this name already exists."));
+    const QString file = f.dir.filePath(QStringLiteral("in.json"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(R"({"pulses": [{"name": "a", "steps": []}, {"name": "d", "steps": []}]})");
+    out.close();
+    f.prompts.path_answers = {file};
+    f.window->btn_import->click();
+    QCOMPARE(f.window->pulse_order, (QStringList{"c", "b", "pulse 1", "d"}));
+}
+
 using Scenario = void (*)(PulseWindowFixture &);
 
 } // namespace
@@ -257,6 +336,11 @@ private Q_SLOTS:
         QTest::newRow("4 length out of range, Export") << QStringList{} << true << Scenario(long_step_exported);
         QTest::newRow("5 long name list") << QStringList{} << true << Scenario(long_list_keeps_local_work);
         QTest::newRow("6 delete a local pulse") << QStringList{} << true << Scenario(delete_local_pulse);
+        QTest::newRow("queued name taken over") << QStringList{} << true << Scenario(queued_name_taken_over);
+        QTest::newRow("stale answer to a reset") << ab << true << Scenario(stale_reset_answer);
+        QTest::newRow("delete while a rename is saved") << ab << true << Scenario(delete_during_rename_save);
+        QTest::newRow("answer for a deleted pulse") << QStringList{} << true << Scenario(answer_for_deleted_pulse);
+        QTest::newRow("held names stay taken") << ab << true << Scenario(held_names_stay_taken);
     }
     void faults()
     {

@@ -281,7 +281,7 @@ QSet<QString> ManagePulsesWindow::_names_on_the_way(const QString &record) const
     QSet<QString> out;
     const QHash<QString, QString> sent = pulse_sync::names_in_flight(saves_in_flight);
     for (auto it = sent.cbegin(); it != sent.cend(); ++it)
-        if (it.value() != record)
+        if (record.isEmpty() || it.value() != record)
             out.insert(it.key());
     return out;
 }
@@ -469,6 +469,7 @@ void ManagePulsesWindow::_delete_pulse()
     // The instrument knows a locally renamed pulse only under its previous name.
     const QString device_name = rec->old_name.isEmpty() ? rec->name : rec->old_name;
     pending_delete_name = device_name;
+    pending_delete_record_ = rec->name;
     _send(pulse_sync::delete_command(device_name));
     _update_buttons();
 }
@@ -481,6 +482,9 @@ void ManagePulsesWindow::_remove_pulse_local(QString name)
     pulses.remove(name);
     pulse_order.removeAll(name);
     pending_save_queue.removeAll(name);
+    // Saves of it still on their way settle nothing when answered: the name may come back as
+    // another record (the instrument's, in a later name list).
+    pulse_sync::rename_in_saves(pending_save_queue, saves_in_flight, name, QString());
     if (current_pulse_name == name)
         current_pulse_name.reset();
     _refresh_pulse_list();
@@ -582,6 +586,8 @@ void ManagePulsesWindow::_rename_current_pulse()
     _current_pulse_edited = true;
     pulses.insert(text, rec);
     pulse_sync::rename_in_saves(pending_save_queue, saves_in_flight, current, text);
+    if (pending_delete_record_ == current)
+        pending_delete_record_ = text;
     const qsizetype pos = pulse_order.indexOf(current);
     if (pos >= 0)
         pulse_order[pos] = text;
@@ -741,9 +747,13 @@ void ManagePulsesWindow::handle_pulse_response(const DeviceMessage &payload)
     }
     case pulse_sync::ReplyKind::Deleted:
         if (reply.name) {
-            // A pulse renamed here and not yet saved was deleted under the name the instrument knows.
+            // A pulse renamed here and not yet saved was deleted under the name the instrument
+            // knows. The record the delete was sent for goes, even if a save acknowledged since
+            // has changed the name the instrument knows it by.
             QString local = *reply.name;
-            if (!pulses.contains(local))
+            if (pending_delete_name == local && pulses.contains(pending_delete_record_))
+                local = pending_delete_record_;
+            else if (!pulses.contains(local))
                 local = pulse_sync::find_by_old_name(pulses, pulse_order, local);
             _remove_pulse_local(local);
         }
@@ -800,6 +810,8 @@ void ManagePulsesWindow::handle_pulse_response(const DeviceMessage &payload)
             const QString renamed = key;
             pulse_sync::undo_local_rename(pulses, pulse_order, renamed, n);
             pulse_sync::rename_in_saves(pending_save_queue, saves_in_flight, renamed, n);
+            if (pending_delete_record_ == renamed)
+                pending_delete_record_ = n;
             if (current_pulse_name == renamed) {
                 current_pulse_name = n;
                 const QSignalBlocker block(edit_name);

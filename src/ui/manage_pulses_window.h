@@ -160,6 +160,8 @@ private:
     QSet<QString> _names_on_the_way(const QString &record = {}) const;
     bool _confirm_discard();
 
+    // The record a pending delete was sent for (its name here, kept through renames).
+    QString pending_delete_record_;
     bool _closing = false;
     bool _reselecting = false;
 };

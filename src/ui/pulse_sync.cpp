@@ -231,6 +231,9 @@ qsizetype match_saved_reply(const QList<SaveInFlight> &in_flight, const QString 
 
 bool settle_saved(PulseRecord &record, const DeviceMessage &sent, const QList<SaveInFlight> &later_in_flight)
 {
+    // A record whose steps are still to be fetched is not the one that was saved.
+    if (needs_fetch(record))
+        return false;
     const DeviceMessage now = save_command(record)["pulse"];
     bool clean = now == sent;
     for (const SaveInFlight &later : later_in_flight)
