@@ -155,7 +155,6 @@ private:
     {
         DeviceMessage pulse; // the inner object
         int uid = -1;
-        bool reset = false;
     };
     struct Reply
     {
@@ -303,7 +302,6 @@ private:
                 p = owner_of(name);
             if (p) {
                 c.uid = p->uid;
-                c.reset = resetting_;
                 if (resetting_)
                     p->reset_pending = true;
             }
@@ -442,7 +440,8 @@ private:
         } else if (action == "get" && !error && p) {
             const Steps steps = normalise(r.pulse["steps"]);
             const QString name = QString::fromStdString(r.pulse["name"].get<std::string>());
-            if (r.command.reset && p->reset_pending) {
+            // Answers carry only a name: while "Reset" waits, any answer for the pulse is its copy.
+            if (p->reset_pending) {
                 p->expected = steps;
                 p->name = name;
                 p->identity = name;
@@ -735,19 +734,21 @@ private:
     void reconcile()
     {
         ManagePulsesWindow *win = w();
+        // Work that vanished is reported before names that turned up (a rename undone shows as both).
+        for (Pulse &p : pulses_) {
+            if (p.deleted || win->pulses.contains(p.name))
+                continue;
+            if (unsaved(p) && !p.delete_requested)
+                return fail(
+                    QStringLiteral("%1 vanished with unsaved steps %2").arg(p.name, text_of(array_of(*p.expected))));
+            p.deleted = true;
+        }
         for (const QString &name : std::as_const(win->pulse_order)) {
             if (by_name(name))
                 continue;
             if (!list_delivered_)
                 return fail(QStringLiteral("%1 appeared in the list without the instrument naming it").arg(name));
             add_model_pulse(name, std::nullopt, name);
-        }
-        for (Pulse &p : pulses_) {
-            if (p.deleted || win->pulses.contains(p.name))
-                continue;
-            if (unsaved(p) && !p.delete_requested)
-                fail(QStringLiteral("%1 vanished with unsaved steps %2").arg(p.name, text_of(array_of(*p.expected))));
-            p.deleted = true;
         }
     }
 

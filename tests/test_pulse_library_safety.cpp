@@ -309,6 +309,28 @@ void held_names_stay_taken(PulseWindowFixture &f)
     QCOMPARE(f.window->pulse_order, (QStringList{"c", "b", "pulse 1", "d"}));
 }
 
+// A pulse replaced by an imported one is still the instrument's pulse of its former name.
+void import_over_held_pulse(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    rename_to(f, "c");
+    const QString file = f.dir.filePath(QStringLiteral("in.json"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(R"({"pulses": [{"name": "c", "steps": []}, {"name": "b", "steps": []}]})");
+    out.close();
+    f.prompts.path_answers = {file};
+    f.prompts.choice_answers = {0}; // Override
+    f.worker->clear_sent();
+    f.window->btn_import->click();
+    QCOMPARE(f.pulse_commands("save").value(0)["name"], "a");
+    QCOMPARE(f.pulse_commands("save").value(0)["new_name"], "c");
+    // "b" was replaced too; renamed now, its save renames the instrument's "b".
+    f.window->_select_pulse_by_name(QStringLiteral("b"));
+    rename_to(f, "d");
+    QCOMPARE(f.window->pulses["d"].old_name, QStringLiteral("b"));
+}
+
 using Scenario = void (*)(PulseWindowFixture &);
 
 } // namespace
@@ -341,6 +363,7 @@ private Q_SLOTS:
         QTest::newRow("delete while a rename is saved") << ab << true << Scenario(delete_during_rename_save);
         QTest::newRow("answer for a deleted pulse") << QStringList{} << true << Scenario(answer_for_deleted_pulse);
         QTest::newRow("held names stay taken") << ab << true << Scenario(held_names_stay_taken);
+        QTest::newRow("import over a held pulse") << ab << true << Scenario(import_over_held_pulse);
     }
     void faults()
     {

@@ -47,7 +47,9 @@ void PulseRecord::mark_clean()
 
 void PulseRecord::rename(const QString &new_name)
 {
-    if (old_name.isEmpty() && ever_saved_to_device)
+    // The instrument holds a pulse that came from it or was saved to it, and one imported over
+    // such a pulse (not new, though not saved since).
+    if (old_name.isEmpty() && (ever_saved_to_device || !is_new))
         old_name = name;
     name = new_name;
     // Back under the name the instrument holds: no rename is pending any more.
