@@ -758,12 +758,14 @@ void ManagePulsesWindow::handle_pulse_response(const DeviceMessage &payload)
             _remove_pulse_local(local);
         }
         pending_delete_name.reset();
+        pending_delete_record_.clear();
         _update_buttons();
         return;
     case pulse_sync::ReplyKind::Error:
         prompts().critical(this, tr("Pulse Error"), reply.error.value_or(tr("Unknown pulse error")));
         if (pending_delete_name) {
             pending_delete_name.reset();
+            pending_delete_record_.clear();
             _send(pulse_sync::list_command());
         }
         _update_buttons();
