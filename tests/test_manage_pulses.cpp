@@ -138,6 +138,7 @@ private Q_SLOTS:
     void renaming_twice_keeps_first_name()
     {
         PulseWindowFixture f(false, {QStringLiteral("pulse 1")});
+        f.reply(R"({"name": "pulse 1", "steps": [{"mode": 6, "length": 100, "current": 1.0}]})");
         for (const char *n : {"alpha", "gamma"}) {
             f.window->edit_name->setText(QString::fromLatin1(n));
             f.window->_rename_current_pulse();

@@ -69,23 +69,32 @@ private Q_SLOTS:
         QTest::addColumn<int>("length");
         QTest::addColumn<double>("pwm");
         QTest::addColumn<double>("current");
+        QTest::addColumn<bool>("kept"); // a step the editor cannot show keeps the instrument's form
         QTest::newRow("2ch pwm raw, no length")
-            << QByteArray(R"({"mode": 12, "pwm": 31250})") << true << 4 << 100 << 50.0 << 0.0;
-        QTest::newRow("no mode") << QByteArray(R"({"length": 7, "current": 2500})") << true << 6 << 7 << 0.0 << 2.5;
+            << QByteArray(R"({"mode": 12, "pwm": 31250})") << true << 4 << 100 << 50.0 << 0.0 << false;
+        QTest::newRow("no mode") << QByteArray(R"({"length": 7, "current": 2500})") << true << 6 << 7 << 0.0 << 2.5
+                                 << false;
         QTest::newRow("both values") << QByteArray(R"({"mode": 0, "length": 5, "pwm": 10, "current": 1})") << true << 0
-                                     << 5 << 10.0 << 1.0;
+                                     << 5 << 10.0 << 1.0 << false;
         QTest::newRow("length not clamped")
-            << QByteArray(R"({"mode": 1, "length": 200000})") << true << 1 << 200000 << 0.0 << 0.0;
+            << QByteArray(R"({"mode": 1, "length": 200000})") << true << 1 << 200000 << 0.0 << 0.0 << true;
         QTest::newRow("extra members ignored")
-            << QByteArray(R"({"mode": 2, "length": 200, "boost": 6000})") << true << 2 << 200 << 0.0 << 0.0;
+            << QByteArray(R"({"mode": 2, "length": 200, "boost": 6000})") << true << 2 << 200 << 0.0 << 0.0 << false;
         QTest::newRow("mode text number")
-            << QByteArray(R"({"mode": "9", "length": 3})") << true << 1 << 3 << 0.0 << 0.0;
+            << QByteArray(R"({"mode": "9", "length": 3})") << true << 1 << 3 << 0.0 << 0.0 << false;
         QTest::newRow("mode unreadable") << QByteArray(R"({"mode": "boost", "length": 3})") << false << 0 << 0 << 0.0
-                                         << 0.0;
-        QTest::newRow("length null") << QByteArray(R"({"mode": 1, "length": null})") << false << 0 << 0 << 0.0 << 0.0;
+                                         << 0.0 << false;
+        QTest::newRow("length null") << QByteArray(R"({"mode": 1, "length": null})") << false << 0 << 0 << 0.0 << 0.0
+                                     << false;
         QTest::newRow("length huge") << QByteArray(R"({"mode": 1, "length": 99999999999})") << false << 0 << 0 << 0.0
-                                     << 0.0;
-        QTest::newRow("not an object") << QByteArray("[1, 2]") << false << 0 << 0 << 0.0 << 0.0;
+                                     << 0.0 << false;
+        QTest::newRow("mode 17 kept") << QByteArray(R"({"mode": 17, "length": 300, "current": 2500})") << true << 17
+                                      << 300 << 0.0 << 2.5 << true;
+        QTest::newRow("unknown mode kept")
+            << QByteArray(R"({"mode": 42, "current": 1, "x": [1]})") << true << 42 << 100 << 0.0 << 1.0 << true;
+        QTest::newRow("debug kept") << QByteArray(R"({"mode": 16, "length": 5, "current": 0.5})") << true << 16 << 5
+                                    << 0.0 << 0.5 << true;
+        QTest::newRow("not an object") << QByteArray("[1, 2]") << false << 0 << 0 << 0.0 << 0.0 << false;
     }
     void device_to_editor()
     {
@@ -99,6 +108,14 @@ private Q_SLOTS:
         QTEST(step->length, "length");
         QTEST(step->pwm, "pwm");
         QTEST(step->current, "current");
+        QFETCH(bool, kept);
+        QCOMPARE(!step->original.is_null(), kept);
+        // Sent back, also with the voltage graph on, exactly as it came when kept.
+        const DeviceMessage back = _ui_step_to_device(*step, true);
+        if (kept)
+            QCOMPARE(back, DeviceMessage::parse(json.toStdString()));
+        else
+            QCOMPARE(back["mode"], _to_2ch_mode(step->mode));
     }
 
     void steps_array_skips_unreadable_and_keeps_six()
@@ -207,9 +224,24 @@ private Q_SLOTS:
         QVERIFY(r.is_modified);
         r.mark_clean();
         QVERIFY(r.loaded_from_device && r.ever_saved_to_device && !r.is_modified && !r.is_new && r.old_name.isEmpty());
-        const PulseRecord added = PulseRecord::added_in_window(QStringLiteral("pulse 2"));
+        PulseRecord added = PulseRecord::added_in_window(QStringLiteral("pulse 2"));
         QVERIFY(added.loaded_from_device && !added.ever_saved_to_device && added.is_modified && added.is_new);
         QCOMPARE(added.steps, QList<EditorStep>{_default_step(0)});
+        // The instrument never held it: there is no name of it there to rename.
+        added.rename(QStringLiteral("alpha"));
+        QVERIFY(added.old_name.isEmpty());
+        QCOMPARE(added.instrument_name(), QStringLiteral("alpha"));
+        // Renamed back to the name the instrument holds: no rename is pending.
+        r.rename(QStringLiteral("gamma"));
+        QCOMPARE(r.old_name, QStringLiteral("beta"));
+        r.rename(QStringLiteral("beta"));
+        QVERIFY(r.old_name.isEmpty());
+        // A name the instrument still holds for a renamed pulse is not free for another.
+        PulseRecord renamed = PulseRecord::from_device_name(QStringLiteral("pulse 1"));
+        renamed.rename(QStringLiteral("alpha"));
+        const PulseMap map{{QStringLiteral("alpha"), renamed}};
+        QVERIFY(pulse_name_taken(map, QStringLiteral("pulse 1")));
+        QCOMPARE(_next_available_pulse_name(map), QStringLiteral("pulse 2"));
     }
 
     void names_data()

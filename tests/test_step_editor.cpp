@@ -19,14 +19,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("length");
         QTest::addColumn<int>("shown_mode");
         QTest::addColumn<QString>("shown_label");
-        QTest::addColumn<int>("shown_length");
         QTest::addColumn<bool>("pwm_row");
-        QTest::newRow("2ch mode 14") << false << 14 << 100 << 6 << "14 V Constant Current" << 100 << false;
-        QTest::newRow("debug not allowed") << false << 16 << 100 << 6 << "14 V Constant Current" << 100 << false;
-        QTest::newRow("debug allowed") << true << 16 << 100 << 16 << "Debug" << 100 << false;
-        QTest::newRow("pwm 2ch") << false << 12 << 100 << 4 << "14 V PWM" << 100 << true;
-        QTest::newRow("length 0") << false << 1 << 0 << 1 << "60 V Boost" << 1 << false;
-        QTest::newRow("length 200000") << false << 1 << 200000 << 1 << "60 V Boost" << 130000 << false;
+        QTest::newRow("2ch mode 14") << false << 14 << 100 << 6 << "14 V Constant Current" << false;
+        QTest::newRow("debug allowed") << true << 16 << 100 << 16 << "Debug" << false;
+        QTest::newRow("pwm 2ch") << false << 12 << 100 << 4 << "14 V PWM" << true;
+        QTest::newRow("length 1") << false << 1 << 1 << 1 << "60 V Boost" << false;
+        QTest::newRow("length 130000") << false << 1 << 130000 << 1 << "60 V Boost" << false;
     }
     void loading()
     {
@@ -36,14 +34,58 @@ private Q_SLOTS:
         StepEditor editor(0, allow_debug);
         editor.show();
         editor.from_ui_dict(EditorStep{mode, length, 0.0, 0.0});
+        QVERIFY(!editor.is_read_only());
+        QVERIFY(!editor.lbl_kept->isVisible());
         QTEST(editor.to_ui_dict().mode, "shown_mode");
         QTEST(editor.combo_mode->currentText(), "shown_label");
-        QTEST(editor.to_ui_dict().length, "shown_length");
+        QCOMPARE(editor.to_ui_dict().length, length);
         QFETCH(bool, pwm_row);
         QCOMPARE(editor.spin_pwm->isVisible(), pwm_row);
         QCOMPARE(editor.lbl_pwm->isVisible(), pwm_row);
         QCOMPARE(editor.spin_current->isVisible(), !pwm_row);
         QCOMPARE(editor.lbl_current->isVisible(), !pwm_row);
+    }
+
+    // A step the editor cannot show is not bent into one it can: it is shown read-only and comes
+    // back exactly as it went in, until another step is loaded.
+    void steps_it_cannot_show_data()
+    {
+        QTest::addColumn<bool>("allow_debug");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("length");
+        QTest::newRow("debug not allowed") << false << 16 << 100;
+        QTest::newRow("mode 17") << true << 17 << 100;
+        QTest::newRow("unknown mode") << true << 42 << 100;
+        QTest::newRow("length 0") << false << 1 << 0;
+        QTest::newRow("length 200000") << false << 1 << 200000;
+    }
+    void steps_it_cannot_show()
+    {
+        QFETCH(bool, allow_debug);
+        QFETCH(int, mode);
+        QFETCH(int, length);
+        StepEditor editor(0, allow_debug);
+        editor.show();
+        EditorStep step{mode, length, 0.0, 2.5};
+        step.original = DeviceMessage{{"mode", mode}, {"length", length}, {"current", 2500}};
+        editor.from_ui_dict(step);
+        QVERIFY(editor.is_read_only());
+        QCOMPARE(editor.to_ui_dict(), step);
+        QVERIFY(editor.lbl_kept->isVisible());
+        QVERIFY(editor.lbl_kept->text().contains(QStringLiteral("Mode %1, %2 μs").arg(mode).arg(length)));
+        for (QWidget *field : QList<QWidget *>{editor.spin_time, editor.combo_mode, editor.spin_pwm,
+                                               editor.spin_current, editor.lbl_time})
+            QVERIFY(!field->isVisible());
+        editor.set_interactive_enabled(true);
+        QVERIFY(editor.btn_delete->isEnabled() && editor.btn_left->isEnabled());
+        QVERIFY(!editor.spin_time->isEnabled());
+        editor.retranslate_ui();
+        QCOMPARE(editor.to_ui_dict(), step);
+
+        editor.from_ui_dict(EditorStep{6, 100, 0.0, 1.0});
+        QVERIFY(!editor.is_read_only());
+        QVERIFY(editor.spin_time->isVisible() && !editor.lbl_kept->isVisible());
+        QCOMPARE(editor.to_ui_dict(), (EditorStep{6, 100, 0.0, 1.0}));
     }
 
     void mode_list_and_ranges()

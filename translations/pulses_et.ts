@@ -175,6 +175,14 @@
         <source>The file is too large.</source>
         <translation>Fail on liiga suur.</translation>
     </message>
+    <message>
+        <source>The steps of this pulse have not arrived from the instrument.</source>
+        <translation>Selle impulsi samme pole seadmest saabunud.</translation>
+    </message>
+    <message>
+        <source>Fetch Again</source>
+        <translation>Küsi uuesti</translation>
+    </message>
 </context>
 <context>
     <name>StepEditor</name>
@@ -245,6 +253,14 @@
     <message>
         <source>Debug</source>
         <translation>Silumine</translation>
+    </message>
+    <message>
+        <source>This step cannot be edited here and is kept as it is.</source>
+        <translation>Seda sammu ei saa siin muuta, see jääb nii, nagu see on.</translation>
+    </message>
+    <message>
+        <source>Mode %1, %2 μs</source>
+        <translation>Režiim %1, %2 μs</translation>
     </message>
 </context>
 </TS>

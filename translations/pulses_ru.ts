@@ -175,6 +175,14 @@
         <source>The file is too large.</source>
         <translation>Файл слишком большой.</translation>
     </message>
+    <message>
+        <source>The steps of this pulse have not arrived from the instrument.</source>
+        <translation>Шаги этого импульса не поступили с прибора.</translation>
+    </message>
+    <message>
+        <source>Fetch Again</source>
+        <translation>Запросить снова</translation>
+    </message>
 </context>
 <context>
     <name>StepEditor</name>
@@ -245,6 +253,14 @@
     <message>
         <source>Debug</source>
         <translation>Отладка</translation>
+    </message>
+    <message>
+        <source>This step cannot be edited here and is kept as it is.</source>
+        <translation>Этот шаг нельзя изменить здесь, он сохраняется без изменений.</translation>
+    </message>
+    <message>
+        <source>Mode %1, %2 μs</source>
+        <translation>Режим %1, %2 мкс</translation>
     </message>
 </context>
 </TS>

@@ -113,6 +113,19 @@ void ManagePulsesWindow::_build_layout()
     step_button_row->addStretch();
     right_layout->addLayout(step_button_row);
 
+    // Shown instead of steps while the current pulse's steps have not arrived from the instrument.
+    missing_steps_row = new QWidget(right);
+    auto *missing_layout = new QHBoxLayout(missing_steps_row);
+    missing_layout->setContentsMargins(0, 0, 0, 0);
+    lbl_missing_steps = new QLabel(missing_steps_row);
+    lbl_missing_steps->setWordWrap(true);
+    lbl_missing_steps->setStyleSheet(QStringLiteral("QLabel { color: rgb(200, 0, 0); }"));
+    btn_fetch_again = new QPushButton(missing_steps_row);
+    missing_layout->addWidget(lbl_missing_steps, 1);
+    missing_layout->addWidget(btn_fetch_again);
+    missing_steps_row->setVisible(false);
+    right_layout->addWidget(missing_steps_row);
+
     scroll_steps = new QScrollArea(right);
     scroll_steps->setWidgetResizable(true);
     steps_container = new QWidget(scroll_steps);
@@ -167,6 +180,7 @@ void ManagePulsesWindow::_build_layout()
     connect(btn_export, &QPushButton::clicked, this, &ManagePulsesWindow::_export_pulses);
     connect(edit_name, &QLineEdit::editingFinished, this, &ManagePulsesWindow::_rename_current_pulse);
     connect(btn_add_step, &QPushButton::clicked, this, &ManagePulsesWindow::_add_step);
+    connect(btn_fetch_again, &QPushButton::clicked, this, &ManagePulsesWindow::_fetch_current_again);
     connect(btn_single, &QPushButton::clicked, this, &ManagePulsesWindow::_run_single);
     connect(btn_run, &QPushButton::clicked, this, &ManagePulsesWindow::_run_pulse);
     connect(btn_save, &QPushButton::clicked, this, &ManagePulsesWindow::_save_current);
@@ -192,6 +206,8 @@ void ManagePulsesWindow::retranslate_ui()
     btn_reset->setText(tr("Reset"));
     btn_cancel->setText(tr("Cancel"));
     chk_voltage_graph->setText(tr("Voltage Graph"));
+    lbl_missing_steps->setText(tr("The steps of this pulse have not arrived from the instrument."));
+    btn_fetch_again->setText(tr("Fetch Again"));
     for (const auto &editor : std::as_const(step_editors))
         if (editor)
             editor->retranslate_ui();
@@ -258,6 +274,16 @@ bool ManagePulsesWindow::_any_modified() const
             return true;
     }
     return false;
+}
+
+QSet<QString> ManagePulsesWindow::_names_on_the_way(const QString &record) const
+{
+    QSet<QString> out;
+    const QHash<QString, QString> sent = pulse_sync::names_in_flight(saves_in_flight);
+    for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+        if (record.isEmpty() || it.value() != record)
+            out.insert(it.key());
+    return out;
 }
 
 // ---------------------------------------------------------------- list and selection
@@ -416,7 +442,7 @@ void ManagePulsesWindow::_add_pulse()
         prompts().warning(this, tr("Limit"), tr("Maximum pulse count reached."));
         return;
     }
-    const std::optional<QString> name = _next_available_pulse_name(pulses);
+    const std::optional<QString> name = _next_available_pulse_name(pulses, _names_on_the_way());
     if (!name) {
         prompts().warning(this, tr("Limit"), tr("No available default pulse names."));
         return;
@@ -435,23 +461,30 @@ void ManagePulsesWindow::_delete_pulse()
     if (!rec)
         return;
     if (rec->is_new && !rec->ever_saved_to_device) {
-        _remove_pulse_local(rec->name);
+        // Removing the record frees its name; the removal works on a copy.
+        const QString name = rec->name;
+        _remove_pulse_local(name);
         return;
     }
     // The instrument knows a locally renamed pulse only under its previous name.
     const QString device_name = rec->old_name.isEmpty() ? rec->name : rec->old_name;
     pending_delete_name = device_name;
+    pending_delete_record_ = rec->name;
     _send(pulse_sync::delete_command(device_name));
     _update_buttons();
 }
 
-void ManagePulsesWindow::_remove_pulse_local(const QString &name)
+void ManagePulsesWindow::_remove_pulse_local(QString name)
 {
     if (!pulses.contains(name))
         return;
     const qsizetype pos = pulse_order.indexOf(name);
     pulses.remove(name);
     pulse_order.removeAll(name);
+    pending_save_queue.removeAll(name);
+    // Saves of it still on their way settle nothing when answered: the name may come back as
+    // another record (the instrument's, in a later name list).
+    pulse_sync::rename_in_saves(pending_save_queue, saves_in_flight, name, QString());
     if (current_pulse_name == name)
         current_pulse_name.reset();
     _refresh_pulse_list();
@@ -470,7 +503,7 @@ void ManagePulsesWindow::_add_step()
     if (_is_device_load_busy())
         return;
     PulseRecord *rec = current_record();
-    if (!rec)
+    if (!rec || _current_steps_missing())
         return;
     if (rec->steps.size() >= MAX_STEPS) {
         prompts().warning(this, tr("Limit"), tr("A pulse can contain up to 6 steps."));
@@ -514,6 +547,11 @@ void ManagePulsesWindow::_rename_current_pulse()
     if (_is_device_load_busy() || !current_pulse_name || !pulses.contains(*current_pulse_name))
         return;
     const QString current = *current_pulse_name;
+    if (_current_steps_missing()) {
+        const QSignalBlocker block(edit_name);
+        edit_name->setText(current);
+        return;
+    }
     const auto restore = [this, &current] {
         const QSignalBlocker block(edit_name);
         edit_name->setText(current);
@@ -537,7 +575,8 @@ void ManagePulsesWindow::_rename_current_pulse()
     }
     if (text == current)
         return;
-    if (pulses.contains(text)) {
+    // Its own name on the instrument is free for it; another pulse's is not.
+    if (pulse_name_taken(pulses, text, _names_on_the_way(current)) && text != pulses.value(current).old_name) {
         prompts().warning(this, tr("Duplicate"), tr("A pulse with this name already exists."));
         restore();
         return;
@@ -546,6 +585,9 @@ void ManagePulsesWindow::_rename_current_pulse()
     rec.rename(text);
     _current_pulse_edited = true;
     pulses.insert(text, rec);
+    pulse_sync::rename_in_saves(pending_save_queue, saves_in_flight, current, text);
+    if (pending_delete_record_ == current)
+        pending_delete_record_ = text;
     const qsizetype pos = pulse_order.indexOf(current);
     if (pos >= 0)
         pulse_order[pos] = text;
@@ -566,10 +608,11 @@ void ManagePulsesWindow::_mark_record_clean(PulseRecord &record)
 
 void ManagePulsesWindow::_update_buttons()
 {
-    const QList<QWidget *> lockable = {list_pulses, edit_name,    spin_count, spin_ppm,     btn_add,
-                                       btn_delete,  btn_import,   btn_export, btn_add_step, btn_single,
-                                       btn_save,    btn_save_all, btn_run,    btn_reset,    chk_voltage_graph};
+    const QList<QWidget *> lockable = {
+        list_pulses,  edit_name,  spin_count, spin_ppm,     btn_add, btn_delete, btn_import,        btn_export,
+        btn_add_step, btn_single, btn_save,   btn_save_all, btn_run, btn_reset,  chk_voltage_graph, btn_fetch_again};
     btn_cancel->setEnabled(true);
+    missing_steps_row->setVisible(_current_steps_missing());
     if (_is_device_load_busy()) {
         for (QWidget *w : lockable)
             w->setEnabled(false);
@@ -585,10 +628,15 @@ void ManagePulsesWindow::_update_buttons()
             editor->set_interactive_enabled(true);
 
     const bool ready = _can_send_pulse_commands();
+    const bool steps_missing = _current_steps_missing();
     const PulseRecord *rec = current_record();
     btn_delete->setEnabled(rec != nullptr);
     btn_add->setEnabled(pulse_order.size() < MAX_PULSES);
-    btn_add_step->setEnabled(rec && rec->steps.size() < MAX_STEPS);
+    // Nothing is built on steps that never arrived: a step added to them, or a new name, would
+    // have the next save overwrite the instrument's pulse with what this window made up.
+    btn_add_step->setEnabled(rec && !steps_missing && rec->steps.size() < MAX_STEPS);
+    edit_name->setEnabled(!steps_missing);
+    btn_fetch_again->setEnabled(ready);
     btn_single->setEnabled(ready && rec && _pulse_is_valid(*rec));
     btn_run->setEnabled(ready && rec && _pulse_is_valid(*rec, spin_ppm->value()));
     btn_save->setEnabled(ready && rec && rec->is_modified && _pulse_is_valid(*rec));
@@ -608,6 +656,12 @@ void ManagePulsesWindow::_guard_usb_mode()
     if (ready && !_last_device_ready)
         _send(pulse_sync::list_command());
     _last_device_ready = ready;
+    // A closed link answers nothing more: saves still on their way will never be acknowledged
+    // (their records stay marked until saved again) and the rest of a "Save All" is not sent.
+    if (!_is_device_connected()) {
+        saves_in_flight.clear();
+        pending_save_queue.clear();
+    }
     _update_buttons();
 }
 
@@ -677,7 +731,7 @@ void ManagePulsesWindow::handle_pulse_response(const DeviceMessage &payload)
     case pulse_sync::ReplyKind::Ignored:
         return;
     case pulse_sync::ReplyKind::NameList: {
-        pulse_sync::apply_name_list(pulses, pulse_order, reply.names);
+        pulse_sync::apply_name_list(pulses, pulse_order, reply.names, pulse_sync::names_in_flight(saves_in_flight));
         if (current_pulse_name && !pulses.contains(*current_pulse_name))
             current_pulse_name.reset();
         _refresh_pulse_list();
@@ -694,62 +748,91 @@ void ManagePulsesWindow::handle_pulse_response(const DeviceMessage &payload)
     }
     case pulse_sync::ReplyKind::Deleted:
         if (reply.name) {
-            // A pulse renamed here and not yet saved was deleted under the name the instrument knows.
+            // A pulse renamed here and not yet saved was deleted under the name the instrument
+            // knows. The record the delete was sent for goes, even if a save acknowledged since
+            // has changed the name the instrument knows it by.
             QString local = *reply.name;
-            if (!pulses.contains(local))
+            if (pending_delete_name == local && pulses.contains(pending_delete_record_))
+                local = pending_delete_record_;
+            else if (!pulses.contains(local))
                 local = pulse_sync::find_by_old_name(pulses, pulse_order, local);
             _remove_pulse_local(local);
         }
         pending_delete_name.reset();
+        pending_delete_record_.clear();
         _update_buttons();
         return;
     case pulse_sync::ReplyKind::Error:
         prompts().critical(this, tr("Pulse Error"), reply.error.value_or(tr("Unknown pulse error")));
         if (pending_delete_name) {
             pending_delete_name.reset();
+            pending_delete_record_.clear();
             _send(pulse_sync::list_command());
         }
         _update_buttons();
         return;
     case pulse_sync::ReplyKind::Saved: {
-        if (!pending_save_queue.isEmpty()) {
-            const auto match =
-                pulse_sync::match_saved_reply(pulses, pulse_order, pending_save_queue.first(), *reply.name);
-            if (match.matches) {
-                if (!match.record_name.isEmpty()) {
-                    _mark_record_clean(pulses[match.record_name]);
-                    _update_list_item_text(match.record_name);
-                }
-                pending_save_queue.removeFirst();
-                _save_next_in_queue();
-            }
+        const qsizetype at = pulse_sync::match_saved_reply(saves_in_flight, *reply.name);
+        if (at < 0) {
+            _update_buttons();
+            return;
+        }
+        const pulse_sync::SaveInFlight acknowledged = saves_in_flight.takeAt(at);
+        const QString name = acknowledged.record_name;
+        if (pulses.contains(name)) {
+            PulseRecord &rec = pulses[name];
+            // An edit or rename made while the save was on its way stays to be saved.
+            if (pulse_sync::settle_saved(rec, acknowledged.sent, saves_in_flight.mid(at)))
+                _mark_record_clean(rec);
+            _update_list_item_text(name);
+        }
+        // The queue moves on once the head's latest save is acknowledged.
+        const bool head_done = !pending_save_queue.isEmpty() && pending_save_queue.first() == name &&
+                               std::none_of(saves_in_flight.cbegin(), saves_in_flight.cend(),
+                                            [&](const pulse_sync::SaveInFlight &s) { return s.record_name == name; });
+        if (head_done) {
+            pending_save_queue.removeFirst();
+            _save_next_in_queue();
         }
         _update_buttons();
         return;
     }
     case pulse_sync::ReplyKind::Pulse: {
         const QString n = *reply.name;
-        if (pending_get_name == n) {
+        const bool asked_for = pending_get_name == n;
+        if (asked_for) {
             pending_get_timer->stop();
             pending_get_name.reset();
         }
-        QString key = pulses.contains(n) ? n : QString();
-        if (key.isEmpty()) {
-            const QString renamed = pulse_sync::find_by_old_name(pulses, pulse_order, n);
-            if (!renamed.isEmpty()) {
-                pulse_sync::undo_local_rename(pulses, pulse_order, renamed, n);
-                if (current_pulse_name == renamed) {
-                    current_pulse_name = n;
-                    const QSignalBlocker block(edit_name);
-                    edit_name->setText(n);
-                }
-                key = n;
+        QString key = pulses.contains(n) ? n : pulse_sync::find_by_old_name(pulses, pulse_order, n);
+        // A late answer to an earlier fetch must not replace what the user has done since: it is
+        // taken only for a pulse still waiting for its steps or one without unsaved changes.
+        if (!key.isEmpty() && !asked_for && pulses.value(key).loaded_from_device && pulses.value(key).is_modified)
+            key.clear();
+        if (!key.isEmpty() && key != n) {
+            const QString renamed = key;
+            pulse_sync::undo_local_rename(pulses, pulse_order, renamed, n);
+            pulse_sync::rename_in_saves(pending_save_queue, saves_in_flight, renamed, n);
+            if (pending_delete_record_ == renamed)
+                pending_delete_record_ = n;
+            if (current_pulse_name == renamed) {
+                current_pulse_name = n;
+                const QSignalBlocker block(edit_name);
+                edit_name->setText(n);
             }
+            key = n;
         }
         if (!key.isEmpty()) {
             PulseRecord &rec = pulses[key];
             rec.steps = steps_from_device_or_default(reply.steps);
+            const bool save_on_its_way =
+                std::any_of(saves_in_flight.cbegin(), saves_in_flight.cend(),
+                            [&](const pulse_sync::SaveInFlight &s) { return s.record_name == key; });
             _mark_record_clean(rec);
+            // Answers carry no more than a name: with a save of this pulse still on its way the
+            // copy may be older than that save, so it is not shown as what the instrument holds.
+            if (save_on_its_way)
+                rec.is_modified = true;
             _update_list_item_text(key);
             if (current_pulse_name == key)
                 _load_record_into_editor(rec);
@@ -843,13 +926,36 @@ void ManagePulsesWindow::_save_all()
 
 void ManagePulsesWindow::_save_next_in_queue()
 {
-    while (!pending_save_queue.isEmpty() && !pulses.contains(pending_save_queue.first()))
+    // The queue holds names. By the time a name comes up its record may be gone, or the name may
+    // belong to another record (a name list brings the instrument's pulse of a name deleted here,
+    // its steps not fetched yet): only a record with steps to save is sent.
+    const auto worth_saving = [this](const QString &name) {
+        const auto it = pulses.constFind(name);
+        return it != pulses.constEnd() && !pulse_sync::needs_fetch(*it) && _pulse_is_valid(*it);
+    };
+    while (!pending_save_queue.isEmpty() && !worth_saving(pending_save_queue.first()))
         pending_save_queue.removeFirst();
     if (pending_save_queue.isEmpty()) {
         _update_buttons();
         return;
     }
-    _send(pulse_sync::save_command(pulses.value(pending_save_queue.first())));
+    const QString head = pending_save_queue.first();
+    const DeviceMessage command = pulse_sync::save_command(pulses.value(head));
+    saves_in_flight.append({head, command["pulse"]});
+    _send(command);
+}
+
+bool ManagePulsesWindow::_current_steps_missing()
+{
+    const PulseRecord *rec = current_record();
+    return rec && pulse_sync::needs_fetch(*rec);
+}
+
+void ManagePulsesWindow::_fetch_current_again()
+{
+    if (_is_device_load_busy() || !_can_send_pulse_commands() || !_current_steps_missing())
+        return;
+    _request_single_pulse(current_record()->instrument_name());
 }
 
 void ManagePulsesWindow::_reload_current()
@@ -968,7 +1074,7 @@ void ManagePulsesWindow::_import_pulses()
     }
     // The editors' state belongs to the record as it was; an override replaces the record whole.
     _persist_current_editor_changes(false);
-    pulse_files::merge_into(pulses, pulse_order, parsed.entries, strategy);
+    pulse_files::merge_into(pulses, pulse_order, parsed.entries, strategy, _names_on_the_way());
     // The refresh reselects the current pulse, which reloads its editors with the imported steps.
     _refresh_pulse_list();
     if (!pulse_order.isEmpty() && !current_pulse_name)

@@ -7,6 +7,7 @@
 
 #include "comms/device_message.h"
 #include "ui/pulse_model.h"
+#include "ui/pulse_sync.h"
 
 class DeviceWorker;
 class MainWindow;
@@ -50,7 +51,7 @@ public:
     void _persist_current_editor_changes(bool refresh_list = true);
     void _add_pulse();
     void _delete_pulse();
-    void _remove_pulse_local(const QString &name);
+    void _remove_pulse_local(QString name);
     void _add_step();
     void _delete_step(int index);
     void _move_step(int from, int to);
@@ -76,6 +77,10 @@ public:
     void _save_all();
     void _save_next_in_queue();
     void _reload_current();
+    // Asks again for the steps of the current pulse after they failed to arrive.
+    void _fetch_current_again();
+    // True when the current record's steps never arrived (nothing may be built on it yet).
+    bool _current_steps_missing();
 
     // Running.
     std::optional<DeviceMessage> _build_run_payload(int repetition, int ppm);
@@ -103,6 +108,7 @@ public:
     std::optional<QString> pending_get_name;
     QTimer *pending_get_timer = nullptr;
     QStringList pending_save_queue;
+    QList<pulse_sync::SaveInFlight> saves_in_flight;
     std::optional<QString> pending_delete_name;
     std::optional<QString> pending_export_path;
     QTimer *screen_guard_timer = nullptr;
@@ -119,6 +125,9 @@ public:
     QLabel *lbl_name = nullptr;
     QLineEdit *edit_name = nullptr;
     QPushButton *btn_add_step = nullptr;
+    QWidget *missing_steps_row = nullptr;
+    QLabel *lbl_missing_steps = nullptr;
+    QPushButton *btn_fetch_again = nullptr;
     QScrollArea *scroll_steps = nullptr;
     QWidget *steps_container = nullptr;
     QHBoxLayout *steps_layout = nullptr;
@@ -147,8 +156,12 @@ private:
     void _build_layout();
     void _send(const DeviceMessage &message);
     bool _any_modified() const;
+    // Names saves still on their way were sent under, except those of `record`.
+    QSet<QString> _names_on_the_way(const QString &record = {}) const;
     bool _confirm_discard();
 
+    // The record a pending delete was sent for (its name here, kept through renames).
+    QString pending_delete_record_;
     bool _closing = false;
     bool _reselecting = false;
 };

@@ -132,7 +132,7 @@ bool has_name_conflict(const PulseMap &pulses, const QList<ImportEntry> &entries
 }
 
 QStringList merge_into(PulseMap &pulses, QStringList &order, const QList<ImportEntry> &entries,
-                       ConflictStrategy strategy)
+                       ConflictStrategy strategy, const QSet<QString> &reserved)
 {
     QStringList stored;
     for (const ImportEntry &e : entries) {
@@ -140,6 +140,8 @@ QStringList merge_into(PulseMap &pulses, QStringList &order, const QList<ImportE
             continue;
         const bool exists = pulses.contains(e.name);
         if (exists && strategy == ConflictStrategy::Skip)
+            continue;
+        if (!exists && pulse_name_taken(pulses, e.name, reserved))
             continue;
         if (!e.steps_is_array)
             continue;
@@ -151,7 +153,12 @@ QStringList merge_into(PulseMap &pulses, QStringList &order, const QList<ImportE
         // deleting it stays a local matter.
         const bool unknown_to_instrument =
             name_was_new || (pulses.value(e.name).is_new && !pulses.value(e.name).ever_saved_to_device);
-        pulses.insert(e.name, PulseRecord::imported(e.name, steps, unknown_to_instrument));
+        PulseRecord record = PulseRecord::imported(e.name, steps, unknown_to_instrument);
+        // A pulse renamed here and replaced by the file's is still the one the instrument holds
+        // under its former name: its save renames that one rather than leaving it behind.
+        if (!name_was_new)
+            record.old_name = pulses.value(e.name).old_name;
+        pulses.insert(e.name, record);
         if (name_was_new)
             order.append(e.name);
         if (!stored.contains(e.name))

@@ -53,7 +53,9 @@ enum class ConflictStrategy
 bool has_name_conflict(const PulseMap &pulses, const QList<ImportEntry> &entries);
 
 // Merges the file's pulses into the library; returns the names stored, in file order.
+// A name not in the library but taken (pulse_name_taken with `reserved`) is skipped: storing a
+// new pulse under it would overwrite another pulse on the instrument.
 QStringList merge_into(PulseMap &pulses, QStringList &order, const QList<ImportEntry> &entries,
-                       ConflictStrategy strategy);
+                       ConflictStrategy strategy, const QSet<QString> &reserved = {});
 
 } // namespace pulse_files

@@ -47,9 +47,14 @@ void PulseRecord::mark_clean()
 
 void PulseRecord::rename(const QString &new_name)
 {
-    if (old_name.isEmpty())
+    // The instrument holds a pulse that came from it or was saved to it, and one imported over
+    // such a pulse (not new, though not saved since).
+    if (old_name.isEmpty() && (ever_saved_to_device || !is_new))
         old_name = name;
     name = new_name;
+    // Back under the name the instrument holds: no rename is pending any more.
+    if (old_name == name)
+        old_name.clear();
     is_modified = true;
 }
 
@@ -126,6 +131,18 @@ bool _is_pwm_mode(const DeviceMessage &mode)
     return m && _is_pwm_mode(*m);
 }
 
+bool editor_offers_mode(int mode, bool allow_debug)
+{
+    return (mode >= HIGH_VOLTAGE_PWM && mode <= LOW_VOLTAGE_LINEAR_SLOPE) ||
+           (allow_debug && mode == MEASURE_HIGH_VOLTAGE);
+}
+
+bool editor_can_show(const EditorStep &step, bool allow_debug)
+{
+    return editor_offers_mode(_to_single_channel_mode(step.mode), allow_debug) && step.length >= 1 &&
+           step.length <= MAX_STEP_TIME_US;
+}
+
 int _to_2ch_mode(int mode)
 {
     return TO_2CH_MODE.value(mode, mode);
@@ -154,6 +171,8 @@ double _coerce_current_from_device(const DeviceMessage &value)
 
 DeviceMessage _ui_step_to_device(const EditorStep &step, bool voltage_graph)
 {
+    if (!step.original.is_null())
+        return step.original;
     const int mode = voltage_graph ? _to_2ch_mode(step.mode) : step.mode;
     DeviceMessage out = DeviceMessage::object();
     out["mode"] = mode;
@@ -188,6 +207,12 @@ std::optional<EditorStep> _device_step_to_ui(const DeviceMessage &step)
     }
     out.pwm = step.contains("pwm") ? _coerce_percent_from_device(step["pwm"]) : 0.0;
     out.current = step.contains("current") ? _coerce_current_from_device(step["current"]) : 0.0;
+    // Outside service mode a Debug step cannot be edited either, and the mode list follows the
+    // service mode of the moment, so Debug steps keep their original too; while one is shown in
+    // an editor and left alone, sending the original is sending what it shows.
+    const bool ordinary = editor_offers_mode(out.mode, false) && out.length >= 1 && out.length <= MAX_STEP_TIME_US;
+    if (!ordinary)
+        out.original = step;
     return out;
 }
 
@@ -220,11 +245,21 @@ EditorStep _default_step(int index)
     return EditorStep{LOW_VOLTAGE_CONSTANT_CURRENT, 100, 0.0, 1.0};
 }
 
-std::optional<QString> _next_available_pulse_name(const PulseMap &pulses)
+bool pulse_name_taken(const PulseMap &pulses, const QString &name, const QSet<QString> &reserved)
+{
+    if (pulses.contains(name) || reserved.contains(name))
+        return true;
+    for (const PulseRecord &r : pulses)
+        if (r.old_name == name)
+            return true;
+    return false;
+}
+
+std::optional<QString> _next_available_pulse_name(const PulseMap &pulses, const QSet<QString> &reserved)
 {
     for (int n = 1; n <= MAX_PULSES; ++n) {
         const QString candidate = QStringLiteral("pulse %1").arg(n);
-        if (!pulses.contains(candidate))
+        if (!pulse_name_taken(pulses, candidate, reserved))
             return candidate;
     }
     return std::nullopt;

@@ -68,6 +68,10 @@ struct EditorStep
     int length = 100;
     double pwm = 0.0;
     double current = 0.0;
+    // The step exactly as the instrument (or a pulse file) gave it, kept only for a step the
+    // editor cannot show: a mode it does not offer or a length outside its range. Such a step is
+    // sent and written back in this form until the user changes it. Null for every other step.
+    DeviceMessage original;
 
     bool operator==(const EditorStep &) const = default;
 };
@@ -91,8 +95,12 @@ struct PulseRecord
     static PulseRecord imported(const QString &name, const QList<EditorStep> &steps, bool name_was_new);
     void mark_clean();
     void mark_edited() { is_modified = true; }
-    // Renames and remembers the name the instrument still knows.
+    // Renames. A pulse the instrument holds remembers the name it holds it under, so that its
+    // save renames that pulse; one the instrument has never stored has no such name, or its first
+    // save would rename whatever other pulse happens to carry its former name.
     void rename(const QString &new_name);
+    // The name the instrument holds this pulse under, if it holds it at all.
+    QString instrument_name() const { return old_name.isEmpty() ? name : old_name; }
 };
 
 using PulseMap = QHash<QString, PulseRecord>;
@@ -105,6 +113,10 @@ std::optional<int> read_int(const DeviceMessage &value);
 QString json_to_text(const DeviceMessage &value);
 
 bool _is_pwm_mode(int mode);
+// Whether the step editor offers a mode (the single-channel modes, Debug only in service mode),
+// and whether it can show a step at all; a step it cannot show is shown read-only and kept.
+bool editor_offers_mode(int mode, bool allow_debug);
+bool editor_can_show(const EditorStep &step, bool allow_debug);
 bool _is_pwm_mode(const DeviceMessage &mode);
 int _to_2ch_mode(int mode);
 int _to_single_channel_mode(int mode);
@@ -121,7 +133,11 @@ QList<EditorStep> steps_from_device(const DeviceMessage &steps);
 QList<EditorStep> steps_from_device_or_default(const DeviceMessage &steps);
 
 EditorStep _default_step(int index);
-std::optional<QString> _next_available_pulse_name(const PulseMap &pulses);
+// A name is taken while a record carries it, while a record renamed here and not yet saved is
+// still held by the instrument under it, or while it is `reserved` (a save under it is on its
+// way): a new pulse under that name would overwrite another one on the instrument.
+bool pulse_name_taken(const PulseMap &pulses, const QString &name, const QSet<QString> &reserved = {});
+std::optional<QString> _next_available_pulse_name(const PulseMap &pulses, const QSet<QString> &reserved = {});
 bool _pulse_is_valid(const PulseRecord &record, std::optional<int> ppm = std::nullopt);
 // The longest pulse (sum of step lengths) allowed at a rate, or without one.
 std::int64_t max_total_time_us(std::optional<int> ppm);

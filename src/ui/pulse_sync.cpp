@@ -139,7 +139,8 @@ Reply classify_reply(const DeviceMessage &payload)
     return r;
 }
 
-void apply_name_list(PulseMap &pulses, QStringList &order, const QStringList &names)
+void apply_name_list(PulseMap &pulses, QStringList &order, const QStringList &names,
+                     const QHash<QString, QString> &sent_as)
 {
     PulseMap kept;
     QStringList kept_order;
@@ -150,19 +151,37 @@ void apply_name_list(PulseMap &pulses, QStringList &order, const QStringList &na
             kept_order.append(n);
         }
     }
+    // A listed name that a kept record carries, or that the instrument holds it under (a pending
+    // rename, or a save on its way), is that record, not a second copy of it.
+    const auto kept_for = [&](const QString &listed) -> QString {
+        if (kept.contains(listed))
+            return listed;
+        for (const QString &k : std::as_const(kept_order))
+            if (kept.value(k).old_name == listed)
+                return k;
+        const QString sender = sent_as.value(listed);
+        return kept.contains(sender) ? sender : QString();
+    };
     PulseMap rebuilt;
     QStringList rebuilt_order;
     for (const QString &n : names) {
-        if (rebuilt.contains(n))
+        const QString k = kept_for(n);
+        if (!k.isEmpty()) {
+            if (rebuilt.contains(k))
+                continue;
+            rebuilt.insert(k, kept.value(k));
+            rebuilt_order.append(k);
             continue;
-        rebuilt.insert(n, kept.contains(n) ? kept.value(n) : PulseRecord::from_device_name(n));
+        }
+        if (rebuilt.contains(n) || kept.contains(n))
+            continue;
+        rebuilt.insert(n, PulseRecord::from_device_name(n));
         rebuilt_order.append(n);
     }
-    for (const QString &n : kept_order) {
+    // Unsaved work is never dropped: the pulse limit stops adding pulses, not keeping them.
+    for (const QString &n : std::as_const(kept_order)) {
         if (rebuilt.contains(n))
             continue;
-        if (rebuilt_order.size() >= MAX_PULSES)
-            break;
         rebuilt.insert(n, kept.value(n));
         rebuilt_order.append(n);
     }
@@ -198,17 +217,64 @@ QString find_by_old_name(const PulseMap &pulses, const QStringList &order, const
     return {};
 }
 
-SavedMatch match_saved_reply(const PulseMap &pulses, const QStringList &order, const QString &queue_head,
-                             const QString &reply_name)
+qsizetype match_saved_reply(const QList<SaveInFlight> &in_flight, const QString &reply_name)
 {
-    SavedMatch m;
-    const auto head = pulses.constFind(queue_head);
-    const bool head_exists = head != pulses.constEnd();
-    if (reply_name == queue_head || (head_exists && !head->old_name.isEmpty() && head->old_name == reply_name)) {
-        m.matches = true;
-        m.record_name = head_exists ? queue_head : find_by_old_name(pulses, order, reply_name);
+    const std::string wanted = utf8(reply_name);
+    for (qsizetype i = 0; i < in_flight.size(); ++i) {
+        const DeviceMessage &sent = in_flight[i].sent;
+        if (sent.value("name", std::string()) == wanted ||
+            (sent.contains("new_name") && sent.value("new_name", std::string()) == wanted))
+            return i;
     }
-    return m;
+    return -1;
+}
+
+bool settle_saved(PulseRecord &record, const DeviceMessage &sent, const QList<SaveInFlight> &later_in_flight)
+{
+    // A record whose steps are still to be fetched is not the one that was saved.
+    if (needs_fetch(record))
+        return false;
+    const DeviceMessage now = save_command(record)["pulse"];
+    bool clean = now == sent;
+    for (const SaveInFlight &later : later_in_flight)
+        if (later.record_name == record.name && later.sent != now)
+            clean = false;
+    if (clean) {
+        record.mark_clean();
+        return true;
+    }
+    // The instrument holds the pulse now, under the name this save gave it; what was changed here
+    // since stays to be saved.
+    const QString held = QString::fromStdString(sent.value("new_name", sent.value("name", std::string())));
+    record.loaded_from_device = true;
+    record.ever_saved_to_device = true;
+    record.is_new = false;
+    record.old_name = held == record.name ? QString() : held;
+    record.is_modified = true;
+    return false;
+}
+
+QHash<QString, QString> names_in_flight(const QList<SaveInFlight> &in_flight)
+{
+    QHash<QString, QString> out;
+    for (const SaveInFlight &s : in_flight) {
+        for (const char *member : {"name", "new_name"}) {
+            const QString n = QString::fromStdString(s.sent.value(member, std::string()));
+            if (!n.isEmpty() && !out.contains(n))
+                out.insert(n, s.record_name);
+        }
+    }
+    return out;
+}
+
+void rename_in_saves(QStringList &queue, QList<SaveInFlight> &in_flight, const QString &from, const QString &to)
+{
+    for (QString &n : queue)
+        if (n == from)
+            n = to;
+    for (SaveInFlight &s : in_flight)
+        if (s.record_name == from)
+            s.record_name = to;
 }
 
 void undo_local_rename(PulseMap &pulses, QStringList &order, const QString &current_name,

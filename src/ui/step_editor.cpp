@@ -71,6 +71,11 @@ StepEditor::StepEditor(int index, bool allow_debug, QWidget *parent)
     spin_current->setSingleStep(0.1);
     form_->addRow(lbl_current, spin_current);
 
+    lbl_kept = new QLabel(this);
+    lbl_kept->setWordWrap(true);
+    lbl_kept->setStyleSheet(QStringLiteral("QLabel { color: rgb(200, 0, 0); }"));
+    form_->addRow(lbl_kept);
+
     // The window reads numbers with "." whatever the system's language.
     const QLocale c_locale = QLocale::c();
     spin_time->setLocale(c_locale);
@@ -93,6 +98,8 @@ StepEditor::StepEditor(int index, bool allow_debug, QWidget *parent)
 
 EditorStep StepEditor::to_ui_dict() const
 {
+    if (kept_)
+        return *kept_;
     EditorStep s;
     s.mode = combo_mode->currentData().toInt();
     s.length = spin_time->value();
@@ -103,6 +110,12 @@ EditorStep StepEditor::to_ui_dict() const
 
 void StepEditor::from_ui_dict(const EditorStep &step)
 {
+    // A step this editor cannot show is not forced into the nearest thing it can show: that
+    // would change the step just by looking at it. It is shown read-only and kept as it is.
+    if (!editor_can_show(step, allow_debug_))
+        kept_ = step;
+    else
+        kept_.reset();
     const int mode = _to_single_channel_mode(step.mode);
     int idx = combo_mode->findData(mode);
     if (idx < 0)
@@ -126,15 +139,18 @@ void StepEditor::retranslate_ui()
     lbl_mode->setText(tr("Mode"));
     lbl_pwm->setText(tr("PWM (%)"));
     lbl_current->setText(tr("Current (A)"));
+    _update_kept_text();
     _rebuild_mode_list();
     _update_visibility();
 }
 
 void StepEditor::set_interactive_enabled(bool enabled)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{btn_left, btn_right, btn_delete, spin_time, combo_mode, spin_pwm,
-                                                       spin_current})
+    for (QWidget *w : std::initializer_list<QWidget *>{btn_left, btn_right, btn_delete})
         w->setEnabled(enabled);
+    // A kept step can be moved or deleted, not edited.
+    for (QWidget *w : std::initializer_list<QWidget *>{spin_time, combo_mode, spin_pwm, spin_current})
+        w->setEnabled(enabled && !kept_);
 }
 
 void StepEditor::commit_pending_edits()
@@ -169,6 +185,21 @@ void StepEditor::_rebuild_mode_list()
 void StepEditor::_update_visibility()
 {
     const bool pwm = _is_pwm_mode(combo_mode->currentData().toInt());
-    form_->setRowVisible(spin_pwm, pwm);
-    form_->setRowVisible(spin_current, !pwm);
+    const bool editable = !kept_;
+    form_->setRowVisible(spin_time, editable);
+    form_->setRowVisible(combo_mode, editable);
+    form_->setRowVisible(spin_pwm, editable && pwm);
+    form_->setRowVisible(spin_current, editable && !pwm);
+    form_->setRowVisible(lbl_kept, !editable);
+    _update_kept_text();
+}
+
+void StepEditor::_update_kept_text()
+{
+    if (!kept_) {
+        lbl_kept->clear();
+        return;
+    }
+    lbl_kept->setText(tr("This step cannot be edited here and is kept as it is.") + QLatin1Char('\n') +
+                      tr("Mode %1, %2 μs").arg(kept_->mode).arg(kept_->length));
 }

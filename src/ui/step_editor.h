@@ -39,6 +39,11 @@ public:
     QComboBox *combo_mode = nullptr;
     QDoubleSpinBox *spin_pwm = nullptr;
     QDoubleSpinBox *spin_current = nullptr;
+    // Shown instead of the fields for a step this editor cannot show.
+    QLabel *lbl_kept = nullptr;
+
+    // True while the editor shows a step it cannot edit; to_ui_dict then returns that step as is.
+    bool is_read_only() const { return kept_.has_value(); }
 
 Q_SIGNALS:
     void changed();
@@ -48,8 +53,10 @@ Q_SIGNALS:
 private:
     void _rebuild_mode_list();
     void _update_visibility();
+    void _update_kept_text();
 
     int index_;
     bool allow_debug_;
+    std::optional<EditorStep> kept_;
     QFormLayout *form_ = nullptr;
 };

@@ -1,0 +1,841 @@
+#pragma once
+
+// Random, reproducible sequences of user actions and instrument events against the pulse library
+// window, played against an instrument that keeps its own pulse store and answers in order. A
+// model of what the user has seen and typed is kept beside it, and after every step:
+// - every pulse shown without "* " equals what the instrument holds;
+// - nothing the instrument holds changes unless the user saved or deleted that pulse, and a save
+//   carries exactly the steps the user has seen and typed (a step never shown or never fetched is
+//   not made up);
+// - nothing the user typed vanishes, or is shown as saved when it is not.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
+#include <memory>
+#include <optional>
+#include <random>
+
+#include "fake_device_worker.h"
+#include "offline_config.h"
+#include "scripted_prompts.h"
+#include "ui/config_manager.h"
+#include "ui/main_window.h"
+#include "ui/manage_pulses_window.h"
+#include "ui/pulse_model.h"
+#include "ui/step_editor.h"
+
+struct PulseModelRun
+{
+    QString violation; // empty: every invariant held
+    int step = 0;
+    QStringList trace; // what happened, one line per step
+};
+
+namespace pulse_model_test {
+
+using Steps = QList<DeviceMessage>; // device steps
+
+inline DeviceMessage array_of(const Steps &steps)
+{
+    DeviceMessage a = DeviceMessage::array();
+    for (const auto &s : steps)
+        a.push_back(s);
+    return a;
+}
+
+inline QString text_of(const DeviceMessage &m)
+{
+    return QString::fromStdString(m.dump());
+}
+
+// What the editor cannot show goes back exactly as it came; everything else in the program's
+// own units (percent, amperes, single-channel modes).
+inline bool editor_cannot_show(const DeviceMessage &s)
+{
+    const int mode = _to_single_channel_mode(s.value("mode", 6));
+    const int length = s.value("length", 100);
+    return mode < 0 || mode > 7 || length < 1 || length > MAX_STEP_TIME_US;
+}
+
+inline Steps normalise(const DeviceMessage &steps)
+{
+    Steps out;
+    if (steps.is_array())
+        for (const auto &s : steps) {
+            if (out.size() >= MAX_STEPS)
+                break;
+            if (const auto ui = _device_step_to_ui(s))
+                out.append(editor_cannot_show(s) ? s : _ui_step_to_device(*ui));
+        }
+    if (out.isEmpty())
+        out.append(_ui_step_to_device(_default_step(0)));
+    return out;
+}
+
+// Steps the instrument starts with: ordinary ones, raw units, and steps the editor cannot show.
+inline const char *const STEP_POOL[] = {
+    R"({"mode": 1, "length": 100, "current": 2.0})",    R"({"mode": 0, "length": 400, "pwm": 32767})",
+    R"({"mode": 6, "length": 250, "current": 1.234})",  R"({"mode": 12, "length": 50, "pwm": 50.0})",
+    R"({"mode": 3, "length": 900, "current": 2500})",   R"({"mode": 17, "length": 300, "current": 2500})",
+    R"({"mode": 42, "length": 300, "current": 1.5})",   R"({"mode": 16, "length": 300, "current": 1.0})",
+    R"({"mode": 1, "length": 200000, "current": 1.0})",
+};
+
+// A model of one pulse as the user knows it.
+struct Pulse
+{
+    int uid = 0;
+    QString name;                  // as shown
+    std::optional<Steps> expected; // the steps the user has seen and typed; empty: never arrived
+    QString identity;              // the instrument's pulse the user knows this one to be
+    bool reset_pending = false;    // "Reset" asked for the instrument's copy
+    bool delete_requested = false;
+    bool deleted = false;
+};
+
+class Harness
+{
+public:
+    explicit Harness(quint32 seed) : rng_(seed)
+    {
+        config_ = std::make_unique<ConfigManager>(dir_.filePath(QStringLiteral("config.json")));
+        mark_update_checks_done(*config_);
+        worker_ = new FakeDeviceWorker;
+        mw_ = std::make_unique<MainWindow>(qApp, &translator_, config_.get(), worker_);
+        mw_->service_mode = mw_->expert_mode = coin(2);
+        export_path_ = dir_.filePath(QStringLiteral("export.json"));
+        import_path_ = dir_.filePath(QStringLiteral("import.json"));
+
+        const bool large = coin(4);
+        const int size = large ? MAX_PULSES - 1 + pick(3) : 2 + pick(4);
+        for (int i = 1; i <= size; ++i) {
+            const QString name = !large && i <= 2 ? QStringLiteral("pulse %1").arg(i) : QStringLiteral("inj %1").arg(i);
+            store_.append({name, random_steps(1 + pick(3))});
+        }
+        note(QStringLiteral("instrument holds %1 pulses, service mode %2").arg(size).arg(mw_->service_mode));
+        connect_instrument();
+        mw_->request_manage_pulses_window();
+        pump();
+    }
+
+    PulseModelRun run(int steps)
+    {
+        PulseModelRun result;
+        for (int i = 0; i < steps && violation_.isEmpty(); ++i) {
+            result.step = i;
+            list_delivered_ = false;
+            one_step();
+            if (violation_.isEmpty())
+                check();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        result.violation = violation_;
+        result.trace = trace_;
+        return result;
+    }
+
+private:
+    struct Entry
+    {
+        QString name;
+        DeviceMessage steps;
+        int writer = -1; // the pulse whose save wrote it; -1: the instrument's own
+    };
+    struct Command
+    {
+        DeviceMessage pulse; // the inner object
+        int uid = -1;
+    };
+    struct Reply
+    {
+        DeviceMessage pulse;
+        Command command;
+    };
+
+    // ------------------------------------------------------------------ randomness
+
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    bool coin(int one_in) { return pick(one_in) == 0; }
+
+    DeviceMessage random_steps(int n)
+    {
+        DeviceMessage a = DeviceMessage::array();
+        for (int i = 0; i < n; ++i)
+            a.push_back(DeviceMessage::parse(STEP_POOL[pick(std::size(STEP_POOL))]));
+        return a;
+    }
+
+    void note(const QString &line) { trace_.append(line); }
+    void fail(const QString &why)
+    {
+        if (violation_.isEmpty())
+            violation_ = why;
+    }
+
+    // ------------------------------------------------------------------ model lookups
+
+    ManagePulsesWindow *w() const { return mw_->manage_pulses_window; }
+
+    Pulse *by_uid(int uid)
+    {
+        for (Pulse &p : pulses_)
+            if (p.uid == uid && !p.deleted)
+                return &p;
+        return nullptr;
+    }
+    Pulse *by_name(const QString &name)
+    {
+        for (Pulse &p : pulses_)
+            if (p.name == name && !p.deleted)
+                return &p;
+        return nullptr;
+    }
+    Pulse *owner_of(const QString &entry)
+    {
+        for (Pulse &p : pulses_)
+            if (!p.deleted && !entry.isEmpty() && p.identity == entry)
+                return &p;
+        return nullptr;
+    }
+    Pulse *current() { return w() && w()->current_pulse_name ? by_name(*w()->current_pulse_name) : nullptr; }
+    qsizetype store_index(const QString &name) const
+    {
+        for (qsizetype i = 0; i < store_.size(); ++i)
+            if (store_[i].name == name)
+                return i;
+        return -1;
+    }
+    bool in_sync(const Pulse &p) const
+    {
+        const qsizetype i = store_index(p.name);
+        return p.expected && i >= 0 && normalise(store_[i].steps) == *p.expected;
+    }
+    bool unsaved(const Pulse &p) const { return p.expected && !in_sync(p); }
+    Pulse &add_model_pulse(const QString &name, std::optional<Steps> expected, const QString &identity)
+    {
+        pulses_.append(Pulse{next_uid_++, name, std::move(expected), identity});
+        return pulses_.last();
+    }
+
+    // ------------------------------------------------------------------ the link
+
+    void connect_instrument()
+    {
+        connected_ = true;
+        worker_->connect_instrument();
+        worker_->inject(DeviceMessage::parse(R"({"ui": {"screen": "USB Mode", "mode": "auto", "safe": true}})"));
+        pump();
+    }
+
+    void disconnect_instrument()
+    {
+        connected_ = false;
+        inbox_.clear();
+        outbox_.clear();
+        saves_out_.clear(); // their answers can no longer come
+        worker_->disconnect_instrument();
+        if (w())
+            w()->_guard_usb_mode();
+        pump();
+    }
+
+    // Takes what the window sent: the link passes it to the instrument while connected.
+    void pump()
+    {
+        while (sent_seen_ < worker_->sent.size()) {
+            const DeviceMessage m = worker_->sent[sent_seen_++];
+            if (!m.is_object() || !m.contains("pulse") || !m["pulse"].is_object())
+                continue;
+            Command c{m["pulse"]};
+            attribute(c);
+            if (connected_)
+                inbox_.append(c);
+        }
+    }
+
+    // Ties a command to the pulse it was sent for and checks what it carries.
+    void attribute(Command &c)
+    {
+        const std::string action = c.pulse.value("action", "");
+        const QString name = QString::fromStdString(c.pulse.value("name", ""));
+        if (action == "save") {
+            const QString shown =
+                c.pulse.contains("new_name") ? QString::fromStdString(c.pulse["new_name"].get<std::string>()) : name;
+            Pulse *p = by_name(shown);
+            if (!p)
+                return fail(QStringLiteral("a save for %1, which is not shown").arg(shown));
+            c.uid = p->uid;
+            if (!p->expected)
+                return fail(QStringLiteral("saving %1 sends steps that never arrived from the instrument: %2")
+                                .arg(shown, text_of(c.pulse["steps"])));
+            if (c.pulse["steps"] != array_of(*p->expected))
+                return fail(QStringLiteral("saving %1 sends %2, the user has %3")
+                                .arg(shown, text_of(c.pulse["steps"]), text_of(array_of(*p->expected))));
+            const QString new_name = QString::fromStdString(c.pulse.value("new_name", ""));
+            check_touches(*p, action, {name, new_name});
+            saves_out_.append({p->uid, {name, new_name}});
+            // A rename moves the instrument's pulse under `name`: the one the user knows this pulse
+            // to be, or a copy this pulse's own earlier save left there.
+            if (!new_name.isEmpty() && p->identity != name && store_index(name) >= 0 &&
+                store_[store_index(name)].writer != p->uid)
+                fail(QStringLiteral("saving %1 renames the instrument's %2, which it is not").arg(shown, name));
+        } else if (action == "delete") {
+            if (Pulse *p = current()) {
+                check_touches(*p, action, {name});
+                c.uid = p->uid;
+                // Dropped by the link while disconnected, it leaves the pulse as it was.
+                p->delete_requested = p->delete_requested || connected_;
+            }
+        } else if (action == "get") {
+            Pulse *p = by_name(name);
+            if (!p)
+                p = owner_of(name);
+            if (p) {
+                c.uid = p->uid;
+                if (resetting_)
+                    p->reset_pending = true;
+            }
+        } else if (action == "cycle") {
+            Pulse *p = current();
+            if (!p || !p->expected)
+                return fail(QStringLiteral("running steps that never arrived: %1").arg(text_of(c.pulse["steps"])));
+            const bool graph = w()->chk_voltage_graph->isChecked();
+            Steps wanted;
+            for (DeviceMessage s : *p->expected) {
+                if (graph && !editor_cannot_show(s))
+                    s["mode"] = _to_2ch_mode(s["mode"].get<int>());
+                wanted.append(s);
+            }
+            if (c.pulse["steps"] != array_of(wanted))
+                return fail(QStringLiteral("running %1 sends %2, the user has %3")
+                                .arg(p->name, text_of(c.pulse["steps"]), text_of(array_of(wanted))));
+        }
+    }
+
+    // ------------------------------------------------------------------ the instrument
+
+    void instrument_works()
+    {
+        if (inbox_.isEmpty())
+            return;
+        const Command c = inbox_.takeFirst();
+        const std::string action = c.pulse.value("action", "");
+        const QString name = QString::fromStdString(c.pulse.value("name", ""));
+        const int fate = pick(100);
+        if (fate < 6) {
+            note(QStringLiteral("  instrument never received %1").arg(text_of(c.pulse)));
+            return;
+        }
+        const auto error = [&](const char *text) {
+            DeviceMessage e = DeviceMessage::object();
+            e["action"] = "error";
+            e["error"] = text;
+            e["name"] = name.toStdString();
+            return e;
+        };
+        DeviceMessage reply;
+        if (fate < 12 && action != "list" && action != "cycle") {
+            reply = error("Flash busy");
+        } else if (action == "list") {
+            reply = DeviceMessage::array();
+            for (const Entry &e : store_)
+                reply.push_back(e.name.toStdString());
+        } else if (action == "get") {
+            const qsizetype i = store_index(name);
+            if (i < 0)
+                reply = error("Pulse not found");
+            else
+                reply = DeviceMessage{{"name", name.toStdString()}, {"steps", store_[i].steps}};
+        } else if (action == "save") {
+            const QString new_name = QString::fromStdString(c.pulse.value("new_name", ""));
+            if (!new_name.isEmpty()) {
+                const qsizetype old = store_index(name);
+                if (old >= 0)
+                    store_.removeAt(old);
+            }
+            const QString stored = new_name.isEmpty() ? name : new_name;
+            const qsizetype i = store_index(stored);
+            if (i >= 0)
+                store_[i] = {stored, c.pulse["steps"], c.uid};
+            else
+                store_.append({stored, c.pulse["steps"], c.uid});
+            reply = DeviceMessage{{"action", "saved"}, {"name", name.toStdString()}};
+        } else if (action == "delete") {
+            const qsizetype i = store_index(name);
+            if (i < 0) {
+                reply = error("Pulse not found");
+            } else {
+                store_.removeAt(i);
+                reply = DeviceMessage{{"action", "deleted"}, {"name", name.toStdString()}};
+            }
+        } else {
+            return; // a run: nothing changes in the store
+        }
+        if (fate < 20) {
+            note(QStringLiteral("  instrument did %1, its answer is lost").arg(text_of(c.pulse)));
+            return;
+        }
+        note(QStringLiteral("  instrument did %1, answers %2").arg(text_of(c.pulse), text_of(reply)));
+        outbox_.append({reply, c});
+    }
+
+    // Only the pulse the user saved or deleted may change. What the user knows is what the window
+    // has shown when the command leaves: a pulse the instrument holds but has not named yet cannot
+    // be told apart from a free name (see the notes on name lists).
+    void check_touches(const Pulse &mine, const std::string &action, std::initializer_list<QString> entries)
+    {
+        for (const QString &entry : entries) {
+            const Pulse *owner = owner_of(entry);
+            if (owner && owner->uid != mine.uid)
+                fail(QStringLiteral("%1 of %2 would change the instrument's %3, which the user knows as %4")
+                         .arg(QString::fromStdString(action), mine.name, entry, owner->name));
+        }
+    }
+
+    void deliver()
+    {
+        if (outbox_.isEmpty())
+            return;
+        const Reply r = outbox_.takeFirst();
+        note(QStringLiteral("  delivered %1").arg(text_of(r.pulse)));
+        const std::string action = r.command.pulse.value("action", "");
+        const bool error = r.pulse.is_object() && r.pulse.value("action", "") == "error";
+        DeviceMessage message = DeviceMessage::object();
+        message["pulse"] = r.pulse;
+        worker_->inject(message);
+        Pulse *p = by_uid(r.command.uid);
+        if (action == "get" && !p && !error) {
+            const QString name = QString::fromStdString(r.pulse["name"].get<std::string>());
+            p = by_name(name) ? by_name(name) : owner_of(name);
+        }
+        if (action == "list") {
+            list_delivered_ = true;
+            reconcile(); // before the window's next commands are tied to pulses
+        } else if (action == "save" && !error) {
+            // Answered in order: the oldest save still out under this name is the one answered.
+            const QString answered = QString::fromStdString(r.pulse.value("name", ""));
+            for (qsizetype i = 0; i < saves_out_.size(); ++i)
+                if (saves_out_[i].second.contains(answered)) {
+                    saves_out_.removeAt(i);
+                    break;
+                }
+            if (p)
+                p->identity =
+                    QString::fromStdString(r.command.pulse.value("new_name", r.command.pulse.value("name", "")));
+        } else if (action == "delete" && p) {
+            if (error) // refused; unless an earlier delete of it went through after all
+                p->delete_requested = store_index(QString::fromStdString(r.command.pulse.value("name", ""))) < 0;
+            else
+                p->deleted = true;
+        } else if (action == "get" && !error && p) {
+            const Steps steps = normalise(r.pulse["steps"]);
+            const QString name = QString::fromStdString(r.pulse["name"].get<std::string>());
+            // Answers carry only a name: while "Reset" waits, any answer for the pulse is its copy.
+            if (p->reset_pending) {
+                p->expected = steps;
+                p->name = name;
+                p->identity = name;
+                p->reset_pending = false;
+            } else if (!p->expected) {
+                p->expected = steps;
+            }
+        }
+        pump();
+    }
+
+    // ------------------------------------------------------------------ the user
+
+    bool usable(QWidget *widget) const { return widget && widget->isEnabled() && widget->isVisibleTo(w()); }
+
+    void click(QPushButton *button, const QString &what)
+    {
+        note(what);
+        button->click();
+        pump();
+    }
+
+    void user_acts()
+    {
+        ManagePulsesWindow *win = w();
+        Pulse *p = current();
+        QList<StepEditor *> editors;
+        for (const auto &e : std::as_const(win->step_editors))
+            if (e)
+                editors.append(e);
+        switch (pick(17)) {
+        case 0:
+        case 1: // select a pulse
+            if (usable(win->list_pulses) && win->list_pulses->count() > 0) {
+                const int row = pick(static_cast<int>(win->list_pulses->count()));
+                note(QStringLiteral("select %1").arg(win->list_pulses->item(row)->data(Qt::UserRole).toString()));
+                win->list_pulses->setCurrentRow(row);
+                pump();
+            }
+            return;
+        case 2:
+        case 3:
+        case 4: { // edit a field of a step
+            if (editors.isEmpty() || !p)
+                return;
+            const int i = pick(static_cast<int>(editors.size()));
+            StepEditor *e = editors[i];
+            const EditorStep before = e->to_ui_dict();
+            // Only what the user can see can be changed.
+            QList<QWidget *> fields;
+            for (QWidget *field :
+                 std::initializer_list<QWidget *>{e->spin_time, e->combo_mode, e->spin_pwm, e->spin_current})
+                if (field->isEnabled() && field->isVisibleTo(e))
+                    fields.append(field);
+            if (fields.isEmpty())
+                return;
+            QWidget *field = fields[pick(static_cast<int>(fields.size()))];
+            if (field == e->spin_time)
+                e->spin_time->setValue(std::array{1, 50, 100, 250, 5000, 130000}[pick(6)]);
+            else if (field == e->combo_mode)
+                e->combo_mode->setCurrentIndex(pick(e->combo_mode->count()));
+            else if (field == e->spin_pwm)
+                e->spin_pwm->setValue(std::array{0.0, 12.5, 50.0, 100.0}[pick(4)]);
+            else
+                e->spin_current->setValue(std::array{0.0, 0.5, 1.25, 30.0}[pick(4)]);
+            const EditorStep after = e->to_ui_dict();
+            note(QStringLiteral("edit step %1 of %2: %3").arg(i + 1).arg(p->name, text_of(_ui_step_to_device(after))));
+            if (after != before) {
+                if (p->expected && i < p->expected->size())
+                    (*p->expected)[i] = _ui_step_to_device(after);
+                p->reset_pending = false;
+            }
+            pump();
+            return;
+        }
+        case 5: // add a step
+            if (p && usable(win->btn_add_step)) {
+                click(win->btn_add_step, QStringLiteral("add a step to %1").arg(p->name));
+                if (p->expected)
+                    p->expected->append(_ui_step_to_device(_default_step(static_cast<int>(p->expected->size()))));
+                p->reset_pending = false;
+            }
+            return;
+        case 6: { // delete or move a step
+            if (editors.isEmpty() || !p || !usable(editors[0]->btn_delete))
+                return;
+            const int i = pick(static_cast<int>(editors.size()));
+            if (coin(2)) {
+                click(editors[i]->btn_delete, QStringLiteral("delete step %1 of %2").arg(i + 1).arg(p->name));
+                if (p->expected && i < p->expected->size())
+                    p->expected->removeAt(i);
+            } else {
+                const int to = coin(2) ? i - 1 : i + 1;
+                click(to < i ? editors[i]->btn_left : editors[i]->btn_right,
+                      QStringLiteral("move step %1 of %2 to %3").arg(i + 1).arg(p->name).arg(to + 1));
+                if (p->expected && to >= 0 && to < p->expected->size())
+                    p->expected->swapItemsAt(i, to);
+            }
+            p->reset_pending = false;
+            return;
+        }
+        case 7: { // rename
+            if (!p || !usable(win->edit_name))
+                return;
+            const QStringList pool{"pulse 1", "pulse 2", "pulse 3", "alpha", "beta", "inj 3"};
+            const QString typed = pool[pick(static_cast<int>(pool.size()))];
+            note(QStringLiteral("rename %1 to %2").arg(p->name, typed));
+            win->edit_name->setText(typed);
+            Q_EMIT win->edit_name->editingFinished();
+            if (win->current_pulse_name == typed && p->name != typed) {
+                p->name = typed;
+                p->reset_pending = false;
+            }
+            pump();
+            return;
+        }
+        case 8: // add a pulse
+            if (usable(win->btn_add)) {
+                const QStringList before = win->pulse_order;
+                click(win->btn_add, QStringLiteral("add a pulse"));
+                for (const QString &n : std::as_const(win->pulse_order))
+                    if (!before.contains(n))
+                        add_model_pulse(n, Steps{_ui_step_to_device(_default_step(0))}, QString());
+            }
+            return;
+        case 9: // delete a pulse
+            if (p && usable(win->btn_delete)) {
+                click(win->btn_delete, QStringLiteral("delete %1").arg(p->name));
+                if (!win->pulses.contains(p->name))
+                    p->deleted = true;
+            }
+            return;
+        case 10:
+            if (usable(win->btn_save))
+                click(win->btn_save, QStringLiteral("save %1").arg(p ? p->name : QString()));
+            return;
+        case 11:
+            if (usable(win->btn_save_all))
+                click(win->btn_save_all, QStringLiteral("save all"));
+            return;
+        case 12:
+            if (usable(win->chk_voltage_graph) && coin(2))
+                win->chk_voltage_graph->toggle();
+            if (usable(win->btn_single))
+                click(win->btn_single, QStringLiteral("single"));
+            else if (usable(win->btn_run))
+                click(win->btn_run, QStringLiteral("run"));
+            return;
+        case 13:
+            if (usable(win->btn_reset)) {
+                resetting_ = true;
+                click(win->btn_reset, QStringLiteral("reset %1").arg(p ? p->name : QString()));
+                resetting_ = false;
+            } else if (usable(win->btn_fetch_again)) {
+                click(win->btn_fetch_again, QStringLiteral("fetch again"));
+            }
+            return;
+        case 14:
+            return import_file();
+        case 15:
+            if (usable(win->btn_export)) {
+                prompts_.path_answers = {export_path_};
+                click(win->btn_export, QStringLiteral("export"));
+                prompts_.path_answers.clear();
+            }
+            return;
+        default: // close, and cancel if asked
+            if (!usable(win->btn_cancel))
+                return;
+            prompts_.choice_answers = {1};
+            click(win->btn_cancel, QStringLiteral("close, cancel if asked"));
+            prompts_.choice_answers.clear();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (!w()) {
+                for (const Pulse &left : std::as_const(pulses_))
+                    if (!left.deleted && !left.delete_requested && unsaved(left))
+                        fail(QStringLiteral("closed without asking while %1 was not saved").arg(left.name));
+                pulses_.clear();
+                saves_out_.clear();
+                // Closing and opening takes a person far longer than the instrument needs to
+                // answer what is still on its way; those answers reach no window.
+                while (!inbox_.isEmpty())
+                    instrument_works();
+                outbox_.clear();
+                note(QStringLiteral("  closed; open again"));
+                mw_->request_manage_pulses_window();
+                pump();
+            }
+            return;
+        }
+    }
+
+    void import_file()
+    {
+        ManagePulsesWindow *win = w();
+        if (!usable(win->btn_import))
+            return;
+        const QStringList pool{"pulse 1", "pulse 2", "pulse 4", "alpha", "inj 3", "new A", "new B"};
+        DeviceMessage entries = DeviceMessage::array();
+        for (int i = 0, n = 1 + pick(3); i < n; ++i) {
+            DeviceMessage e = DeviceMessage::object();
+            e["name"] = pool[pick(static_cast<int>(pool.size()))].toStdString();
+            e["steps"] = coin(6) ? DeviceMessage::array() : random_steps(1 + pick(coin(4) ? 8 : 3));
+            entries.push_back(e);
+        }
+        QFile out(import_path_);
+        if (!out.open(QIODevice::WriteOnly))
+            return fail(QStringLiteral("cannot write the import file"));
+        out.write(QByteArray::fromStdString(DeviceMessage{{"pulses", entries}}.dump()));
+        out.close();
+
+        const int answer = pick(3); // Override, Skip, Cancel
+        bool conflict = false;
+        for (const auto &e : entries)
+            conflict = conflict || by_name(QString::fromStdString(e["name"].get<std::string>()));
+        prompts_.path_answers = {import_path_};
+        prompts_.choice_answers = {answer};
+        note(QStringLiteral("import %1, answering %2").arg(text_of(entries)).arg(answer));
+        // The user's intent, applied to the model before the window saves what it imported.
+        if (!(conflict && answer == 2)) {
+            int count = 0;
+            for (const Pulse &q : std::as_const(pulses_))
+                count += q.deleted ? 0 : 1;
+            for (const auto &e : entries) {
+                const QString name = QString::fromStdString(e["name"].get<std::string>());
+                Pulse *q = by_name(name);
+                if (q && conflict && answer == 1)
+                    continue;
+                const Pulse *held = owner_of(name);
+                bool on_the_way = false;
+                for (const auto &out : std::as_const(saves_out_))
+                    on_the_way = on_the_way || out.second.contains(name);
+                // The instrument holds, or is about to hold, another pulse under this name.
+                if (!q && ((held && held->name != name) || on_the_way))
+                    continue;
+                if (!q && count >= MAX_PULSES)
+                    break;
+                if (q) {
+                    q->expected = normalise(e["steps"]);
+                    q->reset_pending = false;
+                } else {
+                    add_model_pulse(name, normalise(e["steps"]), QString());
+                    ++count;
+                }
+            }
+        }
+        click(win->btn_import, QStringLiteral("  (import clicked)"));
+        prompts_.path_answers.clear();
+        prompts_.choice_answers.clear();
+    }
+
+    // ------------------------------------------------------------------ one step
+
+    void one_step()
+    {
+        if (!connected_ && coin(6)) {
+            note(QStringLiteral("instrument connected again"));
+            return connect_instrument();
+        }
+        const int roll = pick(100);
+        if (roll < 50)
+            return user_acts();
+        if (roll < 72)
+            return instrument_works();
+        if (roll < 90)
+            return deliver();
+        if (roll < 95) {
+            if (w()->pending_get_timer->isActive()) {
+                note(QStringLiteral("  no answer within a second"));
+                w()->pending_get_timer->stop();
+                w()->_on_get_timeout();
+                for (Pulse &p : pulses_)
+                    p.reset_pending = false;
+                pump();
+            }
+            return;
+        }
+        if (roll < 98) {
+            w()->_guard_usb_mode(); // the guard timer's tick
+            return pump();
+        }
+        if (connected_) {
+            note(QStringLiteral("instrument disconnected"));
+            disconnect_instrument();
+        }
+    }
+
+    // ------------------------------------------------------------------ the invariants
+
+    void reconcile()
+    {
+        ManagePulsesWindow *win = w();
+        // Work that vanished is reported before names that turned up (a rename undone shows as both).
+        for (Pulse &p : pulses_) {
+            if (p.deleted || win->pulses.contains(p.name))
+                continue;
+            if (unsaved(p) && !p.delete_requested)
+                return fail(
+                    QStringLiteral("%1 vanished with unsaved steps %2").arg(p.name, text_of(array_of(*p.expected))));
+            p.deleted = true;
+        }
+        for (const QString &name : std::as_const(win->pulse_order)) {
+            if (by_name(name))
+                continue;
+            if (!list_delivered_)
+                return fail(QStringLiteral("%1 appeared in the list without the instrument naming it").arg(name));
+            add_model_pulse(name, std::nullopt, name);
+        }
+    }
+
+    void check()
+    {
+        ManagePulsesWindow *win = w();
+        reconcile();
+        if (!violation_.isEmpty())
+            return;
+        const QSet<QString> keys(win->pulses.keyBegin(), win->pulses.keyEnd());
+        if (keys != QSet<QString>(win->pulse_order.cbegin(), win->pulse_order.cend()) ||
+            keys.size() != win->pulse_order.size())
+            return fail(QStringLiteral("the list and the records differ"));
+        for (int row = 0; row < win->pulse_order.size(); ++row) {
+            const QString &name = win->pulse_order[row];
+            const PulseRecord &rec = win->pulses[name];
+            const QString text = (rec.is_modified ? QStringLiteral("* ") : QString()) + name;
+            if (row >= win->list_pulses->count() || win->list_pulses->item(row)->text() != text)
+                return fail(QStringLiteral("the list does not show %1").arg(text));
+            const Pulse *p = by_name(name);
+            if (rec.is_modified || !rec.loaded_from_device || !p || p->delete_requested)
+                continue;
+            Steps shown;
+            for (const EditorStep &s : rec.steps)
+                shown.append(_ui_step_to_device(s));
+            const qsizetype i = store_index(name);
+            if (i < 0 || normalise(store_[i].steps) != shown)
+                return fail(QStringLiteral("%1 is shown saved as %2, the instrument holds %3")
+                                .arg(name, text_of(array_of(shown)),
+                                     i < 0 ? QStringLiteral("nothing") : text_of(store_[i].steps)));
+            if (!p->expected || *p->expected != shown)
+                return fail(QStringLiteral("%1 is shown saved as %2, the user's steps are %3")
+                                .arg(name, text_of(array_of(shown)),
+                                     p->expected ? text_of(array_of(*p->expected)) : QStringLiteral("unknown")));
+        }
+        if (QFile::exists(export_path_)) {
+            QFile in(export_path_);
+            if (!in.open(QIODevice::ReadOnly))
+                return fail(QStringLiteral("cannot read the exported file"));
+            const DeviceMessage file = DeviceMessage::parse(in.readAll().toStdString());
+            in.close();
+            QFile::remove(export_path_);
+            note(QStringLiteral("  exported %1").arg(text_of(file)));
+            for (const auto &e : file["pulses"]) {
+                const QString name = QString::fromStdString(e["name"].get<std::string>());
+                const Pulse *p = by_name(name);
+                const DeviceMessage wanted = p && p->expected ? array_of(*p->expected) : DeviceMessage::array();
+                // Written while disconnected, a pulse whose steps the window does not hold (a
+                // name list makes it fetch them again) has no steps in the file.
+                const bool not_held = win->pulses.contains(name) && !win->pulses[name].loaded_from_device &&
+                                      e["steps"] == DeviceMessage::array();
+                if (!p || (e["steps"] != wanted && !not_held))
+                    return fail(QStringLiteral("%1 is exported as %2, the user has %3")
+                                    .arg(name, text_of(e["steps"]), text_of(wanted)));
+            }
+        }
+    }
+
+    std::mt19937 rng_;
+    QTemporaryDir dir_;
+    ScriptedPrompts prompts_;
+    QTranslator translator_;
+    std::unique_ptr<ConfigManager> config_;
+    FakeDeviceWorker *worker_ = nullptr;
+    std::unique_ptr<MainWindow> mw_;
+    QString export_path_;
+    QString import_path_;
+
+    QList<Entry> store_;
+    QList<Command> inbox_;
+    QList<Reply> outbox_;
+    bool connected_ = false;
+    qsizetype sent_seen_ = 0;
+
+    QList<Pulse> pulses_;
+    QList<QPair<int, QStringList>> saves_out_; // saves not answered yet: pulse, names sent under
+    int next_uid_ = 1;
+    bool resetting_ = false;
+    bool list_delivered_ = false;
+    QString violation_;
+    QStringList trace_;
+};
+
+} // namespace pulse_model_test
+
+inline PulseModelRun run_pulse_model_sequence(quint32 seed, int steps)
+{
+    pulse_model_test::Harness harness(seed);
+    return harness.run(steps);
+}

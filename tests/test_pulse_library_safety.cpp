@@ -1,0 +1,406 @@
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+
+#include "pulse_library_model.h"
+#include "pulse_window_fixture.h"
+
+// The pulse library must never lose a technician's edit nor overwrite a pulse on the instrument.
+// First a table of short scripted sequences, each one way this went wrong; then random sequences
+// of user actions and instrument events checked against an instrument with its own pulse store.
+
+namespace {
+
+QByteArray dump(const DeviceMessage &m)
+{
+    return QByteArray::fromStdString(m.dump());
+}
+
+void rename_to(PulseWindowFixture &f, const char *name)
+{
+    f.window->edit_name->setText(QString::fromLatin1(name));
+    Q_EMIT f.window->edit_name->editingFinished();
+}
+
+// Closing asks before unsaved work is thrown away; "Cancel" keeps the window open.
+bool closing_asks(PulseWindowFixture &f)
+{
+    f.window->show();
+    f.prompts.shown.clear();
+    f.prompts.choice_answers = {1};
+    f.window->btn_cancel->click();
+    return f.window->isVisible() && f.prompts.shown.size() == 1 &&
+           f.prompts.shown[0].title == QStringLiteral("Unsaved Changes");
+}
+
+// 1. A "saved" reply marks the record saved only when it still holds what that save sent.
+void edit_while_saving(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    f.window->_select_pulse_by_name(QStringLiteral("a"));
+    f.editor(0)->spin_time->setValue(200);
+    f.window->btn_save->click();
+    f.editor(0)->spin_time->setValue(300);
+    f.reply(R"({"action": "saved", "name": "a"})");
+    QCOMPARE(f.list_texts(), (QStringList{"* a", "b"}));
+    QVERIFY(f.window->btn_save->isEnabled());
+    QVERIFY(closing_asks(f));
+    f.worker->clear_sent();
+    f.window->btn_save->click();
+    QCOMPARE(f.pulse_commands("save").value(0)["steps"][0]["length"], 300);
+    f.reply(R"({"action": "saved", "name": "a"})");
+    QCOMPARE(f.list_texts(), (QStringList{"a", "b"}));
+}
+
+void rename_while_saving(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    f.window->_select_pulse_by_name(QStringLiteral("a"));
+    f.editor(0)->spin_time->setValue(200);
+    f.window->btn_save->click();
+    rename_to(f, "c");
+    f.reply(R"({"action": "saved", "name": "a"})");
+    QCOMPARE(f.list_texts(), (QStringList{"* c", "b"}));
+    QVERIFY(closing_asks(f));
+    f.worker->clear_sent();
+    f.window->btn_save->click();
+    QCOMPARE(dump(f.pulse_commands("save").value(0)),
+             QByteArray(R"({"action":"save","name":"a","steps":[{"mode":1,"length":200,"current":2.0}],)"
+                        R"("new_name":"c"})"));
+    f.reply(R"({"action": "saved", "name": "a"})");
+    QCOMPARE(f.list_texts(), (QStringList{"c", "b"}));
+}
+
+// 2. A pulse the instrument never stored is saved under its own name, renaming nothing.
+void rename_never_saved(PulseWindowFixture &f)
+{
+    f.reply("[]");
+    f.window->btn_add->click(); // pulse 1
+    rename_to(f, "alpha");
+    // The instrument's own "pulse 1" shows up in a later name list.
+    f.reply(R"(["pulse 1"])");
+    f.answer_gets();
+    QCOMPARE(f.window->pulse_order, (QStringList{"pulse 1", "alpha"}));
+    f.window->_select_pulse_by_name(QStringLiteral("alpha"));
+    f.worker->clear_sent();
+    f.window->btn_save_all->click();
+    QCOMPARE(f.worker->sent_texts(),
+             QStringList{R"({"pulse":{"action":"save","name":"alpha","steps":[{"mode":1,"length":100,)"
+                         R"("current":0.0}]}})"});
+    f.reply(R"({"action": "saved", "name": "alpha"})");
+    QCOMPARE(f.list_texts(), (QStringList{"pulse 1", "alpha"}));
+}
+
+// 3. Steps that never arrived cannot be built on, and a late answer never replaces edits.
+void fetch_timed_out(PulseWindowFixture &f)
+{
+    QCOMPARE(f.got_names(), QStringList{"a"});
+    f.window->_on_get_timeout(); // "a" did not answer; "b" is asked for next
+    f.answer_gets();
+    QCOMPARE(*f.window->current_pulse_name, QStringLiteral("a"));
+    QVERIFY(f.window->missing_steps_row->isVisibleTo(f.window));
+    QVERIFY(f.window->btn_fetch_again->isEnabled());
+    for (QWidget *w : QList<QWidget *>{f.window->btn_add_step, f.window->edit_name, f.window->btn_save,
+                                       f.window->btn_single, f.window->btn_run})
+        QVERIFY(!w->isEnabled());
+    f.window->_add_step();
+    QVERIFY(f.window->pulses["a"].steps.isEmpty());
+    QVERIFY(!f.window->pulses["a"].is_modified);
+
+    f.worker->clear_sent();
+    f.window->btn_fetch_again->click();
+    QCOMPARE(f.got_names(), QStringList{"a"});
+    f.reply(R"({"name": "a", "steps": [{"mode": 6, "length": 50, "current": 1.0}]})");
+    QVERIFY(!f.window->missing_steps_row->isVisibleTo(f.window));
+    QVERIFY(f.window->btn_add_step->isEnabled());
+    QCOMPARE(f.editor(0)->to_ui_dict().length, 50);
+}
+
+void late_reply_after_edit(PulseWindowFixture &f)
+{
+    f.window->_on_get_timeout();
+    f.answer_gets();
+    f.window->btn_fetch_again->click();
+    // The answer to the first request arrives now and is taken; the second one comes after an edit.
+    f.reply(R"({"name": "a", "steps": [{"mode": 6, "length": 50, "current": 1.0}]})");
+    f.editor(0)->spin_time->setValue(777);
+    f.reply(R"({"name": "a", "steps": [{"mode": 6, "length": 50, "current": 1.0}]})");
+    QCOMPARE(f.window->pulses["a"].steps.value(0).length, 777);
+    QCOMPARE(f.editor(0)->to_ui_dict().length, 777);
+    QCOMPARE(f.list_texts(), (QStringList{"* a", "b"}));
+}
+
+// 4. Steps the editor cannot show go back to the instrument exactly as they came.
+const char *KEPT_STEPS[] = {
+    R"({"mode":17,"length":300,"current":2500})",         // a mode never offered
+    R"({"mode":42,"length":300,"current":1.5,"x":true})", // a mode the editor does not know
+    R"({"mode":16,"length":300,"current":1.0})",          // Debug, outside service mode
+    R"({"mode":1,"length":200000,"current":1.0})",        // longer than the editor allows
+};
+
+void kept_step(PulseWindowFixture &f, int which, const QString &path)
+{
+    const QByteArray kept(KEPT_STEPS[which]);
+    DeviceMessage pulse = DeviceMessage::parse(R"({"name": "k", "steps": []})");
+    pulse["steps"].push_back(DeviceMessage::parse(kept.toStdString()));
+    pulse["steps"].push_back(DeviceMessage::parse(R"({"mode": 1, "length": 100, "current": 2.0})"));
+    f.reply(R"(["k"])");
+    f.reply(pulse);
+    f.window->chk_voltage_graph->setChecked(true);
+    f.worker->clear_sent();
+    QByteArray sent;
+    if (path == QLatin1String("export")) {
+        const QString file = f.dir.filePath(QStringLiteral("kept.json"));
+        f.prompts.path_answers = {file};
+        f.window->btn_export->click();
+        QFile in(file);
+        QVERIFY2(in.open(QIODevice::ReadOnly), "file written");
+        sent = dump(DeviceMessage::parse(in.readAll().toStdString())["pulses"][0]["steps"][0]);
+    } else if (path == QLatin1String("run")) {
+        f.window->btn_single->click();
+        sent = dump(f.pulse_commands("cycle").value(0)["steps"][0]);
+    } else {
+        f.editor(1)->spin_time->setValue(150); // a real edit of the other step
+        (path == QLatin1String("save") ? f.window->btn_save : f.window->btn_save_all)->click();
+        const DeviceMessage save = f.pulse_commands("save").value(0);
+        QCOMPARE(save["steps"][1]["length"], 150);
+        sent = dump(save["steps"][0]);
+    }
+    QCOMPARE(sent, kept);
+    // Shown, but as a step that cannot be edited here.
+    QVERIFY(f.editor(0)->is_read_only());
+    QVERIFY(f.editor(0)->lbl_kept->isVisibleTo(f.editor(0)));
+    QVERIFY(!f.editor(0)->spin_time->isVisibleTo(f.editor(0)));
+    QVERIFY(!f.editor(1)->is_read_only());
+}
+
+void mode_17_saved(PulseWindowFixture &f)
+{
+    kept_step(f, 0, QStringLiteral("save"));
+}
+void unknown_mode_run(PulseWindowFixture &f)
+{
+    kept_step(f, 1, QStringLiteral("run"));
+}
+void debug_saved_all(PulseWindowFixture &f)
+{
+    kept_step(f, 2, QStringLiteral("save all"));
+}
+void long_step_exported(PulseWindowFixture &f)
+{
+    kept_step(f, 3, QStringLiteral("export"));
+}
+
+// 5. However long the name list, it never drops unsaved local pulses.
+void long_list_keeps_local_work(PulseWindowFixture &f)
+{
+    f.reply("[]");
+    f.window->btn_add->click();
+    f.editor(0)->spin_time->setValue(321);
+    DeviceMessage names = DeviceMessage::array();
+    for (int i = 0; i < MAX_PULSES; ++i)
+        names.push_back("p" + std::to_string(i));
+    f.reply(names);
+    f.answer_gets();
+    QCOMPARE(f.window->pulse_order.size(), MAX_PULSES + 1);
+    QCOMPARE(f.window->pulse_order.last(), QStringLiteral("pulse 1"));
+    QCOMPARE(f.list_texts().last(), QStringLiteral("* pulse 1"));
+    QCOMPARE(f.window->pulses["pulse 1"].steps.value(0).length, 321);
+    QVERIFY(!f.window->btn_add->isEnabled());
+}
+
+// 6. Deleting a pulse that only exists here removes exactly that one.
+void delete_local_pulse(PulseWindowFixture &f)
+{
+    f.reply("[]");
+    for (int i = 0; i < 3; ++i)
+        f.window->btn_add->click();
+    f.window->_select_pulse_by_name(QStringLiteral("pulse 2"));
+    f.worker->clear_sent();
+    f.window->btn_delete->click();
+    QVERIFY(f.worker->sent.isEmpty());
+    QCOMPARE(f.window->pulse_order, (QStringList{"pulse 1", "pulse 3"}));
+    QCOMPARE(QSet<QString>(f.window->pulses.keyBegin(), f.window->pulses.keyEnd()),
+             (QSet<QString>{"pulse 1", "pulse 3"}));
+    QCOMPARE(*f.window->current_pulse_name, QStringLiteral("pulse 3"));
+    QCOMPARE(f.list_texts(), (QStringList{"* pulse 1", "* pulse 3"}));
+}
+
+// Found by the random sequences below.
+
+// A name queued by "Save All" may belong to another record by the time its turn comes.
+void queued_name_taken_over(PulseWindowFixture &f)
+{
+    f.window->btn_add->click();
+    f.window->btn_add->click(); // pulse 1, pulse 2, before the instrument's name list arrives
+    f.window->btn_save_all->click();
+    f.window->btn_delete->click(); // pulse 2, only here
+    f.reply(R"(["pulse 2"])");
+    f.reply(R"({"action": "saved", "name": "pulse 1"})");
+    QCOMPARE(f.pulse_commands("save").size(), 1);
+    f.answer_gets();
+    QCOMPARE(f.list_texts(), (QStringList{"pulse 2", "pulse 1"}));
+}
+
+// An answer to an earlier "Reset" may be older than a save still on its way.
+void stale_reset_answer(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    f.editor(0)->spin_time->setValue(200);
+    f.window->btn_reset->click();
+    f.window->_on_get_timeout();
+    f.window->btn_save->click();
+    f.window->btn_reset->click();
+    f.reply(R"({"name": "a", "steps": [{"mode": 1, "length": 100, "current": 2.0}]})");
+    QCOMPARE(f.list_texts(), (QStringList{"* a", "b"}));
+}
+
+// A delete confirmed after a save changed the name the instrument knows the pulse by.
+void delete_during_rename_save(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    rename_to(f, "c");
+    f.window->btn_save->click();
+    f.window->btn_delete->click();
+    QCOMPARE(f.pulse_commands("delete").value(0)["name"], "a");
+    f.reply(R"({"action": "saved", "name": "a"})");
+    f.reply(R"({"action": "deleted", "name": "a"})");
+    QCOMPARE(f.window->pulse_order, QStringList{"b"});
+}
+
+// The answer to a save of a pulse deleted here settles nothing, also when a name list brings the
+// instrument's pulse of that name back.
+void answer_for_deleted_pulse(PulseWindowFixture &f)
+{
+    f.window->btn_add->click();
+    f.window->btn_save->click();
+    f.window->btn_delete->click();
+    f.reply(R"(["pulse 1"])");
+    f.window->_on_get_timeout();
+    f.reply(R"({"action": "saved", "name": "pulse 1"})");
+    QVERIFY(f.window->missing_steps_row->isVisibleTo(f.window));
+    QVERIFY(!f.window->btn_add_step->isEnabled());
+    f.reply(R"({"name": "pulse 1", "steps": [{"mode": 6, "length": 70, "current": 1.0}]})");
+    QCOMPARE(f.window->pulses["pulse 1"].steps.value(0).length, 70);
+    QCOMPARE(f.list_texts(), QStringList{"pulse 1"});
+}
+
+// Names the instrument still holds another pulse under are not given to a new one.
+void held_names_stay_taken(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    rename_to(f, "c"); // the instrument still holds it as "a"
+    f.window->btn_add->click();
+    QCOMPARE(f.window->pulse_order.last(), QStringLiteral("pulse 1"));
+    rename_to(f, "a");
+    QCOMPARE(f.prompts.shown.value(0).text, QStringLiteral("A pulse with this name already exists."));
+    const QString file = f.dir.filePath(QStringLiteral("in.json"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(R"({"pulses": [{"name": "a", "steps": []}, {"name": "d", "steps": []}]})");
+    out.close();
+    f.prompts.path_answers = {file};
+    f.window->btn_import->click();
+    QCOMPARE(f.window->pulse_order, (QStringList{"c", "b", "pulse 1", "d"}));
+}
+
+// A pulse replaced by an imported one is still the instrument's pulse of its former name.
+void import_over_held_pulse(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    rename_to(f, "c");
+    const QString file = f.dir.filePath(QStringLiteral("in.json"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(R"({"pulses": [{"name": "c", "steps": []}, {"name": "b", "steps": []}]})");
+    out.close();
+    f.prompts.path_answers = {file};
+    f.prompts.choice_answers = {0}; // Override
+    f.worker->clear_sent();
+    f.window->btn_import->click();
+    QCOMPARE(f.pulse_commands("save").value(0)["name"], "a");
+    QCOMPARE(f.pulse_commands("save").value(0)["new_name"], "c");
+    // "b" was replaced too; renamed now, its save renames the instrument's "b".
+    f.window->_select_pulse_by_name(QStringLiteral("b"));
+    rename_to(f, "d");
+    QCOMPARE(f.window->pulses["d"].old_name, QStringLiteral("b"));
+}
+
+using Scenario = void (*)(PulseWindowFixture &);
+
+} // namespace
+
+Q_DECLARE_METATYPE(Scenario)
+
+class TestPulseLibrarySafety : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void faults_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("service");
+        QTest::addColumn<Scenario>("scenario");
+        const QStringList ab{"a", "b"};
+        QTest::newRow("1 edit while a save waits") << ab << true << Scenario(edit_while_saving);
+        QTest::newRow("1 rename while a save waits") << ab << true << Scenario(rename_while_saving);
+        QTest::newRow("2 renamed pulse never saved") << QStringList{} << true << Scenario(rename_never_saved);
+        QTest::newRow("3 fetch timed out") << ab << true << Scenario(fetch_timed_out);
+        QTest::newRow("3 late reply after an edit") << ab << true << Scenario(late_reply_after_edit);
+        QTest::newRow("4 mode 17, Save") << QStringList{} << true << Scenario(mode_17_saved);
+        QTest::newRow("4 unknown mode, Single") << QStringList{} << true << Scenario(unknown_mode_run);
+        QTest::newRow("4 Debug outside service mode, Save All") << QStringList{} << false << Scenario(debug_saved_all);
+        QTest::newRow("4 length out of range, Export") << QStringList{} << true << Scenario(long_step_exported);
+        QTest::newRow("5 long name list") << QStringList{} << true << Scenario(long_list_keeps_local_work);
+        QTest::newRow("6 delete a local pulse") << QStringList{} << true << Scenario(delete_local_pulse);
+        QTest::newRow("queued name taken over") << QStringList{} << true << Scenario(queued_name_taken_over);
+        QTest::newRow("stale answer to a reset") << ab << true << Scenario(stale_reset_answer);
+        QTest::newRow("delete while a rename is saved") << ab << true << Scenario(delete_during_rename_save);
+        QTest::newRow("answer for a deleted pulse") << QStringList{} << true << Scenario(answer_for_deleted_pulse);
+        QTest::newRow("held names stay taken") << ab << true << Scenario(held_names_stay_taken);
+        QTest::newRow("import over a held pulse") << ab << true << Scenario(import_over_held_pulse);
+    }
+    void faults()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(bool, service);
+        QFETCH(Scenario, scenario);
+        PulseWindowFixture f(true, names, service);
+        scenario(f);
+    }
+
+    // Random sequences, seeds 1, 2, ...; VELORA_PULSE_MODEL_SEED replays one seed (or starts there),
+    // VELORA_PULSE_MODEL_SEQUENCES sets how many (a long run also needs QTEST_FUNCTION_TIMEOUT).
+    void random_sequences()
+    {
+        const QByteArray replay = qgetenv("VELORA_PULSE_MODEL_SEED");
+        const bool counted = qEnvironmentVariableIsSet("VELORA_PULSE_MODEL_SEQUENCES");
+        const int runs =
+            counted ? qEnvironmentVariableIntValue("VELORA_PULSE_MODEL_SEQUENCES") : (replay.isEmpty() ? 40 : 1);
+        // The window asks the platform to raise it each time it opens; offscreen cannot.
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            if (!text.contains(QLatin1String("does not support raise()")))
+                previous(type, context, text);
+        });
+        const auto restore = qScopeGuard([] { qInstallMessageHandler(previous); });
+        const quint32 first = replay.isEmpty() ? 1 : replay.toUInt();
+        for (int i = 0; i < runs; ++i) {
+            const quint32 seed = first + static_cast<quint32>(i);
+            const PulseModelRun run = run_pulse_model_sequence(seed, 80);
+            if (!run.violation.isEmpty())
+                QFAIL(qPrintable(QStringLiteral("seed %1 (replay with VELORA_PULSE_MODEL_SEED=%1), step %2: %3\n%4")
+                                     .arg(seed)
+                                     .arg(run.step)
+                                     .arg(run.violation, run.trace.join(QLatin1Char('\n')))));
+        }
+    }
+};
+
+QTEST_MAIN(TestPulseLibrarySafety)
+#include "test_pulse_library_safety.moc"
