@@ -112,6 +112,8 @@ private:
         f.mw->_open_manage_pulses_window({});
         QPointer<ManagePulsesWindow> library = f.mw->manage_pulses_window.data();
         library->_add_pulse();
+        // The periodic pass keeps polling while the question waits; under load it fires then.
+        f.mw->frame_update_timer->stop();
         f.worker->clear_sent();
 
         BoxDismisser dismisser(how);
@@ -120,7 +122,7 @@ private:
         QVERIFY(!dismisser.stayed_open);
         QVERIFY(f.mw->isVisible() && library && library->isVisible());
         QVERIFY(!f.worker->stopped);
-        QVERIFY(f.worker->sent.isEmpty());
+        QVERIFY2(f.worker->sent.isEmpty(), qPrintable(f.worker->sent_texts().join(QLatin1Char(' '))));
     }
 
     // Importing pulses whose names exist: nothing is imported.
