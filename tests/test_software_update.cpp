@@ -182,6 +182,7 @@ private Q_SLOTS:
             << "release/version.json" << QByteArray(R"({"version":"latest"})") << "release/version.json" << false;
         QTest::newRow("not json") << "release/version.json" << QByteArray("<html>") << "release/version.json" << false;
         QTest::newRow("status 404") << "" << QByteArray() << "missing/version.json" << false;
+        QTest::newRow("endless body") << "" << QByteArray() << "endless/version.json" << false;
         QTest::newRow("followed redirect") << "release/version.json" << QByteArray(R"({"version":"1.0.35"})")
                                            << "redirect/release/version.json" << true;
         // Nesting: refused before parsing when too deep (a quiet failure like any other), kept

@@ -33,6 +33,9 @@ void DownloadThread::run()
     exceeded_limit_ = false;
     QNetworkAccessManager manager;
     QNetworkReply *reply = manager.get(update_settings::request(url, STALL_LIMIT_MS));
+    // Without a bound, the network thread keeps reading a server that never stops faster than
+    // this thread takes it; it then never sees the abort, outlives the manager, and leaks.
+    reply->setReadBufferSize(kReadBufferBytes);
 
     // Written to a temporary name and renamed at the end, so a failed download never leaves a
     // half file under the installer's name.

@@ -12,6 +12,7 @@ class DownloadThread : public QThread
     Q_OBJECT
 public:
     static constexpr qint64 CHUNK_BYTES = 4096;
+    static constexpr qint64 kReadBufferBytes = 1024 * 1024;
     // A download that delivers nothing for this long has stalled; the user gets the buttons back.
     static constexpr int STALL_LIMIT_MS = 60000;
 

@@ -27,11 +27,19 @@ void UpdateCheckThread::run()
     // The manager lives and dies on this thread.
     QNetworkAccessManager manager;
     QNetworkReply *reply = manager.get(update_settings::request(version_url, TIME_LIMIT_MS));
+    // The body is taken as it arrives and the network thread reads no further ahead than this:
+    // a server that never stops would otherwise keep that thread reading past the abort, so it
+    // outlives the manager and is leaked.
+    reply->setReadBufferSize(kReadBufferBytes);
 
+    QByteArray body;
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [reply](qint64 received, qint64) {
-        if (received > MAX_VERSION_FILE_BYTES)
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [reply, &body] {
+        if (body.size() > MAX_VERSION_FILE_BYTES)
+            return;
+        body += reply->read(MAX_VERSION_FILE_BYTES + 1 - body.size());
+        if (body.size() > MAX_VERSION_FILE_BYTES)
             reply->abort();
     });
     QTimer interruption_poll;
@@ -45,7 +53,8 @@ void UpdateCheckThread::run()
     interruption_poll.stop();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    if (reply->error() == QNetworkReply::NoError && body.size() <= MAX_VERSION_FILE_BYTES)
+        body += reply->read(MAX_VERSION_FILE_BYTES + 1 - body.size());
     const bool ok = reply->error() == QNetworkReply::NoError && status == 200;
     delete reply;
     if (!ok || body.size() > MAX_VERSION_FILE_BYTES)
