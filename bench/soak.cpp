@@ -219,9 +219,13 @@ int main(int argc, char **argv)
         QTimer::singleShot(2000, &app, [&] { instrument.replug(); });
     });
     replug.start(replug_seconds * 1000);
-    QTimer::singleShot(seconds * 1000, &app, [&] { QApplication::quit(); });
+    // The instrument falls silent first: quitting closes the window, which stops the link, and an
+    // instrument still writing to a terminal nobody reads would block for good once it is full.
+    QTimer::singleShot(seconds * 1000, &app, [&] {
+        instrument.stop();
+        QApplication::quit();
+    });
     app.exec();
-    instrument.stop();
 
     if (samples.size() < 4) {
         std::printf("too few samples\n");
