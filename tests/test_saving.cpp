@@ -7,9 +7,9 @@
 #include <QTest>
 #include <QTranslator>
 
+#include "core/config_manager.h"
 #include "fake_device_worker.h"
 #include "scripted_prompts.h"
-#include "ui/config_manager.h"
 #include "ui/data_saving.h"
 #include "ui/graph_widget.h"
 #include "ui/main_window.h"

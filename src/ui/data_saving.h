@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "comms/device_message.h"
+#include "core/device_message.h"
 
 class QImage;
 

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QStandardPaths>
 
-#include "ui/config_manager.h"
+#include "core/config_manager.h"
 #include "ui/data_saving.h"
 #include "ui/graph_widget.h"
 #include "ui/main_window.h"
