@@ -8,9 +8,9 @@
 #include <QTranslator>
 
 #include "core/config_manager.h"
+#include "core/data_saving.h"
 #include "fake_device_worker.h"
 #include "scripted_prompts.h"
-#include "ui/data_saving.h"
 #include "ui/graph_widget.h"
 #include "ui/main_window.h"
 

@@ -1,15 +1,12 @@
-#include "ui/data_saving.h"
+#include "core/data_saving.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
-#include <QImageWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
 
-namespace {
-std::optional<QString> write_whole(const QString &path, const QByteArray &bytes)
+std::optional<QString> save_whole_file(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -23,7 +20,6 @@ std::optional<QString> write_whole(const QString &path, const QByteArray &bytes)
         return file.errorString();
     return std::nullopt;
 }
-} // namespace
 
 QString sanitize_file_stem(const QString &text)
 {
@@ -80,17 +76,5 @@ std::optional<QString> write_raw_data(const QString &path, const DeviceMessage &
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     }
-    return write_whole(path, QByteArray::fromStdString(text));
-}
-
-std::optional<QString> write_image(const QString &path, const QImage &image)
-{
-    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(image))
-        return writer.errorString();
-    return write_whole(path, bytes);
+    return save_whole_file(path, QByteArray::fromStdString(text));
 }

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
 #include "core/device_message.h"
 
-class QImage;
-
 // File rules of saving: name cleaning, the numbering scan, and writers that never leave a
-// half-written file in place of an earlier one (everything goes through QSaveFile).
+// half-written file in place of an earlier one (everything goes through QSaveFile). Images are
+// written by ui/image_saving on top of save_whole_file.
 
 // "Cycle Test" -> "Cycle_Test"; may give an empty text.
 QString sanitize_file_stem(const QString &text);
@@ -24,5 +24,5 @@ QString with_image_suffix(const QString &path, const QString &selected_filter);
 // order. Returns the error text on failure.
 std::optional<QString> write_raw_data(const QString &path, const DeviceMessage &payload);
 
-// The picture in the format of the path's extension. Returns the error text on failure.
-std::optional<QString> write_image(const QString &path, const QImage &image);
+// Replaces the file with `bytes` in one step (QSaveFile). Returns the error text on failure.
+std::optional<QString> save_whole_file(const QString &path, const QByteArray &bytes);
