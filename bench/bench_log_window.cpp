@@ -12,7 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <string>
 
-#include "comms/device_message.h"
+#include "core/device_message.h"
 #include "ui/log_window.h"
 
 namespace {

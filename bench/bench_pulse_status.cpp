@@ -5,10 +5,10 @@
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
-#include "ui/fault_tooltips.h"
+#include "core/fault_tooltips.h"
+#include "core/pulse_status_model.h"
+#include "core/py_format.h"
 #include "ui/pulse_status_controller.h"
-#include "ui/pulse_status_model.h"
-#include "ui/py_format.h"
 
 namespace {
 

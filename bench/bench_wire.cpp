@@ -1,7 +1,7 @@
 // Cost of the wire format: encoding a command, decoding a received line, and a 2 KB screen frame.
 #include <benchmark/benchmark.h>
 
-#include "comms/wire_codec.h"
+#include "core/wire_codec.h"
 
 namespace {
 

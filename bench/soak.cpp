@@ -19,8 +19,8 @@
 #include <QTranslator>
 #include <cstdio>
 
+#include "core/config_manager.h"
 #include "link_harness.h"
-#include "ui/config_manager.h"
 #include "ui/main_window.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "comms/json_input.h"
-#include "comms/wire_codec.h"
-#include "ui/capture_decoder.h"
+#include "core/capture_decoder.h"
+#include "core/json_input.h"
+#include "core/wire_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

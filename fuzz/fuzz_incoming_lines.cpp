@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "comms/wire_codec.h"
+#include "core/wire_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

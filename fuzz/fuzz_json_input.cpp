@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "comms/json_input.h"
+#include "core/json_input.h"
 
 namespace {
 int depth_of(const DeviceMessage &value)

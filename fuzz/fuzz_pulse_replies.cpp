@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "comms/json_input.h"
-#include "comms/wire_codec.h"
-#include "ui/pulse_model.h"
-#include "ui/pulse_sync.h"
+#include "core/json_input.h"
+#include "core/pulse_model.h"
+#include "core/pulse_sync.h"
+#include "core/wire_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

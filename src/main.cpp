@@ -8,9 +8,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "comms/device_message.h"
-#include "ui/config_manager.h"
-#include "ui/language.h"
+#include "core/config_manager.h"
+#include "core/device_message.h"
+#include "core/language.h"
+#include "ui/language_dialog.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -41,7 +42,9 @@ int run(int argc, char **argv)
 
     ConfigManager config_manager;
 
-    const std::optional<QString> language = _select_initial_language(&config_manager);
+    LanguageSources language_sources;
+    language_sources.ask_user = ask_language_in_dialog;
+    const std::optional<QString> language = _select_initial_language(&config_manager, language_sources);
     if (!language)
         return 0;
 

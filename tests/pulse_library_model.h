@@ -25,13 +25,13 @@
 #include <optional>
 #include <random>
 
+#include "core/config_manager.h"
+#include "core/pulse_model.h"
 #include "fake_device_worker.h"
 #include "offline_config.h"
 #include "scripted_prompts.h"
-#include "ui/config_manager.h"
 #include "ui/main_window.h"
 #include "ui/manage_pulses_window.h"
-#include "ui/pulse_model.h"
 #include "ui/step_editor.h"
 
 struct PulseModelRun

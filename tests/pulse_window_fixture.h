@@ -8,10 +8,10 @@
 #include <QTranslator>
 #include <memory>
 
+#include "core/config_manager.h"
 #include "fake_device_worker.h"
 #include "offline_config.h"
 #include "scripted_prompts.h"
-#include "ui/config_manager.h"
 #include "ui/main_window.h"
 #include "ui/manage_pulses_window.h"
 #include "ui/step_editor.h"

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/app_paths.h"
 #include "ui/about_dialog.h"
-#include "ui/app_paths.h"
 
 class TestAbout : public QObject
 {

@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "ui/capture_decoder.h"
+#include "core/capture_decoder.h"
 
 using Values = QList<double>;
 

@@ -4,10 +4,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "comms/json_input.h"
+#include "core/config_manager.h"
+#include "core/json_input.h"
 #include "deep_json.h"
 #include "stdout_capture.h"
-#include "ui/config_manager.h"
 
 namespace {
 QByteArray read_file(const QString &path)

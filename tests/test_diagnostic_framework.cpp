@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/number_text.h"
 #include "diagnostic/base_test.h"
-#include "diagnostic/number_text.h"
 
 namespace {
 // A minimal concrete test that records its hooks and exposes the protected operations.

@@ -9,6 +9,9 @@
 #include <QTranslator>
 #include <memory>
 
+#include "core/app_paths.h"
+#include "core/clock.h"
+#include "core/config_manager.h"
 #include "diagnostic/button_tests.h"
 #include "diagnostic/diagnostic_window.h"
 #include "diagnostic/power_tests.h"
@@ -16,9 +19,6 @@
 #include "diagnostic/screen_tests.h"
 #include "diagnostic/usb_connection_test.h"
 #include "fake_device_worker.h"
-#include "ui/app_paths.h"
-#include "ui/clock.h"
-#include "ui/config_manager.h"
 #include "ui/main_window.h"
 
 namespace {

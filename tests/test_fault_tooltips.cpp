@@ -7,8 +7,8 @@
 #include <QTest>
 #include <QTranslator>
 
-#include "ui/fault_tooltips.h"
-#include "ui/pulse_status_model.h"
+#include "core/fault_tooltips.h"
+#include "core/pulse_status_model.h"
 
 namespace {
 

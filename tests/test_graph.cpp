@@ -3,8 +3,8 @@
 #include <cmath>
 #include <random>
 
-#include "ui/clock.h"
-#include "ui/graph_support.h"
+#include "core/clock.h"
+#include "core/graph_support.h"
 #include "ui/graph_widget.h"
 
 static QString U(const char16_t *text)

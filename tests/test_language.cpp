@@ -6,9 +6,9 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "ui/app_paths.h"
-#include "ui/config_manager.h"
-#include "ui/language.h"
+#include "core/app_paths.h"
+#include "core/config_manager.h"
+#include "core/language.h"
 #include "ui/language_dialog.h"
 
 namespace {

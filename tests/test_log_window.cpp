@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QTranslator>
 
+#include "core/clock.h"
 #include "fake_device_worker.h"
-#include "ui/clock.h"
 #include "ui/log_window.h"
 
 class TestLogWindow : public QObject

@@ -11,13 +11,13 @@
 #include <QVBoxLayout>
 
 #include "comms/usb_worker.h"
+#include "core/app_paths.h"
 #include "diagnostic/diagnostic_window.h"
 #include "diagnostic/usb_connection_test.h"
 #include "link_harness.h"
 #include "main_window_fixture.h"
 #include "scripted_prompts.h"
 #include "stdout_capture.h"
-#include "ui/app_paths.h"
 #include "ui/device_worker_factory.h"
 #include "ui/firmware_update_dialog.h"
 #include "ui/log_window.h"

@@ -12,9 +12,9 @@
 #include <QTranslator>
 #include <memory>
 
+#include "core/clock.h"
+#include "core/config_manager.h"
 #include "fake_device_worker.h"
-#include "ui/clock.h"
-#include "ui/config_manager.h"
 #include "ui/main_window.h"
 #include "ui/preferences_dialog.h"
 

@@ -1,10 +1,10 @@
 #include <QFile>
 #include <QtTest>
 
-#include "comms/json_input.h"
+#include "core/json_input.h"
+#include "core/pulse_files.h"
 #include "deep_json.h"
 #include "pulse_window_fixture.h"
-#include "ui/pulse_files.h"
 
 namespace {
 QByteArray read_all(const QString &path)

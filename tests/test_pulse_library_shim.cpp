@@ -7,9 +7,9 @@
 #include <QtTest>
 
 #include "comms/pulse_test_shim_worker.h"
+#include "core/config_manager.h"
 #include "offline_config.h"
 #include "scripted_prompts.h"
-#include "ui/config_manager.h"
 #include "ui/main_window.h"
 #include "ui/manage_pulses_window.h"
 #include "ui/step_editor.h"

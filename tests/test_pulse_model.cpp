@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "ui/pulse_model.h"
+#include "core/pulse_model.h"
 
 namespace {
 PulseRecord record_of(const QList<int> &lengths)

@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "core/config_manager.h"
 #include "fake_device_worker.h"
-#include "ui/config_manager.h"
 #include "ui/main_window.h"
 #include "ui/pulse_status_controller.h"
 

@@ -6,8 +6,8 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include "core/pulse_sync.h"
 #include "pulse_window_fixture.h"
-#include "ui/pulse_sync.h"
 
 namespace {
 const char *FINE_PULSE = R"({"name": "fine", "steps": [{"mode": 0, "length": 400, "pwm": 32767},

@@ -1,7 +1,7 @@
 #include <QTest>
 
-#include "ui/fault_tooltips.h"
-#include "ui/py_format.h"
+#include "core/fault_tooltips.h"
+#include "core/py_format.h"
 
 class TestPyFormat : public QObject
 {

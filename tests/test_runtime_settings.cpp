@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "ui/runtime_settings.h"
+#include "core/runtime_settings.h"
 
 // The setters accept only their own record type; anything else does not compile.
 template <typename T>

@@ -7,10 +7,10 @@
 #include <QTest>
 #include <QTranslator>
 
+#include "core/config_manager.h"
+#include "core/data_saving.h"
 #include "fake_device_worker.h"
 #include "scripted_prompts.h"
-#include "ui/config_manager.h"
-#include "ui/data_saving.h"
 #include "ui/graph_widget.h"
 #include "ui/main_window.h"
 

@@ -2,8 +2,8 @@
 #include <QTest>
 #include <QTranslator>
 
+#include "core/config_manager.h"
 #include "fake_device_worker.h"
-#include "ui/config_manager.h"
 #include "ui/main_window.h"
 
 class TestSmoke : public QObject

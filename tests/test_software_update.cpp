@@ -17,18 +17,18 @@
 #include <cstring>
 #include <memory>
 
-#include "comms/json_input.h"
+#include "core/clock.h"
+#include "core/config_manager.h"
+#include "core/installer_check.h"
+#include "core/json_input.h"
+#include "core/minisign_verify.h"
 #include "deep_json.h"
 #include "fake_device_worker.h"
 #include "offline_config.h"
 #include "scripted_prompts.h"
 #include "stdout_capture.h"
-#include "ui/clock.h"
-#include "ui/config_manager.h"
 #include "ui/download_thread.h"
-#include "ui/installer_check.h"
 #include "ui/main_window.h"
-#include "ui/minisign_verify.h"
 #include "ui/software_update_dialog.h"
 #include "ui/update_check_thread.h"
 #include "ui/update_settings.h"

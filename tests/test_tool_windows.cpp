@@ -7,10 +7,10 @@
 #include <QTranslator>
 #include <memory>
 
+#include "core/config_manager.h"
 #include "fake_device_worker.h"
 #include "offline_config.h"
 #include "ui/ahe_window.h"
-#include "ui/config_manager.h"
 #include "ui/cycle_test_window.h"
 #include "ui/main_window.h"
 #include "ui/manage_pulses_window.h"

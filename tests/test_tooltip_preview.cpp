@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ui/app_paths.h"
-#include "ui/pulse_status_model.h"
-#include "ui/tooltip_preview_pages.h"
+#include "core/app_paths.h"
+#include "core/pulse_status_model.h"
+#include "core/tooltip_preview_pages.h"
 
 namespace {
 

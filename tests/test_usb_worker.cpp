@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "comms/usb_worker.h"
-#include "comms/wire_codec.h"
+#include "core/wire_codec.h"
 #include "link_harness.h"
 
 // The serial worker end to end: a pseudo-terminal announced with the instrument's ids is opened

@@ -1,7 +1,7 @@
 #include <QTest>
 
+#include "core/version.h"
 #include "ui/main_window.h"
-#include "ui/version.h"
 
 class TestVersion : public QObject
 {

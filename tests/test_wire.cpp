@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include "comms/device_log_file.h"
-#include "comms/send_queue.h"
-#include "comms/wire_codec.h"
+#include "core/device_log_file.h"
+#include "core/send_queue.h"
+#include "core/wire_codec.h"
 
 // The wire format, the line splitter, the send queue's tick rule and the log line: the pure rules
 // of the device link, without a port.

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "comms/device_message.h"
+#include "core/device_message.h"
 
 // The link to the instrument as the rest of the program sees it. UsbWorker (a real serial port on
 // a thread of its own) and PulseTestShimWorker (the in-memory simulator) both implement it.

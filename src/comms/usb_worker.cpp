@@ -7,8 +7,8 @@
 #include <deque>
 #include <thread>
 
-#include "comms/device_log_file.h"
 #include "comms/thread_checker.h"
+#include "core/device_log_file.h"
 
 UsbWorker::UsbWorker(QObject *parent)
     : DeviceWorker(parent), backend_(std::make_unique<QtSerialPortBackend>()),

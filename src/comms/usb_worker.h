@@ -9,10 +9,10 @@
 #include <mutex>
 
 #include "comms/device_worker.h"
-#include "comms/send_queue.h"
 #include "comms/serial_port_backend.h"
 #include "comms/volume_lister.h"
-#include "comms/wire_codec.h"
+#include "core/send_queue.h"
+#include "core/wire_codec.h"
 
 class QThread;
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "comms/device_message.h"
+#include "core/device_message.h"
 
 class MainWindow;
 class QTimer;

@@ -2,8 +2,8 @@
 
 #include <QVBoxLayout>
 
-#include "diagnostic/json_truth.h"
-#include "ui/clock.h"
+#include "core/clock.h"
+#include "core/json_truth.h"
 
 void BaseButtonTest::render(QVBoxLayout *layout)
 {

@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-#include "comms/device_message.h"
+#include "core/device_message.h"
 #include "diagnostic/base_test.h"
 
 class MainWindow;

@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "diagnostic/number_text.h"
+#include "core/number_text.h"
 
 // ---- power rails ----
 

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "diagnostic/number_text.h"
+#include "core/number_text.h"
 
 bool BaseResistanceTest::within_tolerance(double reading, double target_ohms, double tolerance_pct)
 {

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/app_paths.h"
+#include "core/app_paths.h"
 
 namespace {
 QString verdict_button_style(const char *normal, const char *hover)

@@ -5,7 +5,7 @@
 #include <QTextStream>
 #include <exception>
 
-#include "ui/tooltip_preview_pages.h"
+#include "core/tooltip_preview_pages.h"
 
 int main(int argc, char **argv)
 {

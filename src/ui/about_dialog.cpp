@@ -8,7 +8,7 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
-#include "ui/app_paths.h"
+#include "core/app_paths.h"
 
 namespace {
 constexpr int LOGO_WIDTH = 200;

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "core/test_window_messages.h"
 #include "ui/main_window.h"
-#include "ui/test_window_messages.h"
 
 namespace {
 QDoubleSpinBox *make_real_field(QWidget *parent, double minimum, double maximum, double step)

@@ -7,8 +7,8 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
+#include "core/test_window_messages.h"
 #include "ui/main_window.h"
-#include "ui/test_window_messages.h"
 
 CycleTestWindow::CycleTestWindow(MainWindow *parent, DeviceWorker *worker)
     : ScreenTestWindow(parent, worker, "cycle_test", QStringLiteral("Cycle Test"))

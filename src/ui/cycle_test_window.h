@@ -1,7 +1,7 @@
 #pragma once
 
-#include "comms/device_message.h"
-#include "ui/runtime_settings.h"
+#include "core/device_message.h"
+#include "core/runtime_settings.h"
 #include "ui/screen_test_window.h"
 
 class QDoubleSpinBox;

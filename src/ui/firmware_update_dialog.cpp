@@ -11,13 +11,13 @@
 #include <QVBoxLayout>
 
 #include "comms/device_worker.h"
-#include "comms/firmware_procedure.h"
 #include "comms/firmware_update_target.h"
 #include "comms/usb_worker.h"
-#include "ui/app_paths.h"
+#include "core/app_paths.h"
+#include "core/firmware_procedure.h"
+#include "core/version.h"
 #include "ui/main_window.h"
 #include "ui/user_prompts.h"
-#include "ui/version.h"
 
 namespace {
 // The serial worker's firmware operations as the dialog needs them.

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "comms/device_message.h"
+#include "core/device_message.h"
 
 class DeviceWorker;
 class FirmwareUpdateTarget;

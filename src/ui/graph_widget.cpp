@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "ui/clock.h"
-#include "ui/graph_support.h"
+#include "core/clock.h"
+#include "core/graph_support.h"
 
 namespace {
 // A trace reduced to the extremes of each pixel column is a chain of segments at most about a
@@ -313,7 +313,7 @@ void GraphWidget::update_graph(const DeviceMessage &capture)
         _set_y_limits(view, decoded.y);
 
     QCPGraph *curve = new CaptureCurve(xAxis, view); // registers itself with the plot
-    curve->setPen(QPen(decoded.style.colour, 2));
+    curve->setPen(QPen(QColor(decoded.style.colour.red, decoded.style.colour.green, decoded.style.colour.blue), 2));
     curve->setLineStyle(QCPGraph::lsLine);
     const QString name = tr(decoded.style.legend_source);
     curve->setName(name);

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "comms/device_message.h"
-#include "ui/capture_decoder.h"
+#include "core/capture_decoder.h"
+#include "core/device_message.h"
 
 class QTimer;
 

@@ -8,16 +8,19 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "ui/app_paths.h"
+#include "core/app_paths.h"
 #include "ui/window_placement.h"
 
 QList<LanguageDialog::Language> LanguageDialog::GetLanguageList()
 {
-    return {
-        {QStringLiteral("Eesti"), QStringLiteral("et"), QStringLiteral("ee")},
-        {QStringLiteral("English"), QStringLiteral("en"), QStringLiteral("us_gb")},
-        {QString::fromUtf8("Русский"), QStringLiteral("ru"), QStringLiteral("ru")},
-    };
+    return language_table();
+}
+
+std::optional<QString> ask_language_in_dialog()
+{
+    LanguageDialog dialog;
+    dialog.exec();
+    return dialog.selected_language;
 }
 
 LanguageDialog::LanguageDialog(QWidget *parent) : QDialog(parent)

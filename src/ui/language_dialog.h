@@ -5,17 +5,14 @@
 #include <QString>
 #include <optional>
 
+#include "core/language.h"
+
 // Asked once at start-up when neither the configuration nor the system names a known language.
 class LanguageDialog : public QDialog
 {
     Q_OBJECT
 public:
-    struct Language
-    {
-        QString name; // shown as written, never translated
-        QString code;
-        QString flag_stem;
-    };
+    using Language = LanguageEntry;
     static QList<Language> GetLanguageList();
 
     explicit LanguageDialog(QWidget *parent = nullptr);
@@ -28,3 +25,6 @@ protected:
 private:
     bool _centred = false;
 };
+
+// Shows the dialog and waits; the chosen code, or nothing when it was closed without a choice.
+std::optional<QString> ask_language_in_dialog();

@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "comms/device_worker.h"
-#include "ui/clock.h"
+#include "core/clock.h"
 
 namespace {
 const char *const LEVELS[] = {"Trace", "Debug", "Info", "Warning", "Error", "Critical"};

@@ -9,10 +9,10 @@
 #include <memory>
 #include <optional>
 
-#include "comms/device_message.h"
-#include "ui/measurement_state.h"
-#include "ui/pulse_status_record.h"
-#include "ui/runtime_settings.h"
+#include "core/device_message.h"
+#include "core/measurement_state.h"
+#include "core/pulse_status_record.h"
+#include "core/runtime_settings.h"
 
 class QAction;
 class QApplication;

@@ -3,9 +3,10 @@
 #include <QLabel>
 #include <QStandardPaths>
 
-#include "ui/config_manager.h"
-#include "ui/data_saving.h"
+#include "core/config_manager.h"
+#include "core/data_saving.h"
 #include "ui/graph_widget.h"
+#include "ui/image_saving.h"
 #include "ui/main_window.h"
 #include "ui/measurement_panel.h"
 #include "ui/user_prompts.h"

@@ -1,9 +1,9 @@
+#include "core/pulse_status_model.h"
 #include "ui/ahe_window.h"
 #include "ui/cycle_test_window.h"
 #include "ui/main_window.h"
 #include "ui/manage_pulses_window.h"
 #include "ui/pulse_status_controller.h"
-#include "ui/pulse_status_model.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "core/clock.h"
 #include "ui/ahe_window.h"
-#include "ui/clock.h"
 #include "ui/cycle_test_window.h"
 #include "ui/manage_pulses_window.h"
 #include "ui/screen_frame.h"

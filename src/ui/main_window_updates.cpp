@@ -3,13 +3,13 @@
 #include <QUrl>
 #include <cstdio>
 
-#include "ui/clock.h"
-#include "ui/config_manager.h"
+#include "core/clock.h"
+#include "core/config_manager.h"
+#include "core/version.h"
 #include "ui/firmware_update_dialog.h"
 #include "ui/software_update_dialog.h"
 #include "ui/update_check_thread.h"
 #include "ui/update_settings.h"
-#include "ui/version.h"
 
 namespace {
 QString today_text()

@@ -17,9 +17,9 @@
 #include <QVBoxLayout>
 
 #include "comms/device_worker.h"
+#include "core/pulse_files.h"
+#include "core/pulse_sync.h"
 #include "ui/main_window.h"
-#include "ui/pulse_files.h"
-#include "ui/pulse_sync.h"
 #include "ui/step_editor.h"
 #include "ui/user_prompts.h"
 

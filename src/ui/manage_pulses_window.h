@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <optional>
 
-#include "comms/device_message.h"
-#include "ui/pulse_model.h"
-#include "ui/pulse_sync.h"
+#include "core/device_message.h"
+#include "core/pulse_model.h"
+#include "core/pulse_sync.h"
 
 class DeviceWorker;
 class MainWindow;

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "ui/config_manager.h"
+#include "core/config_manager.h"
 #include "ui/main_window.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "comms/device_message.h"
-#include "ui/measurement_format.h"
+#include "core/device_message.h"
+#include "core/measurement_format.h"
 
 class MainWindow;
 

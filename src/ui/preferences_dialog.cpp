@@ -15,7 +15,7 @@
 #include <cmath>
 
 #include "comms/device_worker.h"
-#include "ui/config_manager.h"
+#include "core/config_manager.h"
 #include "ui/main_window.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QSet>
 #include <QString>
 
-#include "comms/device_message.h"
+#include "core/device_message.h"
 
 class DeviceWorker;
 class MainWindow;

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/pulse_status_model.h"
 #include "ui/main_window.h"
-#include "ui/pulse_status_model.h"
 
 namespace {
 

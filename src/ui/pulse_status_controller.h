@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <utility>
 
-#include "ui/fault_tooltips.h"
-#include "ui/pulse_status_record.h"
+#include "core/fault_tooltips.h"
+#include "core/pulse_status_record.h"
 
 class MainWindow;
 class QLabel;

@@ -4,22 +4,6 @@
 #include <cstring>
 
 namespace {
-constexpr std::uint16_t BAD_DIGIT = 0x100;
-
-constexpr std::array<std::uint16_t, 256> make_hex_table()
-{
-    std::array<std::uint16_t, 256> table{};
-    for (int c = 0; c < 256; ++c)
-        table[c] = BAD_DIGIT;
-    for (int c = '0'; c <= '9'; ++c)
-        table[c] = static_cast<std::uint16_t>(c - '0');
-    for (int c = 'a'; c <= 'f'; ++c)
-        table[c] = static_cast<std::uint16_t>(c - 'a' + 10);
-    for (int c = 'A'; c <= 'F'; ++c)
-        table[c] = static_cast<std::uint16_t>(c - 'A' + 10);
-    return table;
-}
-
 // One column byte spread over eight rows: bit k of the byte becomes the most significant bit of
 // byte k of the result, i.e. the leftmost pixel of row k. Shifting it right by c places the
 // pixel in column c of an 8-column group, so a group's eight rows are eight lookups and ORs.
@@ -50,7 +34,6 @@ constexpr std::array<std::array<std::uint8_t, 2>, 256> make_double_table()
     return table;
 }
 
-constexpr auto HEX_TABLE = make_hex_table();
 constexpr auto SPREAD_TABLE = make_spread_table();
 constexpr auto DOUBLE_TABLE = make_double_table();
 
@@ -60,34 +43,6 @@ const QList<QRgb> &colour_table()
     return colours;
 }
 } // namespace
-
-bool decode_frame_hex(std::string_view hex, std::uint8_t *bytes, QString *error)
-{
-    if (hex.size() != static_cast<std::size_t>(SCREEN_FRAME_HEX_DIGITS)) {
-        if (error)
-            *error =
-                QStringLiteral("expected %1 hexadecimal digits, got %2").arg(SCREEN_FRAME_HEX_DIGITS).arg(hex.size());
-        return false;
-    }
-    const auto *digits = reinterpret_cast<const unsigned char *>(hex.data());
-    std::uint16_t faults = 0;
-    for (int i = 0; i < SCREEN_FRAME_BYTES; ++i) {
-        const std::uint16_t high = HEX_TABLE[digits[2 * i]];
-        const std::uint16_t low = HEX_TABLE[digits[2 * i + 1]];
-        faults |= high | low;
-        bytes[i] = static_cast<std::uint8_t>((high << 4) | (low & 0x0F));
-    }
-    if (!(faults & BAD_DIGIT))
-        return true;
-    if (error) {
-        for (int i = 0; i < SCREEN_FRAME_HEX_DIGITS; ++i)
-            if (HEX_TABLE[digits[i]] == BAD_DIGIT) {
-                *error = QStringLiteral("non-hexadecimal character at position %1").arg(i);
-                break;
-            }
-    }
-    return false;
-}
 
 QImage render_screen_frame(const std::uint8_t *bytes)
 {

@@ -9,8 +9,8 @@
 #include <QWidget>
 
 #include "comms/device_worker.h"
+#include "core/test_window_messages.h"
 #include "ui/main_window.h"
-#include "ui/test_window_messages.h"
 
 namespace {
 const char *const RUNNING_STYLE = "QPushButton { background-color: #d32f2f; color: white; }"

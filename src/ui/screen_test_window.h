@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "comms/device_message.h"
+#include "core/device_message.h"
 
 class DeviceWorker;
 class MainWindow;

@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/installer_check.h"
+#include "core/minisign_verify.h"
 #include "ui/download_thread.h"
-#include "ui/installer_check.h"
-#include "ui/minisign_verify.h"
 #include "ui/user_prompts.h"
 
 namespace {

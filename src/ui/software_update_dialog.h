@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "comms/device_message.h"
+#include "core/device_message.h"
 #include "ui/update_settings.h"
 
 class DownloadThread;

@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-#include "ui/pulse_model.h"
+#include "core/pulse_model.h"
 
 class QComboBox;
 class QDoubleSpinBox;

@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "comms/device_worker.h"
+#include "core/config_manager.h"
 #include "ui/ahe_window.h"
-#include "ui/config_manager.h"
 #include "ui/cycle_test_window.h"
 #include "ui/graph_widget.h"
 #include "ui/language_dialog.h"

@@ -6,9 +6,9 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
-#include "comms/json_input.h"
+#include "core/json_input.h"
+#include "core/version.h"
 #include "ui/update_settings.h"
-#include "ui/version.h"
 
 UpdateCheckThread::UpdateCheckThread(const QString &version_url, const QString &channel_url,
                                      const QString &current_version, QObject *parent)

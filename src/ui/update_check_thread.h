@@ -3,7 +3,7 @@
 #include <QString>
 #include <QThread>
 
-#include "comms/device_message.h"
+#include "core/device_message.h"
 
 // Asks the update server, on a thread of its own, whether a newer version exists on the channel.
 // Reports only a newer version; every failure ends the check silently.

@@ -3,7 +3,7 @@
 #include <QHostAddress>
 #include <QUrl>
 
-#include "ui/config_manager.h"
+#include "core/config_manager.h"
 
 namespace update_settings {
 QString base_url(const ConfigManager *config)

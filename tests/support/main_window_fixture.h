@@ -6,10 +6,10 @@
 #include <QTranslator>
 #include <memory>
 
+#include "core/clock.h"
+#include "core/config_manager.h"
 #include "fake_device_worker.h"
 #include "offline_config.h"
-#include "ui/clock.h"
-#include "ui/config_manager.h"
 #include "ui/main_window.h"
 
 // A main window on a fake worker, with its configuration in a temporary folder and a clock the

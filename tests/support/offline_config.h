@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "ui/config_manager.h"
+#include "core/config_manager.h"
 
 // Marks today's update checks as done, so a main window built by a test does not start its
 // daily software and firmware checks (which would go to the network from a thread of their own).

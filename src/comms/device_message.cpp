@@ -1,6 +1,0 @@
-#include "comms/device_message.h"
-
-void register_device_message_metatype()
-{
-    qRegisterMetaType<DeviceMessage>("DeviceMessage");
-}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include "core/device_message.h"
+
+// The instrument's log, kept in an append-only text file.
+namespace device_log {
+
+inline const QString DEFAULT_FILE_NAME = QStringLiteral("log.txt");
+
+// One line without its line end: "2026-12-16 06:51:01.123456 INFO: text".
+QString format_line(const QDateTime &local_time, int microseconds, const QString &level, const QString &message);
+
+// The line for a `log` payload received now, or an empty text when the payload has no text
+// `level` or no `message`. A message that is not text is written as its compact JSON; line
+// breaks inside the level or the message become spaces, so one entry is always one line and the
+// instrument cannot forge lines of its own.
+QString line_for_payload(const DeviceMessage &log_payload);
+
+// Appends the entry for the payload to the file (created when missing), opening and closing it
+// for this one line. False when nothing was written.
+bool append_entry(const QString &path, const DeviceMessage &log_payload);
+
+} // namespace device_log

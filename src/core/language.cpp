@@ -1,0 +1,103 @@
+#include "core/language.h"
+
+#include <QDir>
+#include <QHash>
+#include <QLocale>
+#include <QTranslator>
+#include <cstdio>
+
+#include "core/app_paths.h"
+#include "core/config_manager.h"
+
+QList<LanguageEntry> language_table()
+{
+    return {
+        {QStringLiteral("Eesti"), QStringLiteral("et"), QStringLiteral("ee")},
+        {QStringLiteral("English"), QStringLiteral("en"), QStringLiteral("us_gb")},
+        {QString::fromUtf8("Русский"), QStringLiteral("ru"), QStringLiteral("ru")},
+    };
+}
+
+QStringList _available_language_codes()
+{
+    QStringList codes;
+    for (const auto &language : language_table())
+        codes.append(language.code);
+    return codes;
+}
+
+std::optional<QString> _normalize_language_code(const std::optional<QString> &lang)
+{
+    if (!lang || lang->isEmpty())
+        return std::nullopt;
+    QString code = *lang;
+    code.replace(QLatin1Char('_'), QLatin1Char('-'));
+    code = code.toLower();
+    return code.section(QLatin1Char('-'), 0, 0);
+}
+
+std::optional<QString> _language_code_from_candidates(const QStringList &available_codes, const QStringList &candidates)
+{
+    QHash<QString, QString> by_normalized;
+    for (const QString &code : available_codes)
+        if (const auto normalized = _normalize_language_code(code))
+            by_normalized.insert(*normalized, code);
+    for (const QString &candidate : candidates) {
+        const auto normalized = _normalize_language_code(candidate);
+        if (normalized && by_normalized.contains(*normalized))
+            return by_normalized.value(*normalized);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> _system_language_code(const QStringList &available_codes)
+{
+    const QLocale system = QLocale::system();
+    QStringList candidates{system.name()};
+    candidates.append(system.uiLanguages());
+    return _language_code_from_candidates(available_codes, candidates);
+}
+
+std::optional<QString> _select_initial_language(ConfigManager *config_manager, const LanguageSources &sources)
+{
+    const QStringList available = _available_language_codes();
+    const std::optional<QString> configured = config_manager->get_language();
+    const std::optional<QString> normalized = _normalize_language_code(configured);
+    if (normalized && available.contains(*normalized)) {
+        if (normalized != configured)
+            config_manager->set_language(normalized);
+        return normalized;
+    }
+    if (sources.system_language)
+        if (const auto system = sources.system_language(available)) {
+            config_manager->set_language(system);
+            return system;
+        }
+    std::optional<QString> chosen;
+    if (sources.ask_user)
+        chosen = sources.ask_user();
+    if (chosen)
+        config_manager->set_language(chosen);
+    return chosen;
+}
+
+QString translations_dir()
+{
+    return QDir(app_base_dir()).filePath(QStringLiteral("translations"));
+}
+
+bool load_translation(QTranslator *translator, const QString &code, bool report_failure)
+{
+    const QString file_name = QStringLiteral("velora_") + code + QStringLiteral(".qm");
+    const QString folder = translations_dir();
+    if (translator->load(QDir(folder).filePath(file_name)))
+        return true;
+    if (report_failure) {
+        const QString line =
+            QStringLiteral("Failed to load translation for ") + code + QStringLiteral(" from ") + folder;
+        std::fputs(line.toLocal8Bit().constData(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+    return translator->load(file_name, QDir::currentPath());
+}

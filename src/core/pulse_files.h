@@ -1,0 +1,61 @@
+#pragma once
+
+// Pulse files: the whole library as one JSON object {"pulses": [{"name", "steps"}, ...]}.
+// Pure logic apart from the file write itself.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "core/device_message.h"
+#include "core/pulse_model.h"
+
+namespace pulse_files {
+
+// The exact bytes of a pulse file for the library in display order: two-space indent, ASCII
+// escapes, reals with a fractional part, no line break after the closing brace.
+QByteArray export_bytes(const PulseMap &pulses, const QStringList &order);
+// Writes the bytes so that a failure leaves any earlier file untouched; the error text on failure.
+std::optional<QString> write_file(const QString &path, const QByteArray &bytes);
+
+struct ImportEntry
+{
+    QString name; // trimmed
+    bool steps_is_array = true;
+    DeviceMessage steps; // as in the file
+};
+
+enum class ParseStatus
+{
+    Ok,
+    Unreadable, // the file or its JSON: error_text holds the reason
+    InvalidFormat,
+};
+
+struct ParsedFile
+{
+    ParseStatus status = ParseStatus::Ok;
+    QString error_text;
+    QList<ImportEntry> entries; // object entries only, in file order
+};
+
+ParsedFile read_file(const QString &path);
+ParsedFile parse_bytes(const QByteArray &bytes);
+
+enum class ConflictStrategy
+{
+    Override,
+    Skip,
+};
+
+// True when any entry's name is already the name of a pulse in the library.
+bool has_name_conflict(const PulseMap &pulses, const QList<ImportEntry> &entries);
+
+// Merges the file's pulses into the library; returns the names stored, in file order.
+// A name not in the library but taken (pulse_name_taken with `reserved`) is skipped: storing a
+// new pulse under it would overwrite another pulse on the instrument.
+QStringList merge_into(PulseMap &pulses, QStringList &order, const QList<ImportEntry> &entries,
+                       ConflictStrategy strategy, const QSet<QString> &reserved = {});
+
+} // namespace pulse_files

@@ -1,0 +1,343 @@
+#include "core/pulse_model.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+PulseRecord PulseRecord::from_device_name(const QString &name)
+{
+    PulseRecord r;
+    r.name = name;
+    r.ever_saved_to_device = true;
+    return r;
+}
+
+PulseRecord PulseRecord::added_in_window(const QString &name)
+{
+    PulseRecord r;
+    r.name = name;
+    r.steps = {_default_step(0)};
+    r.loaded_from_device = true;
+    r.is_modified = true;
+    r.is_new = true;
+    return r;
+}
+
+PulseRecord PulseRecord::imported(const QString &name, const QList<EditorStep> &steps, bool name_was_new)
+{
+    PulseRecord r;
+    r.name = name;
+    r.steps = steps;
+    r.loaded_from_device = true;
+    r.is_modified = true;
+    r.is_new = name_was_new;
+    return r;
+}
+
+void PulseRecord::mark_clean()
+{
+    loaded_from_device = true;
+    ever_saved_to_device = true;
+    is_modified = false;
+    is_new = false;
+    old_name.clear();
+}
+
+void PulseRecord::rename(const QString &new_name)
+{
+    // The instrument holds a pulse that came from it or was saved to it, and one imported over
+    // such a pulse (not new, though not saved since).
+    if (old_name.isEmpty() && (ever_saved_to_device || !is_new))
+        old_name = name;
+    name = new_name;
+    // Back under the name the instrument holds: no rename is pending any more.
+    if (old_name == name)
+        old_name.clear();
+    is_modified = true;
+}
+
+std::optional<double> read_real(const DeviceMessage &value)
+{
+    double v = 0.0;
+    if (value.is_boolean())
+        v = value.get<bool>() ? 1.0 : 0.0;
+    else if (value.is_number())
+        v = value.get<double>();
+    else if (value.is_string()) {
+        bool ok = false;
+        v = QLocale::c().toDouble(QString::fromStdString(value.get<std::string>()).trimmed(), &ok);
+        if (!ok)
+            return std::nullopt;
+    } else
+        return std::nullopt;
+    if (!std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<int> read_int(const DeviceMessage &value)
+{
+    constexpr auto lo = static_cast<double>(std::numeric_limits<int>::min());
+    constexpr auto hi = static_cast<double>(std::numeric_limits<int>::max());
+    if (value.is_boolean())
+        return value.get<bool>() ? 1 : 0;
+    if (value.is_number_integer()) {
+        if (value.is_number_unsigned()) {
+            const auto u = value.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+                return std::nullopt;
+            return static_cast<int>(u);
+        }
+        const auto i = value.get<std::int64_t>();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return static_cast<int>(i);
+    }
+    if (value.is_number_float()) {
+        const double d = std::trunc(value.get<double>());
+        if (!std::isfinite(d) || d < lo || d > hi)
+            return std::nullopt;
+        return static_cast<int>(d);
+    }
+    if (value.is_string()) {
+        bool ok = false;
+        const int i = QString::fromStdString(value.get<std::string>()).trimmed().toInt(&ok, 10);
+        if (!ok)
+            return std::nullopt;
+        return i;
+    }
+    return std::nullopt;
+}
+
+QString json_to_text(const DeviceMessage &value)
+{
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    if (value.is_number())
+        return QString::fromStdString(value.dump());
+    return {};
+}
+
+bool _is_pwm_mode(int mode)
+{
+    return PWM_MODES.contains(mode);
+}
+
+bool _is_pwm_mode(const DeviceMessage &mode)
+{
+    const auto m = read_int(mode);
+    return m && _is_pwm_mode(*m);
+}
+
+bool editor_offers_mode(int mode, bool allow_debug)
+{
+    return (mode >= HIGH_VOLTAGE_PWM && mode <= LOW_VOLTAGE_LINEAR_SLOPE) ||
+           (allow_debug && mode == MEASURE_HIGH_VOLTAGE);
+}
+
+bool editor_can_show(const EditorStep &step, bool allow_debug)
+{
+    return editor_offers_mode(_to_single_channel_mode(step.mode), allow_debug) && step.length >= 1 &&
+           step.length <= MAX_STEP_TIME_US;
+}
+
+int _to_2ch_mode(int mode)
+{
+    return TO_2CH_MODE.value(mode, mode);
+}
+
+int _to_single_channel_mode(int mode)
+{
+    return FROM_2CH_MODE.value(mode, mode);
+}
+
+double _coerce_percent_from_device(const DeviceMessage &value)
+{
+    double v = read_real(value).value_or(0.0);
+    if (v > MAX_PWM_PERCENT)
+        v = v / PWM_RAW_FULL_SCALE * 100.0;
+    return std::clamp(v, 0.0, MAX_PWM_PERCENT);
+}
+
+double _coerce_current_from_device(const DeviceMessage &value)
+{
+    double v = read_real(value).value_or(0.0);
+    if (v > MAX_CURRENT_A)
+        v = v / 1000.0;
+    return std::clamp(v, 0.0, MAX_CURRENT_A);
+}
+
+DeviceMessage _ui_step_to_device(const EditorStep &step, bool voltage_graph)
+{
+    if (!step.original.is_null())
+        return step.original;
+    const int mode = voltage_graph ? _to_2ch_mode(step.mode) : step.mode;
+    DeviceMessage out = DeviceMessage::object();
+    out["mode"] = mode;
+    out["length"] = step.length;
+    // Always written as reals, so the files and messages keep "50.0" rather than "50".
+    if (_is_pwm_mode(mode))
+        out["pwm"] = std::clamp(step.pwm, 0.0, MAX_PWM_PERCENT);
+    else
+        out["current"] = std::clamp(step.current, 0.0, MAX_CURRENT_A);
+    return out;
+}
+
+std::optional<EditorStep> _device_step_to_ui(const DeviceMessage &step)
+{
+    if (!step.is_object())
+        return std::nullopt;
+    EditorStep out;
+    out.mode = LOW_VOLTAGE_CONSTANT_CURRENT;
+    out.length = 100;
+    if (step.contains("mode")) {
+        const auto m = read_int(step["mode"]);
+        if (!m)
+            return std::nullopt;
+        out.mode = *m;
+    }
+    out.mode = _to_single_channel_mode(out.mode);
+    if (step.contains("length")) {
+        const auto l = read_int(step["length"]);
+        if (!l)
+            return std::nullopt;
+        out.length = *l;
+    }
+    out.pwm = step.contains("pwm") ? _coerce_percent_from_device(step["pwm"]) : 0.0;
+    out.current = step.contains("current") ? _coerce_current_from_device(step["current"]) : 0.0;
+    // Outside service mode a Debug step cannot be edited either, and the mode list follows the
+    // service mode of the moment, so Debug steps keep their original too; while one is shown in
+    // an editor and left alone, sending the original is sending what it shows.
+    const bool ordinary = editor_offers_mode(out.mode, false) && out.length >= 1 && out.length <= MAX_STEP_TIME_US;
+    if (!ordinary)
+        out.original = step;
+    return out;
+}
+
+QList<EditorStep> steps_from_device(const DeviceMessage &steps)
+{
+    QList<EditorStep> out;
+    if (!steps.is_array())
+        return out;
+    for (const auto &s : steps) {
+        if (out.size() >= MAX_STEPS)
+            break;
+        if (const auto converted = _device_step_to_ui(s))
+            out.append(*converted);
+    }
+    return out;
+}
+
+QList<EditorStep> steps_from_device_or_default(const DeviceMessage &steps)
+{
+    QList<EditorStep> out = steps_from_device(steps);
+    if (out.isEmpty())
+        out.append(_default_step(0));
+    return out;
+}
+
+EditorStep _default_step(int index)
+{
+    if (index == 0)
+        return EditorStep{HIGH_VOLTAGE_BOOST_CURRENT, 100, 0.0, 0.0};
+    return EditorStep{LOW_VOLTAGE_CONSTANT_CURRENT, 100, 0.0, 1.0};
+}
+
+bool pulse_name_taken(const PulseMap &pulses, const QString &name, const QSet<QString> &reserved)
+{
+    if (pulses.contains(name) || reserved.contains(name))
+        return true;
+    for (const PulseRecord &r : pulses)
+        if (r.old_name == name)
+            return true;
+    return false;
+}
+
+std::optional<QString> _next_available_pulse_name(const PulseMap &pulses, const QSet<QString> &reserved)
+{
+    for (int n = 1; n <= MAX_PULSES; ++n) {
+        const QString candidate = QStringLiteral("pulse %1").arg(n);
+        if (!pulse_name_taken(pulses, candidate, reserved))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+std::int64_t max_total_time_us(std::optional<int> ppm)
+{
+    if (ppm && *ppm >= MIN_PPM && *ppm <= MAX_PPM)
+        return 60000000 / *ppm - PULSE_PROCESSING_TIME_US;
+    return MAX_TOTAL_TIME_US;
+}
+
+bool _pulse_is_valid(const PulseRecord &record, std::optional<int> ppm)
+{
+    if (record.steps.isEmpty())
+        return false;
+    std::int64_t total = 0;
+    for (const EditorStep &s : record.steps) {
+        if (s.length < 1 || s.length > MAX_STEP_TIME_US)
+            return false;
+        if (_is_pwm_mode(s.mode)) {
+            if (!(s.pwm >= 0.0 && s.pwm <= MAX_PWM_PERCENT))
+                return false;
+        } else if (!(s.current >= 0.0 && s.current <= MAX_CURRENT_A)) {
+            return false;
+        }
+        total += s.length;
+    }
+    return total <= max_total_time_us(ppm);
+}
+
+bool has_only_name_characters(const QString &text)
+{
+    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9 ]+$"));
+    return allowed.match(text).hasMatch();
+}
+
+bool is_valid_pulse_name(const QString &trimmed_name)
+{
+    return !trimmed_name.isEmpty() && trimmed_name.size() <= MAX_PULSE_NAME_LENGTH &&
+           has_only_name_characters(trimmed_name);
+}
+
+double round_to_decimals(double value, int decimals)
+{
+    // The same rounding a QDoubleSpinBox applies to what it shows.
+    return QString::number(value, 'f', decimals).toDouble();
+}
+
+bool shown_step_matches(const EditorStep &shown, const EditorStep &stored)
+{
+    return shown.mode == stored.mode && shown.length == stored.length &&
+           round_to_decimals(shown.pwm, PWM_DECIMALS) ==
+               round_to_decimals(std::clamp(stored.pwm, 0.0, MAX_PWM_PERCENT), PWM_DECIMALS) &&
+           round_to_decimals(shown.current, CURRENT_DECIMALS) ==
+               round_to_decimals(std::clamp(stored.current, 0.0, MAX_CURRENT_A), CURRENT_DECIMALS);
+}
+
+bool merge_shown_steps(QList<EditorStep> &stored, const QList<EditorStep> &shown)
+{
+    if (shown.size() != stored.size()) {
+        stored = shown;
+        return true;
+    }
+    bool changed = false;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (!shown_step_matches(shown[i], stored[i])) {
+            stored[i] = shown[i];
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool swap_steps(QList<EditorStep> &steps, int from, int to)
+{
+    if (from < 0 || to < 0 || from >= steps.size() || to >= steps.size())
+        return false;
+    steps.swapItemsAt(from, to);
+    return true;
+}

@@ -1,0 +1,296 @@
+#include "core/pulse_sync.h"
+
+namespace pulse_sync {
+namespace {
+DeviceMessage wrap(DeviceMessage inner)
+{
+    DeviceMessage m = DeviceMessage::object();
+    m["pulse"] = std::move(inner);
+    return m;
+}
+
+DeviceMessage action(const char *name)
+{
+    DeviceMessage inner = DeviceMessage::object();
+    inner["action"] = name;
+    return inner;
+}
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+QString element_text(const DeviceMessage &v)
+{
+    if (v.is_string())
+        return QString::fromStdString(v.get<std::string>());
+    return QString::fromStdString(v.dump());
+}
+} // namespace
+
+DeviceMessage list_command()
+{
+    return wrap(action("list"));
+}
+
+DeviceMessage get_command(const QString &name)
+{
+    DeviceMessage inner = action("get");
+    inner["name"] = utf8(name);
+    return wrap(inner);
+}
+
+DeviceMessage save_command(const PulseRecord &record)
+{
+    DeviceMessage inner = action("save");
+    const bool renamed = !record.old_name.isEmpty();
+    inner["name"] = utf8(renamed ? record.old_name : record.name);
+    DeviceMessage steps = DeviceMessage::array();
+    for (const EditorStep &s : record.steps)
+        steps.push_back(_ui_step_to_device(s, false));
+    inner["steps"] = steps;
+    if (renamed)
+        inner["new_name"] = utf8(record.name);
+    return wrap(inner);
+}
+
+DeviceMessage delete_command(const QString &name)
+{
+    DeviceMessage inner = action("delete");
+    inner["name"] = utf8(name);
+    return wrap(inner);
+}
+
+DeviceMessage cycle_command(int count, int ppm, const QList<EditorStep> &steps, bool voltage_graph)
+{
+    DeviceMessage inner = action("cycle");
+    inner["count"] = count;
+    inner["ppm"] = ppm;
+    DeviceMessage device_steps = DeviceMessage::array();
+    for (const EditorStep &s : steps)
+        device_steps.push_back(_ui_step_to_device(s, voltage_graph));
+    inner["steps"] = device_steps;
+    inner["buffer"] = "full";
+    return wrap(inner);
+}
+
+std::optional<QStringList> extract_list_names(const DeviceMessage &payload)
+{
+    const DeviceMessage *list = nullptr;
+    if (payload.is_array())
+        list = &payload;
+    else if (payload.is_object()) {
+        if (payload.contains("list") && payload["list"].is_array())
+            list = &payload["list"];
+        else if (payload.contains("names") && payload["names"].is_array())
+            list = &payload["names"];
+    }
+    if (!list)
+        return std::nullopt;
+    QStringList names;
+    for (const auto &v : *list) {
+        const QString n = element_text(v).trimmed();
+        if (!n.isEmpty() && !names.contains(n))
+            names.append(n);
+    }
+    return names;
+}
+
+Reply classify_reply(const DeviceMessage &payload)
+{
+    Reply r;
+    if (const auto names = extract_list_names(payload)) {
+        r.kind = ReplyKind::NameList;
+        r.names = *names;
+        return r;
+    }
+    if (!payload.is_object())
+        return r;
+    const auto member_text = [&](const char *key) -> std::optional<QString> {
+        if (!payload.contains(key) || payload[key].is_null())
+            return std::nullopt;
+        return element_text(payload[key]);
+    };
+    const QString act = payload.contains("action") && payload["action"].is_string()
+                            ? QString::fromStdString(payload["action"].get<std::string>())
+                            : QString();
+    if (act == QLatin1String("deleted")) {
+        r.kind = ReplyKind::Deleted;
+        r.name = member_text("name");
+        return r;
+    }
+    if (act == QLatin1String("error")) {
+        r.kind = ReplyKind::Error;
+        r.error = member_text("error");
+        return r;
+    }
+    if (act == QLatin1String("saved")) {
+        r.kind = ReplyKind::Saved;
+        r.name = member_text("name").value_or(QString());
+        return r;
+    }
+    const auto name = member_text("name");
+    if (name && !name->isEmpty() && payload.contains("steps")) {
+        r.kind = ReplyKind::Pulse;
+        r.name = name;
+        r.steps = payload["steps"];
+    }
+    return r;
+}
+
+void apply_name_list(PulseMap &pulses, QStringList &order, const QStringList &names,
+                     const QHash<QString, QString> &sent_as)
+{
+    PulseMap kept;
+    QStringList kept_order;
+    for (const QString &n : order) {
+        const auto it = pulses.constFind(n);
+        if (it != pulses.constEnd() && it->is_modified) {
+            kept.insert(n, *it);
+            kept_order.append(n);
+        }
+    }
+    // A listed name that a kept record carries, or that the instrument holds it under (a pending
+    // rename, or a save on its way), is that record, not a second copy of it.
+    const auto kept_for = [&](const QString &listed) -> QString {
+        if (kept.contains(listed))
+            return listed;
+        for (const QString &k : std::as_const(kept_order))
+            if (kept.value(k).old_name == listed)
+                return k;
+        const QString sender = sent_as.value(listed);
+        return kept.contains(sender) ? sender : QString();
+    };
+    PulseMap rebuilt;
+    QStringList rebuilt_order;
+    for (const QString &n : names) {
+        const QString k = kept_for(n);
+        if (!k.isEmpty()) {
+            if (rebuilt.contains(k))
+                continue;
+            rebuilt.insert(k, kept.value(k));
+            rebuilt_order.append(k);
+            continue;
+        }
+        if (rebuilt.contains(n) || kept.contains(n))
+            continue;
+        rebuilt.insert(n, PulseRecord::from_device_name(n));
+        rebuilt_order.append(n);
+    }
+    // Unsaved work is never dropped: the pulse limit stops adding pulses, not keeping them.
+    for (const QString &n : std::as_const(kept_order)) {
+        if (rebuilt.contains(n))
+            continue;
+        rebuilt.insert(n, kept.value(n));
+        rebuilt_order.append(n);
+    }
+    pulses = rebuilt;
+    order = rebuilt_order;
+}
+
+bool needs_fetch(const PulseRecord &record)
+{
+    return !record.loaded_from_device && !record.is_new;
+}
+
+QStringList missing_pulse_names(const PulseMap &pulses, const QStringList &order)
+{
+    QStringList out;
+    for (const QString &n : order) {
+        const auto it = pulses.constFind(n);
+        if (it != pulses.constEnd() && needs_fetch(*it))
+            out.append(n);
+    }
+    return out;
+}
+
+QString find_by_old_name(const PulseMap &pulses, const QStringList &order, const QString &instrument_name)
+{
+    if (instrument_name.isEmpty())
+        return {};
+    for (const QString &n : order) {
+        const auto it = pulses.constFind(n);
+        if (it != pulses.constEnd() && it->old_name == instrument_name)
+            return n;
+    }
+    return {};
+}
+
+qsizetype match_saved_reply(const QList<SaveInFlight> &in_flight, const QString &reply_name)
+{
+    const std::string wanted = utf8(reply_name);
+    for (qsizetype i = 0; i < in_flight.size(); ++i) {
+        const DeviceMessage &sent = in_flight[i].sent;
+        if (sent.value("name", std::string()) == wanted ||
+            (sent.contains("new_name") && sent.value("new_name", std::string()) == wanted))
+            return i;
+    }
+    return -1;
+}
+
+bool settle_saved(PulseRecord &record, const DeviceMessage &sent, const QList<SaveInFlight> &later_in_flight)
+{
+    // A record whose steps are still to be fetched is not the one that was saved.
+    if (needs_fetch(record))
+        return false;
+    const DeviceMessage now = save_command(record)["pulse"];
+    bool clean = now == sent;
+    for (const SaveInFlight &later : later_in_flight)
+        if (later.record_name == record.name && later.sent != now)
+            clean = false;
+    if (clean) {
+        record.mark_clean();
+        return true;
+    }
+    // The instrument holds the pulse now, under the name this save gave it; what was changed here
+    // since stays to be saved.
+    const QString held = QString::fromStdString(sent.value("new_name", sent.value("name", std::string())));
+    record.loaded_from_device = true;
+    record.ever_saved_to_device = true;
+    record.is_new = false;
+    record.old_name = held == record.name ? QString() : held;
+    record.is_modified = true;
+    return false;
+}
+
+QHash<QString, QString> names_in_flight(const QList<SaveInFlight> &in_flight)
+{
+    QHash<QString, QString> out;
+    for (const SaveInFlight &s : in_flight) {
+        for (const char *member : {"name", "new_name"}) {
+            const QString n = QString::fromStdString(s.sent.value(member, std::string()));
+            if (!n.isEmpty() && !out.contains(n))
+                out.insert(n, s.record_name);
+        }
+    }
+    return out;
+}
+
+void rename_in_saves(QStringList &queue, QList<SaveInFlight> &in_flight, const QString &from, const QString &to)
+{
+    for (QString &n : queue)
+        if (n == from)
+            n = to;
+    for (SaveInFlight &s : in_flight)
+        if (s.record_name == from)
+            s.record_name = to;
+}
+
+void undo_local_rename(PulseMap &pulses, QStringList &order, const QString &current_name,
+                       const QString &instrument_name)
+{
+    if (!pulses.contains(current_name) || pulses.contains(instrument_name))
+        return;
+    PulseRecord r = pulses.take(current_name);
+    r.name = instrument_name;
+    r.old_name.clear();
+    pulses.insert(instrument_name, r);
+    const qsizetype pos = order.indexOf(current_name);
+    if (pos >= 0)
+        order[pos] = instrument_name;
+    else
+        order.append(instrument_name);
+}
+
+} // namespace pulse_sync
