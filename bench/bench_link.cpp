@@ -11,8 +11,8 @@
 #include <sys/resource.h>
 #include <thread>
 
-#include "comms/pseudo_terminal.h"
-#include "comms/usb_worker.h"
+#include "link/pseudo_terminal.h"
+#include "link/usb_worker.h"
 
 namespace {
 

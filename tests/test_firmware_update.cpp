@@ -11,15 +11,15 @@
 #include <QTranslator>
 #include <memory>
 
-#include "comms/firmware_update_target.h"
-#include "comms/serial_port_backend.h"
-#include "comms/usb_worker.h"
-#include "comms/volume_lister.h"
 #include "core/app_paths.h"
 #include "core/clock.h"
 #include "core/config_manager.h"
 #include "core/firmware_procedure.h"
 #include "fake_device_worker.h"
+#include "link/firmware_update_target.h"
+#include "link/serial_port_backend.h"
+#include "link/usb_worker.h"
+#include "link/volume_lister.h"
 #include "scripted_prompts.h"
 #include "ui/firmware_update_dialog.h"
 #include "ui/main_window.h"

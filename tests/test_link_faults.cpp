@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 
-#include "comms/usb_worker.h"
+#include "link/usb_worker.h"
 #include "link_harness.h"
 
 // The serial link against a misbehaving instrument, through a pseudo-terminal and the real

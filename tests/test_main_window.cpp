@@ -10,15 +10,15 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "comms/usb_worker.h"
 #include "core/app_paths.h"
 #include "diagnostic/diagnostic_window.h"
 #include "diagnostic/usb_connection_test.h"
+#include "link/device_worker_factory.h"
+#include "link/usb_worker.h"
 #include "link_harness.h"
 #include "main_window_fixture.h"
 #include "scripted_prompts.h"
 #include "stdout_capture.h"
-#include "ui/device_worker_factory.h"
 #include "ui/firmware_update_dialog.h"
 #include "ui/log_window.h"
 #include "ui/manage_pulses_window.h"

@@ -6,8 +6,8 @@
 #include <QTranslator>
 #include <QtTest>
 
-#include "comms/pulse_test_shim_worker.h"
 #include "core/config_manager.h"
+#include "link/pulse_test_shim_worker.h"
 #include "offline_config.h"
 #include "scripted_prompts.h"
 #include "ui/main_window.h"

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "comms/pulse_test_shim_worker.h"
+#include "link/pulse_test_shim_worker.h"
 
 // The simulator: what it reports at start, how it answers the pulse library commands, and in
 // which order the delayed replies arrive.

@@ -4,8 +4,8 @@
 #include <mutex>
 #include <thread>
 
-#include "comms/usb_worker.h"
 #include "core/wire_codec.h"
+#include "link/usb_worker.h"
 #include "link_harness.h"
 
 // The serial worker end to end: a pseudo-terminal announced with the instrument's ids is opened

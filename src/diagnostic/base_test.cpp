@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <cmath>
 
-#include "comms/device_worker.h"
+#include "link/device_worker.h"
 #include "ui/main_window.h"
 
 QString test_status_value(TestStatus status)

@@ -13,12 +13,12 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "comms/device_worker.h"
 #include "diagnostic/button_tests.h"
 #include "diagnostic/power_tests.h"
 #include "diagnostic/resistance_tests.h"
 #include "diagnostic/screen_tests.h"
 #include "diagnostic/usb_connection_test.h"
+#include "link/device_worker.h"
 #include "ui/main_window.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "comms/device_worker.h"
-#include "comms/firmware_update_target.h"
-#include "comms/usb_worker.h"
 #include "core/app_paths.h"
 #include "core/firmware_procedure.h"
 #include "core/version.h"
+#include "link/device_worker.h"
+#include "link/firmware_update_target.h"
+#include "link/usb_worker.h"
 #include "ui/main_window.h"
 #include "ui/user_prompts.h"
 

@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "comms/device_worker.h"
 #include "core/clock.h"
+#include "link/device_worker.h"
 
 namespace {
 const char *const LEVELS[] = {"Trace", "Debug", "Info", "Warning", "Error", "Critical"};

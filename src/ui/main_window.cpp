@@ -17,16 +17,16 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "comms/device_worker.h"
 #include "core/app_paths.h"
 #include "core/clock.h"
 #include "core/config_manager.h"
 #include "core/language.h"
 #include "diagnostic/diagnostic_window.h"
+#include "link/device_worker.h"
+#include "link/device_worker_factory.h"
 #include "ui/about_dialog.h"
 #include "ui/ahe_window.h"
 #include "ui/cycle_test_window.h"
-#include "ui/device_worker_factory.h"
 #include "ui/firmware_update_dialog.h"
 #include "ui/graph_widget.h"
 #include "ui/log_window.h"

@@ -16,9 +16,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "comms/device_worker.h"
 #include "core/pulse_files.h"
 #include "core/pulse_sync.h"
+#include "link/device_worker.h"
 #include "ui/main_window.h"
 #include "ui/step_editor.h"
 #include "ui/user_prompts.h"

@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "comms/device_worker.h"
 #include "core/config_manager.h"
+#include "link/device_worker.h"
 #include "ui/main_window.h"
 
 namespace {

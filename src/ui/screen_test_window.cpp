@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "comms/device_worker.h"
 #include "core/test_window_messages.h"
+#include "link/device_worker.h"
 #include "ui/main_window.h"
 
 namespace {

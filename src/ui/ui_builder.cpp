@@ -10,8 +10,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "comms/device_worker.h"
 #include "core/config_manager.h"
+#include "link/device_worker.h"
 #include "ui/ahe_window.h"
 #include "ui/cycle_test_window.h"
 #include "ui/graph_widget.h"

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "comms/device_worker.h"
+#include "link/device_worker.h"
 
 // A DeviceWorker that records what the program sends and lets a test inject what the instrument
 // would send. It never touches a port.

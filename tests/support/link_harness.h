@@ -9,8 +9,8 @@
 #include <mutex>
 #include <thread>
 
-#include "comms/pseudo_terminal.h"
-#include "comms/usb_worker.h"
+#include "link/pseudo_terminal.h"
+#include "link/usb_worker.h"
 
 // Playing the instrument for the serial link's tests: a pseudo-terminal whose slave side the real
 // QSerialPort code opens, and the test on the master side.

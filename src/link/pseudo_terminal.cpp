@@ -1,4 +1,4 @@
-#include "comms/pseudo_terminal.h"
+#include "link/pseudo_terminal.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "comms/volume_lister.h"
+#include "link/volume_lister.h"
 
 #include <QStorageInfo>
 

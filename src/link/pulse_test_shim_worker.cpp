@@ -1,4 +1,4 @@
-#include "comms/pulse_test_shim_worker.h"
+#include "link/pulse_test_shim_worker.h"
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "comms/serial_port_backend.h"
+#include "link/serial_port_backend.h"
 
 #include <QElapsedTimer>
 #include <QSerialPort>

@@ -5,9 +5,9 @@
 // perform_update) runs on the worker thread.
 #include <QThread>
 
-#include "comms/usb_worker.h"
 #include "core/app_paths.h"
 #include "core/firmware_procedure.h"
+#include "link/usb_worker.h"
 
 void UsbWorker::start_firmware_update()
 {

@@ -1,4 +1,4 @@
-#include "comms/usb_worker.h"
+#include "link/usb_worker.h"
 
 #include <QDir>
 #include <QMutexLocker>
@@ -7,8 +7,8 @@
 #include <deque>
 #include <thread>
 
-#include "comms/thread_checker.h"
 #include "core/device_log_file.h"
+#include "link/thread_checker.h"
 
 UsbWorker::UsbWorker(QObject *parent)
     : DeviceWorker(parent), backend_(std::make_unique<QtSerialPortBackend>()),

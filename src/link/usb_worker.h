@@ -8,11 +8,11 @@
 #include <memory>
 #include <mutex>
 
-#include "comms/device_worker.h"
-#include "comms/serial_port_backend.h"
-#include "comms/volume_lister.h"
 #include "core/send_queue.h"
 #include "core/wire_codec.h"
+#include "link/device_worker.h"
+#include "link/serial_port_backend.h"
+#include "link/volume_lister.h"
 
 class QThread;
 

@@ -1,10 +1,10 @@
-#include "ui/device_worker_factory.h"
+#include "link/device_worker_factory.h"
 
 #include <QString>
 #include <QtGlobal>
 
-#include "comms/pulse_test_shim_worker.h"
-#include "comms/usb_worker.h"
+#include "link/pulse_test_shim_worker.h"
+#include "link/usb_worker.h"
 
 bool pulse_shim_selected()
 {

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "comms/device_worker.h"
+#include "link/device_worker.h"
 
 // An in-memory stand-in for the instrument, chosen with VELORA_PULSE_SHIM=1: it reports itself
 // connected, shows the USB Mode screen, keeps a small pulse library and answers the pulse library
