@@ -3,7 +3,7 @@
 #include <random>
 #include <string>
 
-#include "ui/screen_frame.h"
+#include "mirror/screen_frame.h"
 
 namespace {
 std::string random_frame_hex()

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "ui/graph_widget.h"
+#include "measurement/graph_widget.h"
 
 namespace {
 DeviceMessage make_capture(const char *type, int samples, bool noise, unsigned seed)

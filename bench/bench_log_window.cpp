@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/device_message.h"
-#include "ui/log_window.h"
+#include "settings/log_window.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/fault_tooltips.h"
 #include "core/pulse_status_model.h"
 #include "core/py_format.h"
-#include "ui/pulse_status_controller.h"
+#include "pulses/pulse_status_controller.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include <QTranslator>
 #include <cstdio>
 
+#include "app/main_window.h"
 #include "core/config_manager.h"
 #include "link_harness.h"
-#include "ui/main_window.h"
 
 namespace {
 

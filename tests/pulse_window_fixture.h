@@ -8,13 +8,13 @@
 #include <QTranslator>
 #include <memory>
 
+#include "app/main_window.h"
 #include "core/config_manager.h"
 #include "fake_device_worker.h"
 #include "offline_config.h"
+#include "pulses/manage_pulses_window.h"
+#include "pulses/step_editor.h"
 #include "scripted_prompts.h"
-#include "ui/main_window.h"
-#include "ui/manage_pulses_window.h"
-#include "ui/step_editor.h"
 
 struct PulseWindowFixture
 {

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "core/app_paths.h"
-#include "ui/about_dialog.h"
+#include "settings/about_dialog.h"
 
 class TestAbout : public QObject
 {

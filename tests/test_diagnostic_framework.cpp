@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/number_text.h"
-#include "diagnostic/base_test.h"
+#include "diagnostics/base_test.h"
 
 namespace {
 // A minimal concrete test that records its hooks and exposes the protected operations.

@@ -9,17 +9,17 @@
 #include <QTranslator>
 #include <memory>
 
+#include "app/main_window.h"
 #include "core/app_paths.h"
 #include "core/clock.h"
 #include "core/config_manager.h"
-#include "diagnostic/button_tests.h"
-#include "diagnostic/diagnostic_window.h"
-#include "diagnostic/power_tests.h"
-#include "diagnostic/resistance_tests.h"
-#include "diagnostic/screen_tests.h"
-#include "diagnostic/usb_connection_test.h"
+#include "diagnostics/button_tests.h"
+#include "diagnostics/diagnostic_window.h"
+#include "diagnostics/power_tests.h"
+#include "diagnostics/resistance_tests.h"
+#include "diagnostics/screen_tests.h"
+#include "diagnostics/usb_connection_test.h"
 #include "fake_device_worker.h"
-#include "ui/main_window.h"
 
 namespace {
 const char *const STOP = R"({"pulse":{"action":"stop"}})";

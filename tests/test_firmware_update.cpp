@@ -11,6 +11,7 @@
 #include <QTranslator>
 #include <memory>
 
+#include "app/main_window.h"
 #include "core/app_paths.h"
 #include "core/clock.h"
 #include "core/config_manager.h"
@@ -21,8 +22,7 @@
 #include "link/usb_worker.h"
 #include "link/volume_lister.h"
 #include "scripted_prompts.h"
-#include "ui/firmware_update_dialog.h"
-#include "ui/main_window.h"
+#include "updates/firmware_update_dialog.h"
 
 namespace {
 const QString DOWNGRADE = "Downgrade not allowed. New version must be greater than current version.";

@@ -5,7 +5,7 @@
 
 #include "core/clock.h"
 #include "core/graph_support.h"
-#include "ui/graph_widget.h"
+#include "measurement/graph_widget.h"
 
 static QString U(const char16_t *text)
 {

@@ -9,7 +9,7 @@
 #include "core/app_paths.h"
 #include "core/config_manager.h"
 #include "core/language.h"
-#include "ui/language_dialog.h"
+#include "settings/language_dialog.h"
 
 namespace {
 std::optional<QString> opt(const QString &text)

@@ -12,7 +12,7 @@
 
 #include "core/clock.h"
 #include "fake_device_worker.h"
-#include "ui/log_window.h"
+#include "settings/log_window.h"
 
 class TestLogWindow : public QObject
 {

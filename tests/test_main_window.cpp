@@ -11,20 +11,20 @@
 #include <QVBoxLayout>
 
 #include "core/app_paths.h"
-#include "diagnostic/diagnostic_window.h"
-#include "diagnostic/usb_connection_test.h"
+#include "diagnostics/diagnostic_window.h"
+#include "diagnostics/usb_connection_test.h"
 #include "link/device_worker_factory.h"
 #include "link/usb_worker.h"
 #include "link_harness.h"
 #include "main_window_fixture.h"
+#include "mirror/screen_frame.h"
+#include "pulses/manage_pulses_window.h"
 #include "scripted_prompts.h"
+#include "settings/log_window.h"
+#include "settings/preferences_dialog.h"
 #include "stdout_capture.h"
-#include "ui/firmware_update_dialog.h"
-#include "ui/log_window.h"
-#include "ui/manage_pulses_window.h"
-#include "ui/preferences_dialog.h"
-#include "ui/screen_frame.h"
-#include "ui/window_placement.h"
+#include "updates/firmware_update_dialog.h"
+#include "widgets/window_placement.h"
 
 namespace {
 // The text a label presents, as Qt's accessibility layer reads it off the label: markup the label

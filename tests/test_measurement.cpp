@@ -4,10 +4,10 @@
 #include <QTest>
 #include <QTranslator>
 
+#include "app/main_window.h"
 #include "core/config_manager.h"
 #include "fake_device_worker.h"
-#include "ui/main_window.h"
-#include "ui/measurement_panel.h"
+#include "measurement/measurement_panel.h"
 
 static QString U(const char16_t *text)
 {

@@ -12,11 +12,11 @@
 #include <QTranslator>
 #include <memory>
 
+#include "app/main_window.h"
 #include "core/clock.h"
 #include "core/config_manager.h"
 #include "fake_device_worker.h"
-#include "ui/main_window.h"
-#include "ui/preferences_dialog.h"
+#include "settings/preferences_dialog.h"
 
 namespace {
 // A main window on a private config; the software check is already done today, so it stays

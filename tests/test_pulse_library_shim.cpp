@@ -6,13 +6,13 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include "app/main_window.h"
 #include "core/config_manager.h"
 #include "link/pulse_test_shim_worker.h"
 #include "offline_config.h"
+#include "pulses/manage_pulses_window.h"
+#include "pulses/step_editor.h"
 #include "scripted_prompts.h"
-#include "ui/main_window.h"
-#include "ui/manage_pulses_window.h"
-#include "ui/step_editor.h"
 
 // The pulse library window against the in-memory instrument, end to end through the real window.
 class TestPulseLibraryShim : public QObject

@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "app/main_window.h"
 #include "core/config_manager.h"
 #include "fake_device_worker.h"
-#include "ui/main_window.h"
-#include "ui/pulse_status_controller.h"
+#include "pulses/pulse_status_controller.h"
 
 namespace {
 

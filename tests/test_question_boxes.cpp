@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "pulse_window_fixture.h"
-#include "ui/software_update_dialog.h"
+#include "updates/software_update_dialog.h"
 
 // The program's questions shown as real message boxes, answered the way a user leaves a box
 // without choosing: Escape, or the window's close button. Each must give its rejecting answer.

@@ -7,12 +7,12 @@
 #include <QTest>
 #include <QTranslator>
 
+#include "app/main_window.h"
 #include "core/config_manager.h"
 #include "core/data_saving.h"
 #include "fake_device_worker.h"
+#include "measurement/graph_widget.h"
 #include "scripted_prompts.h"
-#include "ui/graph_widget.h"
-#include "ui/main_window.h"
 
 static void touch(const QString &path)
 {

@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "main_window_fixture.h"
+#include "measurement/graph_widget.h"
+#include "mirror/screen_frame.h"
 #include "stdout_capture.h"
-#include "ui/graph_widget.h"
-#include "ui/screen_frame.h"
 
 namespace {
 // A frame text with the given bytes set and all others zero.

@@ -2,9 +2,9 @@
 #include <QTest>
 #include <QTranslator>
 
+#include "app/main_window.h"
 #include "core/config_manager.h"
 #include "fake_device_worker.h"
-#include "ui/main_window.h"
 
 class TestSmoke : public QObject
 {

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/main_window.h"
 #include "core/clock.h"
 #include "core/config_manager.h"
 #include "core/installer_check.h"
@@ -27,11 +28,10 @@
 #include "offline_config.h"
 #include "scripted_prompts.h"
 #include "stdout_capture.h"
-#include "ui/download_thread.h"
-#include "ui/main_window.h"
-#include "ui/software_update_dialog.h"
-#include "ui/update_check_thread.h"
-#include "ui/update_settings.h"
+#include "updates/download_thread.h"
+#include "updates/software_update_dialog.h"
+#include "updates/update_check_thread.h"
+#include "updates/update_settings.h"
 
 namespace {
 void write_file(const QString &path, const QByteArray &content)

@@ -6,7 +6,7 @@
 #include <QSpinBox>
 #include <QtTest>
 
-#include "ui/step_editor.h"
+#include "pulses/step_editor.h"
 
 class TestStepEditor : public QObject
 {

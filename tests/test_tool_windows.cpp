@@ -7,13 +7,13 @@
 #include <QTranslator>
 #include <memory>
 
+#include "app/main_window.h"
 #include "core/config_manager.h"
 #include "fake_device_worker.h"
 #include "offline_config.h"
-#include "ui/ahe_window.h"
-#include "ui/cycle_test_window.h"
-#include "ui/main_window.h"
-#include "ui/manage_pulses_window.h"
+#include "pulses/manage_pulses_window.h"
+#include "tools/ahe_window.h"
+#include "tools/cycle_test_window.h"
 
 namespace {
 const char *const STOP_COMMAND = R"({"pulse":{"action":"stop"}})";

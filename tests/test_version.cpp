@@ -1,7 +1,7 @@
 #include <QTest>
 
+#include "app/main_window.h"
 #include "core/version.h"
-#include "ui/main_window.h"
 
 class TestVersion : public QObject
 {

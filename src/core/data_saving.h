@@ -8,7 +8,7 @@
 
 // File rules of saving: name cleaning, the numbering scan, and writers that never leave a
 // half-written file in place of an earlier one (everything goes through QSaveFile). Images are
-// written by ui/image_saving on top of save_whole_file.
+// written by measurement/image_saving on top of save_whole_file.
 
 // "Cycle Test" -> "Cycle_Test"; may give an empty text.
 QString sanitize_file_stem(const QString &text);

@@ -6,7 +6,7 @@
 
 // The instrument's 128 x 64 monochrome screen arrives as 2048 hexadecimal digits: 8 pages of 128
 // column bytes, bit 0 the top row of the page. This unit turns the text into those bytes;
-// ui/screen_frame draws them.
+// mirror/screen_frame draws them.
 
 constexpr int SCREEN_WIDTH = 128;
 constexpr int SCREEN_HEIGHT = 64;

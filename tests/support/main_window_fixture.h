@@ -6,11 +6,11 @@
 #include <QTranslator>
 #include <memory>
 
+#include "app/main_window.h"
 #include "core/clock.h"
 #include "core/config_manager.h"
 #include "fake_device_worker.h"
 #include "offline_config.h"
-#include "ui/main_window.h"
 
 // A main window on a fake worker, with its configuration in a temporary folder and a clock the
 // test moves by hand.

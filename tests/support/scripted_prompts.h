@@ -3,7 +3,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "ui/user_prompts.h"
+#include "widgets/user_prompts.h"
 
 // Answers every message box and file dialog at once from queued answers, and records what was
 // shown. Installed for the lifetime of the object.

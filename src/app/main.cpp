@@ -1,0 +1,108 @@
+#include <QApplication>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTranslator>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "app/main_window.h"
+#include "core/config_manager.h"
+#include "core/device_message.h"
+#include "core/language.h"
+#include "settings/language_dialog.h"
+
+namespace {
+// SIGINT may arrive at any instruction; the handler only writes one byte to a socket, and the
+// event loop turns that byte into the close-and-quit below (the classic self-pipe pattern).
+int interrupt_fds[2] = {-1, -1};
+
+extern "C" void on_interrupt_signal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(interrupt_fds[0], &byte, 1);
+}
+
+int run(int argc, char **argv)
+{
+    qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
+    // Qt 6 always scales for high DPI; the attributes remain for the platforms that read them.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+    QT_WARNING_POP
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Marrowfell"));
+    QApplication::setApplicationName(QStringLiteral("Velora II"));
+    register_device_message_metatype();
+
+    ConfigManager config_manager;
+
+    LanguageSources language_sources;
+    language_sources.ask_user = ask_language_in_dialog;
+    const std::optional<QString> language = _select_initial_language(&config_manager, language_sources);
+    if (!language)
+        return 0;
+
+    QTranslator translator;
+    if (*language != QStringLiteral("en") && load_translation(&translator, *language, false))
+        QApplication::installTranslator(&translator);
+
+    MainWindow window(&app, &translator, &config_manager);
+    window.show();
+
+    struct sigaction previous
+    {
+    };
+    bool handler_installed = false;
+    QSocketNotifier *notifier = nullptr;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, interrupt_fds) == 0) {
+        notifier = new QSocketNotifier(interrupt_fds[1], QSocketNotifier::Read, &app);
+        QPointer<MainWindow> window_ptr(&window);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [window_ptr, notifier] {
+            char byte = 0;
+            [[maybe_unused]] const auto got = ::read(interrupt_fds[1], &byte, 1);
+            // Closing asks about unsaved pulses; when the user keeps the window, the program
+            // goes on, and a further interrupt asks again.
+            if (window_ptr && window_ptr->isVisible() && !window_ptr->close())
+                return;
+            notifier->setEnabled(false);
+            QApplication::quit();
+        });
+        struct sigaction action
+        {
+        };
+        action.sa_handler = on_interrupt_signal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        handler_installed = ::sigaction(SIGINT, &action, &previous) == 0;
+    }
+
+    const int status = app.exec();
+
+    if (handler_installed)
+        ::sigaction(SIGINT, &previous, nullptr);
+    delete notifier;
+    for (int &fd : interrupt_fds)
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    return status;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::exception &error) {
+        // No configuration folder (or another start-up failure): say why and fail.
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QPointer>
+
+#include "diagnostics/base_test.h"
+
+class QTimer;
+
+// Asks the instrument for a resistance reading once a second and judges the first reading of a
+// connected load against the nominal value of the reference resistor.
+class BaseResistanceTest : public DiagnosticTest
+{
+    Q_OBJECT
+public:
+    using DiagnosticTest::DiagnosticTest;
+
+    std::optional<double> timeout_s() const override { return 3.0; }
+    bool auto_start() const override { return false; }
+    virtual double _target_ohms() const { return 0.1; }
+    double _tolerance_pct() const { return 1.0; }
+
+    void render(QVBoxLayout *layout) override;
+    void clear_widget_refs() override;
+    void on_usb_data(const DeviceMessage &message) override;
+
+    // The rule on its own: within tolerance when |reading − nominal| ≤ nominal × tolerance ÷ 100,
+    // all in double precision (so a reading written exactly at the decimal bound may fail).
+    static bool within_tolerance(double reading, double target_ohms, double tolerance_pct);
+
+    static constexpr int POLL_INTERVAL_MS = 1000;
+
+protected:
+    void _on_start() override;
+    void _on_cancel() override;
+    void _on_reset() override;
+    void _on_timed_out() override;
+
+private:
+    void _request_measurement();
+    void _set_text(const QString &text);
+
+    QPointer<QLabel> _lbl_status;
+};
+
+class Resistance005Test : public BaseResistanceTest
+{
+public:
+    using BaseResistanceTest::BaseResistanceTest;
+    const char *name() const override { return QT_TRANSLATE_NOOP("DiagnosticTest", "0.05 Ω"); }
+    double _target_ohms() const override { return 0.05; }
+};
+
+class Resistance010Test : public BaseResistanceTest
+{
+public:
+    using BaseResistanceTest::BaseResistanceTest;
+    const char *name() const override { return QT_TRANSLATE_NOOP("DiagnosticTest", "0.1 Ω"); }
+    double _target_ohms() const override { return 0.1; }
+};
+
+class Resistance050Test : public BaseResistanceTest
+{
+public:
+    using BaseResistanceTest::BaseResistanceTest;
+    const char *name() const override { return QT_TRANSLATE_NOOP("DiagnosticTest", "0.5 Ω"); }
+    double _target_ohms() const override { return 0.5; }
+};
+
+class Resistance100Test : public BaseResistanceTest
+{
+public:
+    using BaseResistanceTest::BaseResistanceTest;
+    const char *name() const override { return QT_TRANSLATE_NOOP("DiagnosticTest", "1 Ω"); }
+    double _target_ohms() const override { return 1.0; }
+};
+
+class Resistance400Test : public BaseResistanceTest
+{
+public:
+    using BaseResistanceTest::BaseResistanceTest;
+    const char *name() const override { return QT_TRANSLATE_NOOP("DiagnosticTest", "4 Ω"); }
+    double _target_ohms() const override { return 4.0; }
+};
+
+class Resistance800Test : public BaseResistanceTest
+{
+public:
+    using BaseResistanceTest::BaseResistanceTest;
+    const char *name() const override { return QT_TRANSLATE_NOOP("DiagnosticTest", "8 Ω"); }
+    double _target_ohms() const override { return 8.0; }
+};

@@ -1,0 +1,196 @@
+#include "settings/log_window.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "core/clock.h"
+#include "link/device_worker.h"
+
+namespace {
+const char *const LEVELS[] = {"Trace", "Debug", "Info", "Warning", "Error", "Critical"};
+
+// "info" reads Info, "very high" reads Very High.
+QString title_case(const QString &text)
+{
+    QString out = text.toLower();
+    bool at_word_start = true;
+    for (QChar &c : out) {
+        if (c.isSpace()) {
+            at_word_start = true;
+        } else if (at_word_start) {
+            c = c.toUpper();
+            at_word_start = false;
+        }
+    }
+    return out;
+}
+
+// At most n characters of the text, never half of a surrogate pair.
+QString head(const QString &text, qsizetype n)
+{
+    if (text.size() <= n)
+        return text;
+    if (n > 0 && text.at(n - 1).isHighSurrogate())
+        --n;
+    return text.left(n);
+}
+
+// Each entry is one block of the view, so the view's block limit counts entries: the entry's own
+// line breaks become line separators, which break the line without starting a block.
+QString as_one_block(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == QChar::ParagraphSeparator)
+            c = QChar::LineSeparator;
+        else if (u == 0xFDD0 || u == 0xFDD1) // the text document's own frame marks
+            c = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+} // namespace
+
+LogWindow::LogWindow(QWidget *parent, DeviceWorker *worker) : QMainWindow(parent, Qt::Window), worker(worker)
+{
+    resize(600, 400);
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    auto *top = new QHBoxLayout;
+    layout->addLayout(top);
+
+    lbl_log_level = new QLabel(central);
+    combo_level = new QComboBox(central);
+    for (const char *level : LEVELS)
+        combo_level->addItem(QString::fromLatin1(level)); // level names stay untranslated
+    combo_level->setCurrentIndex(0);
+    btn_update_level = new QPushButton(central);
+    lbl_current_level = new QLabel(central);
+    lbl_current_level->setTextFormat(Qt::PlainText); // the level as the instrument names it
+    btn_clear = new QPushButton(central);
+    btn_pause = new QPushButton(central);
+    btn_pause->setCheckable(true);
+    btn_pause->setStyleSheet(QStringLiteral("QPushButton:checked { background-color: red; color: white; }"));
+
+    top->addWidget(lbl_log_level);
+    top->addWidget(combo_level);
+    top->addWidget(btn_update_level);
+    top->addWidget(lbl_current_level);
+    top->addStretch();
+    top->addWidget(btn_clear);
+    top->addWidget(btn_pause);
+
+    text_view = new QPlainTextEdit(central);
+    text_view->setReadOnly(true);
+    text_view->setMaximumBlockCount(MAX_ENTRIES);
+    view_refresh_ = new QTimer(this);
+    view_refresh_->setSingleShot(true);
+    view_refresh_->setInterval(0);
+    connect(view_refresh_, &QTimer::timeout, this, &LogWindow::_show_new_entries);
+    layout->addWidget(text_view);
+    setCentralWidget(central);
+
+    connect(btn_update_level, &QPushButton::clicked, this, &LogWindow::update_log_level);
+    connect(btn_clear, &QPushButton::clicked, this, &LogWindow::clear_logs);
+    connect(btn_pause, &QPushButton::toggled, this, &LogWindow::toggle_pause);
+
+    retranslate_ui();
+    get_log_level();
+}
+
+void LogWindow::retranslate_ui()
+{
+    setWindowTitle(tr("Log Window"));
+    lbl_log_level->setText(tr("Log Level") + QStringLiteral(":"));
+    btn_update_level->setText(tr("Update Level"));
+    btn_clear->setText(tr("Clear"));
+    btn_pause->setText(paused ? tr("Paused") : tr("Running"));
+    _show_current_level();
+}
+
+void LogWindow::add_log_message(const QString &level, const QString &message)
+{
+    if (paused)
+        return;
+    // Milliseconds are truncated, never rounded up into the next second.
+    const auto msecs = static_cast<qint64>(std::floor(clock_source::wall_seconds() * 1000.0));
+    const QString stamp =
+        QDateTime::fromMSecsSinceEpoch(msecs).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    // Only the start of a long level or message is looked at: a burst of megabyte entries costs the
+    // window little more than short ones, and log.txt keeps them whole.
+    QString entry = stamp + QLatin1Char(' ') + head(level, MAX_ENTRY_CHARS + 1).toUpper() + QLatin1Char(' ') +
+                    head(message, MAX_ENTRY_CHARS + 1);
+    if (entry.size() > MAX_ENTRY_CHARS)
+        entry = head(entry, MAX_ENTRY_CHARS) + QStringLiteral(" … ") + tr("(shortened; the whole entry is in log.txt)");
+    messages.append(entry);
+    while (messages.size() > MAX_ENTRIES)
+        messages.removeFirst();
+    // The view catches up once the entries that have arrived together are in: laying out a long
+    // entry is the costly part, and of a burst only the last MAX_ENTRIES would stay in view.
+    ++unshown_;
+    if (!view_refresh_->isActive())
+        view_refresh_->start();
+}
+
+void LogWindow::_show_new_entries()
+{
+    const qsizetype fresh = std::min(unshown_, messages.size());
+    unshown_ = 0;
+    if (fresh == 0)
+        return;
+    if (fresh == messages.size())
+        text_view->clear(); // everything shown before has scrolled out
+    // Appended, not rebuilt: the view drops its oldest block itself once it holds MAX_ENTRIES.
+    for (qsizetype i = messages.size() - fresh; i < messages.size(); ++i)
+        text_view->appendPlainText(as_one_block(messages.at(i)));
+    text_view->verticalScrollBar()->setValue(text_view->verticalScrollBar()->maximum());
+}
+
+void LogWindow::update_current_level(const QString &level)
+{
+    current_level = level;
+    _show_current_level();
+}
+
+void LogWindow::_show_current_level()
+{
+    const QString shown = current_level.isEmpty() ? QStringLiteral("-") : title_case(current_level);
+    lbl_current_level->setText(tr("Current") + QStringLiteral(": ") + shown);
+}
+
+void LogWindow::get_log_level()
+{
+    if (worker)
+        worker->send_command(DeviceMessage{{"settings", "logging_level"}});
+}
+
+void LogWindow::update_log_level()
+{
+    if (!worker)
+        return;
+    DeviceMessage settings = DeviceMessage::object();
+    settings["logging_level"] = combo_level->currentText().toLower().toStdString();
+    worker->send_command(DeviceMessage{{"settings", settings}});
+}
+
+void LogWindow::toggle_pause()
+{
+    paused = btn_pause->isChecked();
+    btn_pause->setText(paused ? tr("Paused") : tr("Running"));
+}
+
+void LogWindow::clear_logs()
+{
+    messages.clear();
+    unshown_ = 0;
+    text_view->clear();
+}

@@ -1,0 +1,130 @@
+#include "updates/download_thread.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QTimer>
+
+#include "updates/update_settings.h"
+
+DownloadThread::DownloadThread(const QString &url, const QString &destination, qint64 max_bytes, QObject *parent)
+    : QThread(parent), url(url), destination(destination), max_bytes(max_bytes)
+{
+}
+
+DownloadThread::~DownloadThread()
+{
+    requestInterruption();
+    wait();
+}
+
+QString DownloadThread::too_large_text() const
+{
+    constexpr qint64 kMiB = 1024 * 1024;
+    if (max_bytes >= kMiB)
+        return tr("the file is larger than %1 MiB").arg(max_bytes / kMiB);
+    return tr("the file is larger than %1 KiB").arg(max_bytes / 1024);
+}
+
+void DownloadThread::run()
+{
+    exceeded_limit_ = false;
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.get(update_settings::request(url, STALL_LIMIT_MS));
+    // Without a bound, the network thread keeps reading a server that never stops faster than
+    // this thread takes it; it then never sees the abort, outlives the manager, and leaks.
+    reply->setReadBufferSize(kReadBufferBytes);
+
+    // Written to a temporary name and renamed at the end, so a failed download never leaves a
+    // half file under the installer's name.
+    QSaveFile file(destination);
+    QString failure;
+    if (!file.open(QIODevice::WriteOnly))
+        failure = file.errorString();
+
+    qint64 content_length = -1;
+    qint64 written = 0;
+    bool headers_seen = false;
+    QEventLoop loop;
+
+    auto take_headers = [&] {
+        if (headers_seen)
+            return;
+        headers_seen = true;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status >= 400) {
+            failure = QStringLiteral("HTTP %1 %2")
+                          .arg(status)
+                          .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+            reply->abort();
+            return;
+        }
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > 0)
+            content_length = length.toLongLong();
+        if (content_length > max_bytes) {
+            exceeded_limit_ = true;
+            failure = too_large_text();
+            reply->abort();
+        }
+    };
+    auto take_body = [&] {
+        take_headers();
+        while (failure.isEmpty() && reply->bytesAvailable() > 0) {
+            const QByteArray chunk = reply->read(CHUNK_BYTES);
+            // A server may send more than it declared, or declare nothing and never stop.
+            if (written + chunk.size() > max_bytes) {
+                exceeded_limit_ = true;
+                failure = too_large_text();
+                reply->abort();
+                return;
+            }
+            if (file.write(chunk) != chunk.size()) {
+                failure = file.errorString();
+                reply->abort();
+                return;
+            }
+            written += chunk.size();
+            if (content_length > 0)
+                Q_EMIT progress(static_cast<int>(std::min<qint64>(100, written * 100 / content_length)));
+        }
+    };
+    if (failure.isEmpty()) {
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+            if (!reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())
+                take_headers();
+        });
+        QObject::connect(reply, &QNetworkReply::readyRead, &loop, take_body);
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer interruption_poll;
+        QObject::connect(&interruption_poll, &QTimer::timeout, &loop, [this, reply] {
+            if (isInterruptionRequested())
+                reply->abort();
+        });
+        interruption_poll.start(100);
+        if (!reply->isFinished())
+            loop.exec();
+        if (failure.isEmpty())
+            take_body();
+    } else {
+        reply->abort();
+    }
+
+    if (failure.isEmpty() && reply->error() != QNetworkReply::NoError)
+        failure = reply->errorString();
+    if (failure.isEmpty() && content_length > 0 && written != content_length)
+        failure = QStringLiteral("incomplete download (%1 of %2 bytes)").arg(written).arg(content_length);
+    delete reply;
+    if (failure.isEmpty() && !file.commit())
+        failure = file.errorString();
+    if (!failure.isEmpty()) {
+        file.cancelWriting();
+        Q_EMIT error(failure);
+        return;
+    }
+    if (content_length <= 0)
+        Q_EMIT progress(100);
+    Q_EMIT finished(destination);
+}

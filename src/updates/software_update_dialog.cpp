@@ -1,0 +1,257 @@
+#include "updates/software_update_dialog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/installer_check.h"
+#include "core/minisign_verify.h"
+#include "updates/download_thread.h"
+#include "widgets/user_prompts.h"
+
+namespace {
+QString text_of(const DeviceMessage &info, const char *key)
+{
+    if (!info.is_object() || !info.contains(key) || !info[key].is_string())
+        return {};
+    return QString::fromStdString(info[key].get<std::string>());
+}
+} // namespace
+
+// The freedesktop way to open a file with the program the desktop has chosen for its type; for a
+// Debian package that is the desktop's package installer (GNOME Software, Discover, GDebi, ...),
+// which shows what will change and asks for the administrator's password itself. Qt's own
+// QDesktopServices does the same through xdg-open on a desktop, but not under every platform
+// plugin (the offscreen one refuses), so the program calls it directly.
+std::function<bool(const QString &, QString *)> SoftwareUpdateDialog::open_package = [](const QString &package,
+                                                                                        QString *error) {
+    QProcess process;
+    process.setProgram(QStringLiteral("xdg-open"));
+    process.setArguments({package});
+    if (process.startDetached())
+        return true;
+    if (error)
+        *error = tr("the package could not be handed to the desktop's package installer: ") + process.errorString();
+    return false;
+};
+
+std::function<void(int)> SoftwareUpdateDialog::exit_application = [](int status) { QCoreApplication::exit(status); };
+
+SoftwareUpdateDialog::SoftwareUpdateDialog(QWidget *parent, const QString &current_version,
+                                           const DeviceMessage &new_version_info, const QString &channel_url,
+                                           const QString &publisher_key)
+    : QDialog(parent), current_version(current_version), new_version_info(new_version_info), channel_url(channel_url),
+      publisher_key(publisher_key)
+{
+    setWindowTitle(tr("Software Update Available"));
+    setModal(true);
+    resize(400, 200);
+    auto *layout = new QVBoxLayout(this);
+
+    auto *intro = new QLabel(tr("A new version of the software is available."), this);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+
+    auto *versions = new QLabel(tr("Current Version") + QStringLiteral(": ") + current_version + QStringLiteral("\n") +
+                                    tr("New Version") + QStringLiteral(": ") + text_of(new_version_info, "version"),
+                                this);
+    versions->setTextFormat(Qt::PlainText);
+    layout->addWidget(versions);
+
+    if (new_version_info.is_object() && new_version_info.contains("release_notes")) {
+        const DeviceMessage &notes = new_version_info["release_notes"];
+        const QString notes_text =
+            notes.is_string() ? QString::fromStdString(notes.get<std::string>()) : QString::fromStdString(notes.dump());
+        // Server text is shown as plain text, never interpreted as markup.
+        lbl_release_notes = new QLabel(tr("Release Notes") + QStringLiteral(":\n") + notes_text, this);
+        lbl_release_notes->setTextFormat(Qt::PlainText);
+        lbl_release_notes->setWordWrap(true);
+        layout->addWidget(lbl_release_notes);
+    }
+
+    progress_bar = new QProgressBar(this);
+    progress_bar->setRange(0, 100);
+    progress_bar->hide();
+    layout->addWidget(progress_bar);
+
+    btn_update = new QPushButton(tr("Download and Install"), this);
+    btn_cancel = new QPushButton(tr("Cancel"), this);
+    layout->addWidget(btn_update);
+    layout->addWidget(btn_cancel);
+    connect(btn_update, &QPushButton::clicked, this, &SoftwareUpdateDialog::start_download);
+    connect(btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+SoftwareUpdateDialog::~SoftwareUpdateDialog()
+{
+    // The thread's destructor (a child of this dialog) interrupts and waits for it.
+}
+
+QString SoftwareUpdateDialog::safe_file_name(const QString &file_name)
+{
+    const QString name = QFileInfo(file_name).fileName();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return {};
+    return name;
+}
+
+void SoftwareUpdateDialog::_replace_download_thread(DownloadThread *thread)
+{
+    if (download_thread && download_thread->isFinished())
+        download_thread->deleteLater();
+    download_thread = thread;
+}
+
+void SoftwareUpdateDialog::start_download()
+{
+    btn_update->setEnabled(false);
+    btn_cancel->setEnabled(false);
+    progress_bar->setValue(0);
+    progress_bar->show();
+
+    const QString file_name = text_of(new_version_info, "file_name");
+    const QString local_name = safe_file_name(file_name);
+    if (file_name.isEmpty() || local_name.isEmpty()) {
+        prompts().critical(this, tr("Error"), tr("Update file name not found in version info."));
+        reject();
+        return;
+    }
+    // A folder only this user can enter, so nobody can plant a file or link under the
+    // installer's name before it is written, checked and started.
+    if (!download_dir || !download_dir->isValid()) {
+        download_dir =
+            std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("velora-ii-update-XXXXXX")));
+        if (!download_dir->isValid()) {
+            handle_error(download_dir->errorString());
+            return;
+        }
+        QFile::setPermissions(download_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QString destination = QDir(download_dir->path()).filePath(local_name);
+    auto *thread = new DownloadThread(channel_url + file_name, destination, max_installer_bytes_, this);
+    connect(thread, &DownloadThread::progress, this, &SoftwareUpdateDialog::update_progress);
+    connect(thread, qOverload<const QString &>(&DownloadThread::finished), this,
+            &SoftwareUpdateDialog::_fetch_signature);
+    connect(thread, &DownloadThread::error, this, &SoftwareUpdateDialog::handle_error);
+    _replace_download_thread(thread);
+    thread->start();
+}
+
+void SoftwareUpdateDialog::update_progress(int percent)
+{
+    progress_bar->setValue(percent);
+}
+
+void SoftwareUpdateDialog::set_download_limits(qint64 installer_bytes, qint64 signature_bytes)
+{
+    max_installer_bytes_ = installer_bytes;
+    max_signature_bytes_ = signature_bytes;
+}
+
+// The signature sits beside the installer on the server. A missing or oversized signature is not
+// a download failure: the installer is then refused when it would be installed.
+void SoftwareUpdateDialog::_fetch_signature(const QString &installer_path)
+{
+    const QString file_name = text_of(new_version_info, "file_name");
+    const QString signature_path = installer_path + QStringLiteral(".minisig");
+    QFile::remove(signature_path);
+    signature_failure_.clear();
+    auto *thread = new DownloadThread(channel_url + file_name + QStringLiteral(".minisig"), signature_path,
+                                      max_signature_bytes_, this);
+    connect(thread, qOverload<const QString &>(&DownloadThread::finished), this,
+            [this, installer_path] { install_update(installer_path); });
+    connect(thread, &DownloadThread::error, this, [this, thread, installer_path] {
+        if (thread->exceeded_limit())
+            signature_failure_ = tr("the signature file is larger than %1 KiB").arg(max_signature_bytes_ / 1024);
+        install_update(installer_path);
+    });
+    _replace_download_thread(thread);
+    thread->start();
+}
+
+QString SoftwareUpdateDialog::_refusal_reason(const QString &path) const
+{
+    QFile signature_file(path + QStringLiteral(".minisig"));
+    if (!signature_file.open(QIODevice::ReadOnly))
+        return signature_failure_.isEmpty() ? tr("the signature file is missing") : signature_failure_;
+    const QByteArray signature = signature_file.read(kMaxSignatureBytes + 1);
+    const minisign::Result verified = minisign::verify_file(path, signature, publisher_key);
+    if (!verified.ok)
+        return verified.error;
+    // A valid signature only proves that the publisher once signed this file; its trusted
+    // comment says which release it is, so an old or another channel's package cannot be passed
+    // off as the offered one.
+    switch (installer_check::check_release(verified.trusted_comment, QFileInfo(path).fileName(),
+                                           text_of(new_version_info, "version"), current_version)) {
+    case installer_check::Release::Matches:
+        break;
+    case installer_check::Release::Unnamed:
+        return tr("the signature does not name the file and version it was made for");
+    case installer_check::Release::OtherFile:
+        return tr("the signature was made for another file");
+    case installer_check::Release::OtherVersion:
+        return tr("the signature was made for another version");
+    case installer_check::Release::NotNewer:
+        return tr("the offered version is not newer than the running one");
+    }
+    if (!installer_check::is_debian_package(path))
+        return tr("the downloaded file is not a Debian package");
+    return {};
+}
+
+// A refused download is deleted at once, so nobody installs it by hand by mistake.
+void SoftwareUpdateDialog::_discard_download()
+{
+    if (!download_dir)
+        return;
+    download_dir->setAutoRemove(true);
+    download_dir.reset();
+}
+
+void SoftwareUpdateDialog::install_update(const QString &path)
+{
+    progress_bar->setValue(100);
+    const auto answer =
+        prompts().question(this, tr("Download Complete"), tr("The update has been downloaded. Install now?"),
+                           QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes) {
+        // The user may still want the file; it stays where it was downloaded.
+        if (download_dir)
+            download_dir->setAutoRemove(false);
+        reject();
+        return;
+    }
+    auto refuse = [this](const QString &reason) {
+        _discard_download();
+        prompts().critical(this, tr("Error"), tr("Failed to start installer: ") + reason);
+        reject();
+    };
+    const QString refusal = _refusal_reason(path);
+    if (!refusal.isEmpty()) {
+        refuse(refusal);
+        return;
+    }
+    // The package installer reads the file after we exit; its folder must outlive this dialog.
+    if (download_dir)
+        download_dir->setAutoRemove(false);
+    QString open_error;
+    if (!open_package(path, &open_error)) {
+        refuse(open_error);
+        return;
+    }
+    exit_application(0);
+}
+
+void SoftwareUpdateDialog::handle_error(const QString &message)
+{
+    prompts().critical(this, tr("Download Error"), tr("Failed to download update: ") + message);
+    btn_update->setEnabled(true);
+    btn_cancel->setEnabled(true);
+    progress_bar->hide();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "core/device_message.h"
+#include "updates/update_settings.h"
+
+class DownloadThread;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// Offers a newer version of the program and downloads its package into a private folder. The
+// package is handed to the desktop's package installer only when its minisign signature, made
+// with the publisher key, names this very file and the offered version, that version is newer
+// than the running one, and the file is a Debian package; otherwise it is deleted. Nothing
+// downloaded is ever executed by the program itself.
+class SoftwareUpdateDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    SoftwareUpdateDialog(QWidget *parent, const QString &current_version, const DeviceMessage &new_version_info,
+                         const QString &channel_url,
+                         const QString &publisher_key = update_settings::DEFAULT_PUBLIC_KEY);
+    ~SoftwareUpdateDialog() override;
+
+    void start_download();
+    void update_progress(int percent);
+    void install_update(const QString &path);
+    void handle_error(const QString &message);
+
+    // The final component of a server-given file name; empty when it names no file.
+    static QString safe_file_name(const QString &file_name);
+
+    static constexpr qint64 kMaxInstallerBytes = 512 * 1024 * 1024;
+    static constexpr qint64 kMaxSignatureBytes = 64 * 1024;
+    // Tests use small limits rather than serving half a gigabyte.
+    void set_download_limits(qint64 installer_bytes, qint64 signature_bytes);
+
+    // Seams: how a verified package reaches the system's installer and how the program then
+    // ends. Tests replace them so nothing is opened and nothing exits; the real forms run
+    // `xdg-open` on the package, detached, and quit with status 0.
+    static std::function<bool(const QString &package, QString *error)> open_package;
+    static std::function<void(int status)> exit_application;
+
+    QString current_version;
+    DeviceMessage new_version_info;
+    QString channel_url;
+    QString publisher_key;
+    QPointer<DownloadThread> download_thread;
+    QProgressBar *progress_bar = nullptr;
+    QPushButton *btn_update = nullptr;
+    QPushButton *btn_cancel = nullptr;
+    QLabel *lbl_release_notes = nullptr;
+
+private:
+    void _fetch_signature(const QString &installer_path);
+    void _replace_download_thread(DownloadThread *thread);
+    // Why the package must not be installed; empty when it may.
+    QString _refusal_reason(const QString &path) const;
+    void _discard_download();
+    std::unique_ptr<QTemporaryDir> download_dir;
+    qint64 max_installer_bytes_ = kMaxInstallerBytes;
+    qint64 max_signature_bytes_ = kMaxSignatureBytes;
+    QString signature_failure_; // why the signature could not be fetched, when that says more than "missing"
+};

@@ -1,0 +1,73 @@
+#include "updates/update_check_thread.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include "core/json_input.h"
+#include "core/version.h"
+#include "updates/update_settings.h"
+
+UpdateCheckThread::UpdateCheckThread(const QString &version_url, const QString &channel_url,
+                                     const QString &current_version, QObject *parent)
+    : QThread(parent), version_url(version_url), channel_url(channel_url), current_version(current_version)
+{
+}
+
+UpdateCheckThread::~UpdateCheckThread()
+{
+    requestInterruption();
+    wait();
+}
+
+void UpdateCheckThread::run()
+{
+    // The manager lives and dies on this thread.
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.get(update_settings::request(version_url, TIME_LIMIT_MS));
+    // The body is taken as it arrives and the network thread reads no further ahead than this:
+    // a server that never stops would otherwise keep that thread reading past the abort, so it
+    // outlives the manager and is leaked.
+    reply->setReadBufferSize(kReadBufferBytes);
+
+    QByteArray body;
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [reply, &body] {
+        if (body.size() > MAX_VERSION_FILE_BYTES)
+            return;
+        body += reply->read(MAX_VERSION_FILE_BYTES + 1 - body.size());
+        if (body.size() > MAX_VERSION_FILE_BYTES)
+            reply->abort();
+    });
+    QTimer interruption_poll;
+    QObject::connect(&interruption_poll, &QTimer::timeout, &loop, [this, reply] {
+        if (isInterruptionRequested())
+            reply->abort();
+    });
+    interruption_poll.start(100);
+    if (!reply->isFinished())
+        loop.exec();
+    interruption_poll.stop();
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() == QNetworkReply::NoError && body.size() <= MAX_VERSION_FILE_BYTES)
+        body += reply->read(MAX_VERSION_FILE_BYTES + 1 - body.size());
+    const bool ok = reply->error() == QNetworkReply::NoError && status == 200;
+    delete reply;
+    if (!ok || body.size() > MAX_VERSION_FILE_BYTES)
+        return;
+
+    const json_input::Parsed parsed =
+        json_input::parse(std::string_view(body.constData(), size_t(body.size())), size_t(MAX_VERSION_FILE_BYTES));
+    if (!parsed.value)
+        return;
+    const DeviceMessage &info = *parsed.value;
+    if (!info.is_object() || !info.contains("version") || !info["version"].is_string())
+        return;
+    const QString server_version = QString::fromStdString(info["version"].get<std::string>());
+    if (version::is_newer(server_version, current_version))
+        Q_EMIT update_available(info, channel_url);
+}

@@ -1,0 +1,48 @@
+#include "updates/update_settings.h"
+
+#include <QHostAddress>
+#include <QUrl>
+
+#include "core/config_manager.h"
+
+namespace update_settings {
+QString base_url(const ConfigManager *config)
+{
+    QString url = config ? config->get_text(BASE_UPDATE_URL_KEY, BASE_UPDATE_URL) : BASE_UPDATE_URL;
+    if (url.trimmed().isEmpty())
+        url = BASE_UPDATE_URL;
+    if (!url.endsWith(QLatin1Char('/')))
+        url += QLatin1Char('/');
+    return url;
+}
+
+QString refusal_of_base_url(const QString &url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.host().isEmpty())
+        return QStringLiteral("the update address is not a valid URL");
+    const QString scheme = parsed.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return {};
+    if (scheme != QLatin1String("http"))
+        return QStringLiteral("the update address must use https");
+    const QString host = parsed.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback())
+        return {};
+    return QStringLiteral("plain http is accepted only for this machine (a loopback address or localhost)");
+}
+
+QString public_key(const ConfigManager *config)
+{
+    const QString key = config ? config->get_text(PUBLIC_KEY_KEY, DEFAULT_PUBLIC_KEY) : DEFAULT_PUBLIC_KEY;
+    return key.trimmed().isEmpty() ? DEFAULT_PUBLIC_KEY : key.trimmed();
+}
+} // namespace update_settings
+
+QNetworkRequest update_settings::request(const QString &url, int timeout_ms)
+{
+    QNetworkRequest request{QUrl(url)};
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(timeout_ms);
+    return request;
+}
