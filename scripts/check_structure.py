@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
-"""Reports the shape of src/: include cycles, public data members, and what the core may include.
+"""Reports the shape of src/: include cycles, public data members, and what the lower layers may include.
 
 A unit is foo.h together with foo.cpp in one folder; unit A depends on unit B when a file of A
 includes "B.h". Three findings are printed:
 
-  core rule     a file in src/core/ includes a header of Qt Gui, Widgets, Network, SerialPort
+  layer rules   a file in src/core/ includes a header of Qt Gui, Widgets, Network, SerialPort
                 (or another Qt module above Core), or a project header outside src/core/;
+                a file in src/link/ includes a Qt header other than Core and SerialPort, or a
+                project header outside src/core/ and src/link/;
   cycles        groups of units that reach each other through includes, with one cycle each;
   public data   data members in the public part of a class that is not a plain record (a record
                 is a struct without virtual functions and without Q_OBJECT).
 
-Only the core rule decides the exit status (1 when it is broken, else 0). Cycles and public data
+Only the layer rules decide the exit status (1 when one is broken, else 0). Cycles and public data
 members are printed as a report while the program is still being reshaped; they are expected to
 be gone once the main window no longer holds the program's state.
 """
@@ -25,6 +27,11 @@ from collections import defaultdict
 
 # Qt modules the core library links; a bare <QFoo> header must come from one of these.
 CORE_QT_MODULES = ("QtCore",)
+# Each lower layer: its folder, the Qt modules it links and the project folders it may include.
+LAYERS = (
+    ("core", CORE_QT_MODULES, ("core",)),
+    ("link", CORE_QT_MODULES + ("QtSerialPort",), ("core", "link")),
+)
 QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 ANGLE_INCLUDE = re.compile(r"^\s*#\s*include\s*<([^>]+)>", re.M)
 
@@ -100,28 +107,30 @@ def strip_comments_and_strings(text):
 
 
 # ---------------------------------------------------------------------------------------------
-# Core rule
+# Layer rules
 
 
-def core_findings(src, qt_headers):
+def layer_findings(src, qt_headers):
     findings = []
-    core = os.path.join(src, "core")
-    for path in source_files(core):
-        rel = os.path.relpath(path, src)
-        text = strip_comments_and_strings(open(path, encoding="utf-8").read())
-        # Blanked strings leave quoted includes empty; read them from the original lines.
-        raw = open(path, encoding="utf-8").read()
-        for m in QUOTED_INCLUDE.finditer(raw):
-            target = m.group(1)
-            line = raw.count("\n", 0, m.start()) + 1
-            if not target.startswith("core/") and not os.path.exists(os.path.join(os.path.dirname(path), target)):
-                findings.append(f"{rel}:{line}: includes \"{target}\" from outside src/core/")
-        for m in ANGLE_INCLUDE.finditer(text):
-            header = m.group(1)
-            line = text.count("\n", 0, m.start()) + 1
-            module = qt_module_of(header, qt_headers)
-            if module and module not in CORE_QT_MODULES:
-                findings.append(f"{rel}:{line}: includes <{header}> from {module}")
+    for folder, qt_modules, project_folders in LAYERS:
+        for path in source_files(os.path.join(src, folder)):
+            rel = os.path.relpath(path, src)
+            text = strip_comments_and_strings(open(path, encoding="utf-8").read())
+            # Blanked strings leave quoted includes empty; read them from the original lines.
+            raw = open(path, encoding="utf-8").read()
+            for m in QUOTED_INCLUDE.finditer(raw):
+                target = m.group(1)
+                line = raw.count("\n", 0, m.start()) + 1
+                if not target.startswith(tuple(f + "/" for f in project_folders)) and \
+                        not os.path.exists(os.path.join(os.path.dirname(path), target)):
+                    allowed = " and ".join(f"src/{f}/" for f in project_folders)
+                    findings.append(f"{rel}:{line}: includes \"{target}\" from outside {allowed}")
+            for m in ANGLE_INCLUDE.finditer(text):
+                header = m.group(1)
+                line = text.count("\n", 0, m.start()) + 1
+                module = qt_module_of(header, qt_headers)
+                if module and module not in qt_modules:
+                    findings.append(f"{rel}:{line}: includes <{header}> from {module}")
     return findings
 
 
@@ -338,7 +347,7 @@ def public_data_findings(src):
 def main():
     parser = argparse.ArgumentParser(
         description=__doc__,
-        epilog="Exit status: 1 when the core rule is broken, else 0. Include cycles and public "
+        epilog="Exit status: 1 when a layer rule is broken, else 0. Include cycles and public "
                "data members are printed as a report and do not fail the run yet.",
         formatter_class=argparse.RawDescriptionHelpFormatter)
     here = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -351,10 +360,10 @@ def main():
     if not qt_headers:
         print("warning: Qt's include folder not found; bare <QFoo> headers are not checked")
 
-    core = sorted(core_findings(src, qt_headers), key=lambda f: (f.split(":")[0], int(f.split(":")[1])))
-    print(f"Core rule (src/core/ sees Qt Core, nlohmann_json and libsodium only): "
-          f"{len(core)} finding(s)")
-    for finding in core:
+    layers = sorted(layer_findings(src, qt_headers), key=lambda f: (f.split(":")[0], int(f.split(":")[1])))
+    print(f"Layer rules (src/core/ sees Qt Core, nlohmann_json and libsodium only; src/link/ adds "
+          f"Qt SerialPort): {len(layers)} finding(s)")
+    for finding in layers:
         print(f"  {finding}")
 
     graph = include_graph(src)
@@ -369,7 +378,7 @@ def main():
     for finding in members:
         print(f"  {finding}")
 
-    return 1 if core else 0
+    return 1 if layers else 0
 
 
 if __name__ == "__main__":
