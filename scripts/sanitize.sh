@@ -8,6 +8,9 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 which="${1:-all}"
 bash "$here/scripts/deps.sh"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}"
+# These builds carry line tables, and ccache then keys each object on the folder it was built in,
+# so a fresh clone would rebuild all of it. Reports only print the recorded file names.
+export CCACHE_NOHASHDIR=1
 export QT_QPA_PLATFORM=offscreen
 # The minute-long flood runs in the ordinary build; a third of it is enough to find races and
 # memory errors on the same paths.
