@@ -16,50 +16,14 @@
 
 #include "app/main_window.h"
 #include "core/config_manager.h"
+#include "core/instrument_settings.h"
 #include "link/device_worker.h"
 
 namespace {
 
-const char *const KEY_BRIGHTNESS = "brightness";
-const char *const KEY_SLEEP_TIMER = "sleep_timer";
-const char *const KEY_REFERENCE_VOLTAGE = "reference_voltage";
-const char *const KEY_DCR_CALIBRATION = "dcr_calibration";
-const char *const KEY_CALIBRATION_RISE = "calibration_rise";
-const char *const KEY_CALIBRATION_OFFSET = "calibration_offset";
-const char *const SETTING_KEYS[] = {KEY_BRIGHTNESS,      KEY_SLEEP_TIMER,      KEY_REFERENCE_VOLTAGE,
-                                    KEY_DCR_CALIBRATION, KEY_CALIBRATION_RISE, KEY_CALIBRATION_OFFSET};
+using namespace instrument_settings;
+
 const char *const INVALID_STYLE = "background-color: #CC0000;";
-
-// The instrument sends numbers; a number written as text is read too, anything else is ignored.
-std::optional<double> number_of(const DeviceMessage &value)
-{
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_string()) {
-        bool ok = false;
-        const double parsed = QString::fromStdString(value.get<std::string>()).trimmed().toDouble(&ok);
-        if (ok && std::isfinite(parsed))
-            return parsed;
-    }
-    return std::nullopt;
-}
-
-int clamp_truncated(double value, int low, int high)
-{
-    const double truncated = std::trunc(value);
-    if (!(truncated >= low)) // also catches NaN
-        return low;
-    if (truncated > high)
-        return high;
-    return static_cast<int>(truncated);
-}
-
-// The rise factor is shown with four decimals, so its exact value is a whole number of
-// ten-thousandths; going through that number avoids 1.0001 * 1e6 truncating to 1000099.
-qint64 rise_to_wire(double factor)
-{
-    return std::llround(factor * 10000.0) * 100;
-}
 
 QLabel *bold_label(const QString &text, QWidget *parent)
 {
@@ -80,9 +44,6 @@ PreferencesDialog::PreferencesDialog(MainWindow *parent, DeviceWorker *worker)
     setWindowModality(Qt::ApplicationModal);
     expert = main_window && (main_window->expert_mode || main_window->service_mode);
     const bool service = main_window && main_window->service_mode;
-
-    for (const char *key : SETTING_KEYS)
-        current_values.insert(QString::fromLatin1(key), 0.0);
 
     auto *outer = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
@@ -123,31 +84,32 @@ PreferencesDialog::PreferencesDialog(MainWindow *parent, DeviceWorker *worker)
 
     add_heading(tr("Firmware Settings"), true);
     slider_brightness = new QSlider(Qt::Horizontal, this);
-    slider_brightness->setRange(0, 255);
+    slider_brightness->setRange(int(field_range(kBrightness).low), int(field_range(kBrightness).high));
     add_row(tr("Brightness"), slider_brightness, true, 2);
 
     spin_sleep_timer = new QSpinBox(this);
-    spin_sleep_timer->setRange(1, 60);
+    spin_sleep_timer->setRange(int(field_range(kSleepTimer).low), int(field_range(kSleepTimer).high));
     add_row(tr("Sleep Timer (min)"), spin_sleep_timer, true);
 
     spin_reference_voltage = new QSpinBox(this);
-    spin_reference_voltage->setRange(3150, 3350);
+    spin_reference_voltage->setRange(int(field_range(kReferenceVoltage).low), int(field_range(kReferenceVoltage).high));
     add_row(tr("Reference Voltage (mV)"), spin_reference_voltage, expert);
 
     spin_dcr_calibration = new QSpinBox(this);
-    spin_dcr_calibration->setRange(0, 2000);
+    spin_dcr_calibration->setRange(int(field_range(kDcrCalibration).low), int(field_range(kDcrCalibration).high));
     add_row(tr("DCR Calibration"), spin_dcr_calibration, expert);
 
     spin_calibration_rise = new QDoubleSpinBox(this);
     spin_calibration_rise->setDecimals(4);
     spin_calibration_rise->setSingleStep(0.01);
-    spin_calibration_rise->setRange(0.9, 1.1);
+    spin_calibration_rise->setRange(field_range(kCalibrationRise).low, field_range(kCalibrationRise).high);
     // Numbers always use "." as decimal separator.
     spin_calibration_rise->setLocale(QLocale::c());
     add_row(tr("Calibration Rise"), spin_calibration_rise, expert);
 
     spin_calibration_offset = new QSpinBox(this);
-    spin_calibration_offset->setRange(0, 100);
+    spin_calibration_offset->setRange(int(field_range(kCalibrationOffset).low),
+                                      int(field_range(kCalibrationOffset).high));
     add_row(tr("Calibration Offset"), spin_calibration_offset, expert);
 
     auto *buttons = new QDialogButtonBox(this);
@@ -161,13 +123,13 @@ PreferencesDialog::PreferencesDialog(MainWindow *parent, DeviceWorker *worker)
 
     // Values from the instrument are set with signals blocked, so these only see the user's edits.
     connect(slider_brightness, &QSlider::valueChanged, this,
-            [this] { _mark_user_change(QString::fromLatin1(KEY_BRIGHTNESS)); });
+            [this] { _mark_user_change(QString::fromLatin1(kBrightness)); });
     const QList<std::pair<QAbstractSpinBox *, const char *>> spins = {
-        {spin_sleep_timer, KEY_SLEEP_TIMER},
-        {spin_reference_voltage, KEY_REFERENCE_VOLTAGE},
-        {spin_dcr_calibration, KEY_DCR_CALIBRATION},
-        {spin_calibration_rise, KEY_CALIBRATION_RISE},
-        {spin_calibration_offset, KEY_CALIBRATION_OFFSET},
+        {spin_sleep_timer, kSleepTimer},
+        {spin_reference_voltage, kReferenceVoltage},
+        {spin_dcr_calibration, kDcrCalibration},
+        {spin_calibration_rise, kCalibrationRise},
+        {spin_calibration_offset, kCalibrationOffset},
     };
     for (const auto &[spin, key] : spins) {
         const QString name = QString::fromLatin1(key);
@@ -221,40 +183,36 @@ void PreferencesDialog::request_settings()
 
 void PreferencesDialog::update_settings(const DeviceMessage &settings)
 {
-    if (settings.is_object()) {
-        for (const char *key : SETTING_KEYS) {
-            if (!settings.contains(key))
-                continue;
-            const auto value = number_of(settings[key]);
-            if (!value)
-                continue;
-            const QString name = QString::fromLatin1(key);
-            current_values[name] = *value;
-            received_keys.insert(name);
-            if (name == QLatin1String(KEY_BRIGHTNESS)) {
-                const QSignalBlocker block(slider_brightness);
-                slider_brightness->setValue(clamp_truncated(*value, 0, 255));
-            } else if (name == QLatin1String(KEY_SLEEP_TIMER)) {
-                const QSignalBlocker block(spin_sleep_timer);
-                spin_sleep_timer->setValue(clamp_truncated(std::trunc(*value / 60.0), 1, 60));
-            } else if (name == QLatin1String(KEY_REFERENCE_VOLTAGE)) {
-                const QSignalBlocker block(spin_reference_voltage);
-                spin_reference_voltage->setValue(clamp_truncated(*value, 3150, 3350));
-            } else if (name == QLatin1String(KEY_DCR_CALIBRATION)) {
-                const QSignalBlocker block(spin_dcr_calibration);
-                spin_dcr_calibration->setValue(clamp_truncated(*value, 0, 2000));
-            } else if (name == QLatin1String(KEY_CALIBRATION_RISE)) {
-                const QSignalBlocker block(spin_calibration_rise);
-                spin_calibration_rise->setValue(std::clamp(*value / 1000000.0, 0.9, 1.1));
-            } else if (name == QLatin1String(KEY_CALIBRATION_OFFSET)) {
-                const QSignalBlocker block(spin_calibration_offset);
-                spin_calibration_offset->setValue(clamp_truncated(*value, 0, 100));
-            }
+    for (const QString &name : baseline_.take_report(settings)) {
+        const double shown = to_field(name, baseline_.reported.value(name));
+        // Set with signals blocked, so the fields' signals only see the user's edits.
+        if (name == QLatin1String(kBrightness)) {
+            const QSignalBlocker block(slider_brightness);
+            slider_brightness->setValue(static_cast<int>(shown));
+        } else if (name == QLatin1String(kCalibrationRise)) {
+            const QSignalBlocker block(spin_calibration_rise);
+            spin_calibration_rise->setValue(shown);
+        } else if (QSpinBox *spin = _spin_for(name)) {
+            const QSignalBlocker block(spin);
+            spin->setValue(static_cast<int>(shown));
         }
     }
     // Any settings report, even one with only the logging level, means the instrument answered.
     settings_timer->stop();
     validate_fields();
+}
+
+QSpinBox *PreferencesDialog::_spin_for(const QString &key) const
+{
+    if (key == QLatin1String(kSleepTimer))
+        return spin_sleep_timer;
+    if (key == QLatin1String(kReferenceVoltage))
+        return spin_reference_voltage;
+    if (key == QLatin1String(kDcrCalibration))
+        return spin_dcr_calibration;
+    if (key == QLatin1String(kCalibrationOffset))
+        return spin_calibration_offset;
+    return nullptr;
 }
 
 QList<QWidget *> PreferencesDialog::_number_fields() const
@@ -278,28 +236,19 @@ void PreferencesDialog::validate_fields()
 
 void PreferencesDialog::_mark_user_change(const QString &key)
 {
-    user_changed_keys.insert(key);
+    baseline_.edited.insert(key);
 }
 
 DeviceMessage PreferencesDialog::changed_settings() const
 {
-    DeviceMessage changed = DeviceMessage::object();
-    auto consider = [&](const char *key, qint64 value) {
-        const QString name = QString::fromLatin1(key);
-        if (!received_keys.contains(name) && !user_changed_keys.contains(name))
-            return;
-        if (static_cast<double>(value) != current_values.value(name))
-            changed[key] = value;
-    };
-    consider(KEY_BRIGHTNESS, slider_brightness->value());
-    consider(KEY_SLEEP_TIMER, static_cast<qint64>(spin_sleep_timer->value()) * 60);
-    if (expert) {
-        consider(KEY_REFERENCE_VOLTAGE, spin_reference_voltage->value());
-        consider(KEY_DCR_CALIBRATION, spin_dcr_calibration->value());
-        consider(KEY_CALIBRATION_RISE, rise_to_wire(spin_calibration_rise->value()));
-        consider(KEY_CALIBRATION_OFFSET, spin_calibration_offset->value());
-    }
-    return changed;
+    QList<QPair<QString, double>> fields{{kBrightness, slider_brightness->value()},
+                                         {kSleepTimer, spin_sleep_timer->value()}};
+    if (expert)
+        fields += {{kReferenceVoltage, spin_reference_voltage->value()},
+                   {kDcrCalibration, spin_dcr_calibration->value()},
+                   {kCalibrationRise, spin_calibration_rise->value()},
+                   {kCalibrationOffset, spin_calibration_offset->value()}};
+    return baseline_.changes(fields);
 }
 
 void PreferencesDialog::save_settings()

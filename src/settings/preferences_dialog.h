@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QDialog>
-#include <QMap>
-#include <QSet>
 #include <QString>
 
 #include "core/device_message.h"
+#include "core/instrument_settings.h"
 
 class DeviceWorker;
 class MainWindow;
@@ -35,8 +34,6 @@ public:
     MainWindow *main_window = nullptr;
     DeviceWorker *usb_worker = nullptr;
     QTimer *settings_timer = nullptr;
-    // The six instrument settings exactly as last received (before conversion or clamping).
-    QMap<QString, double> current_values;
 
     QComboBox *combo_update_channel = nullptr;
     QSlider *slider_brightness = nullptr;
@@ -62,10 +59,8 @@ private:
     QList<QWidget *> _number_fields() const;
     void _mark_user_change(const QString &key);
 
+    QSpinBox *_spin_for(const QString &key) const;
+
     bool expert = false;
-    // Keys whose value the instrument has reported, and keys the user has edited. A value is only
-    // ever sent when one of the two is true, so nothing the user never saw or set reaches the
-    // instrument (the baselines start at zero before the first report).
-    QSet<QString> received_keys;
-    QSet<QString> user_changed_keys;
+    instrument_settings::Baseline baseline_;
 };
