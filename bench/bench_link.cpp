@@ -44,8 +44,8 @@ struct Link
     {
         SerialPortInfo port;
         port.name = pty.slave_path();
-        port.vendor_id = UsbWorker::vid_filter;
-        port.product_id = UsbWorker::pid_filter;
+        port.vendor_id = UsbWorker::kVendorId;
+        port.product_id = UsbWorker::kProductId;
         port.serial_number = QStringLiteral("VELORA_II_BENCH");
         worker.set_port_backend(std::make_unique<FixedPortListBackend>(QList<SerialPortInfo>{port}));
         worker.set_volume_lister(std::make_unique<NoVolumes>());

@@ -200,7 +200,7 @@ void TestLinkFaults::instrument_stops_reading()
     worker->send_command(oversized_command());
     QVERIFY(QTest::qWaitFor([&] { return recorder.disconnects == 1; }, 5000));
     const qint64 waited = since_write.elapsed();
-    QVERIFY2(waited >= UsbWorker::WRITE_TIMEOUT_MS - 20 && waited < 3000, qPrintable(QString::number(waited)));
+    QVERIFY2(waited >= UsbWorker::kWriteTimeoutMs - 20 && waited < 3000, qPrintable(QString::number(waited)));
 
     // The port is still there, so the next discovery opens it again; once the instrument reads
     // again, the next command arrives whole, on a line of its own after whatever was cut off.

@@ -55,7 +55,7 @@ private Q_SLOTS:
             if (m.contains("pulse"))
                 mw.handle_pulse_data(m["pulse"]);
         });
-        if (!shim->running)
+        if (!shim->is_running())
             shim->start();
         QTRY_COMPARE(mw.ActiveScreen, QStringLiteral("USB Mode"));
 
@@ -77,8 +77,8 @@ private Q_SLOTS:
         w->btn_save->click();
         QTRY_VERIFY(!w->pulses.value(QStringLiteral("alpha")).is_modified);
         QCOMPARE(w->pulse_order, (QStringList{"alpha", "pulse 2"}));
-        QVERIFY(!shim->pulses.contains("pulse 1"));
-        QCOMPARE(shim->pulses["alpha"]["steps"][0]["length"], 250);
+        QVERIFY(!shim->library().contains("pulse 1"));
+        QCOMPARE(shim->library()["alpha"]["steps"][0]["length"], 250);
 
         // Looking at and running "pulse 2" leaves it as the instrument has it.
         w->_select_pulse_by_name(QStringLiteral("pulse 2"));
@@ -93,7 +93,7 @@ private Q_SLOTS:
         w->_select_pulse_by_name(QStringLiteral("alpha"));
         w->btn_delete->click();
         QTRY_COMPARE(w->pulse_order, QStringList{"pulse 2"});
-        QVERIFY(!shim->pulses.contains("alpha"));
+        QVERIFY(!shim->library().contains("alpha"));
         QVERIFY(prompts.shown.isEmpty());
 
         // A fresh list after reopening shows the instrument's library.

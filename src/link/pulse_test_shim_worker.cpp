@@ -4,6 +4,15 @@
 
 namespace {
 
+// How the simulator introduces itself, and the fault keys it reports at start-up.
+const QString kPortName = QStringLiteral("COM-SHIM");
+const QString kSerialNumber = QStringLiteral("PULSE_SHIM");
+const QStringList kErrorKeys{QStringLiteral("60V"),     QStringLiteral("14V"),        QStringLiteral("S60V"),
+                             QStringLiteral("S14V"),    QStringLiteral("short"),      QStringLiteral("OCP"),
+                             QStringLiteral("target"),  QStringLiteral("bad_config"), QStringLiteral("HiZ"),
+                             QStringLiteral("ADC"),     QStringLiteral("DMA"),        QStringLiteral("timing"),
+                             QStringLiteral("internal")};
+
 // A received value as the text the replies carry: texts as they are, anything else as its JSON
 // form (5 -> "5", true -> "true"); an absent value is the empty text.
 std::string as_text(const DeviceMessage &value)
@@ -64,19 +73,19 @@ DeviceMessage make_record(const std::string &name, DeviceMessage steps)
 
 } // namespace
 
-PulseTestShimWorker::PulseTestShimWorker(QObject *parent) : DeviceWorker(parent), pulses(DeviceMessage::object())
+PulseTestShimWorker::PulseTestShimWorker(QObject *parent) : DeviceWorker(parent), pulses_(DeviceMessage::object())
 {
     register_device_message_metatype();
-    pulses["pulse 1"] = make_record("pulse 1", DeviceMessage::parse(R"([{"mode":2,"length":200,"boost":6000},
+    pulses_["pulse 1"] = make_record("pulse 1", DeviceMessage::parse(R"([{"mode":2,"length":200,"boost":6000},
                                                                      {"mode":1,"length":300,"current":2500}])"));
-    pulses["pulse 2"] = make_record("pulse 2", DeviceMessage::parse(R"([{"mode":0,"length":400,"pwm":32767}])"));
+    pulses_["pulse 2"] = make_record("pulse 2", DeviceMessage::parse(R"([{"mode":0,"length":400,"pwm":32767}])"));
 }
 
 DeviceMessage PulseTestShimWorker::startup_status_payload() const
 {
     DeviceMessage errors = DeviceMessage::object();
     int count = 3;
-    for (const QString &key : _error_keys)
+    for (const QString &key : kErrorKeys)
         errors[key.toStdString()] = count++;
     DeviceMessage status = DeviceMessage::object();
     status["state"] = "failed";
@@ -89,11 +98,11 @@ DeviceMessage PulseTestShimWorker::startup_status_payload() const
 
 void PulseTestShimWorker::start()
 {
-    running = true;
-    QTimer::singleShot(CONNECT_DELAY_MS, this, [this] {
-        if (!running)
+    running_ = true;
+    QTimer::singleShot(kConnectDelayMs, this, [this] {
+        if (!running_)
             return;
-        Q_EMIT connection_status_changed(true, port_name, serial_number);
+        Q_EMIT connection_status_changed(true, kPortName, kSerialNumber);
         Q_EMIT data_received(usb_mode_screen(/*screen_first=*/false));
         // The start-up status goes out inside the pulse family, where the instrument reports test
         // status and where the main window looks for it, so the status display shows a failed test
@@ -106,19 +115,19 @@ void PulseTestShimWorker::start()
 
 void PulseTestShimWorker::stop()
 {
-    running = false;
+    running_ = false;
 }
 
 void PulseTestShimWorker::send_command(const DeviceMessage &command_dict)
 {
-    if (!running || !command_dict.is_object())
+    if (!running_ || !command_dict.is_object())
         return;
     const auto ui = command_dict.find("ui");
     if (ui != command_dict.end() && ui->is_string() && ui->get<std::string>() == "usb_mode")
-        emit_later(UI_REPLY_DELAY_MS, usb_mode_screen(/*screen_first=*/true));
+        emit_later(kUiReplyDelayMs, usb_mode_screen(/*screen_first=*/true));
     const auto pulse = command_dict.find("pulse");
     if (pulse != command_dict.end() && !pulse->is_null()) {
-        QTimer::singleShot(PULSE_REPLY_DELAY_MS, this, [this, command = *pulse] {
+        QTimer::singleShot(kPulseReplyDelayMs, this, [this, command = *pulse] {
             const DeviceMessage reply = handle_pulse_command(command);
             if (!reply.is_null())
                 Q_EMIT data_received(reply);
@@ -149,14 +158,14 @@ DeviceMessage PulseTestShimWorker::handle_pulse_command(const DeviceMessage &com
 
     if (action == "list") {
         DeviceMessage names = DeviceMessage::array();
-        for (const auto &entry : pulses.items())
+        for (const auto &entry : pulses_.items())
             names.push_back(entry.key());
         return pulse_reply(std::move(names));
     }
     if (action == "get") {
-        if (!pulses.contains(name))
+        if (!pulses_.contains(name))
             return error_reply("Pulse not found", name);
-        return pulse_reply(pulses[name]);
+        return pulse_reply(pulses_[name]);
     }
     if (action == "save") {
         if (name.empty())
@@ -165,10 +174,10 @@ DeviceMessage PulseTestShimWorker::handle_pulse_command(const DeviceMessage &com
         DeviceMessage steps = (steps_it != command.end() && steps_it->is_array()) ? *steps_it : DeviceMessage::array();
         const std::string new_name = member_text(command, "new_name");
         if (new_name.empty()) {
-            pulses[name] = make_record(name, std::move(steps));
+            pulses_[name] = make_record(name, std::move(steps));
         } else {
-            pulses.erase(name);
-            pulses[new_name] = make_record(new_name, std::move(steps));
+            pulses_.erase(name);
+            pulses_[new_name] = make_record(new_name, std::move(steps));
         }
         DeviceMessage saved = DeviceMessage::object();
         saved["action"] = "saved";
@@ -176,9 +185,9 @@ DeviceMessage PulseTestShimWorker::handle_pulse_command(const DeviceMessage &com
         return pulse_reply(std::move(saved));
     }
     if (action == "delete") {
-        if (!pulses.contains(name))
+        if (!pulses_.contains(name))
             return error_reply("Pulse not found", name);
-        pulses.erase(name);
+        pulses_.erase(name);
         DeviceMessage deleted = DeviceMessage::object();
         deleted["action"] = "deleted";
         deleted["name"] = name;

@@ -13,9 +13,9 @@ class PulseTestShimWorker : public DeviceWorker
 {
     Q_OBJECT
 public:
-    static constexpr int CONNECT_DELAY_MS = 50;
-    static constexpr int UI_REPLY_DELAY_MS = 30;
-    static constexpr int PULSE_REPLY_DELAY_MS = 40;
+    static constexpr int kConnectDelayMs = 50;
+    static constexpr int kUiReplyDelayMs = 30;
+    static constexpr int kPulseReplyDelayMs = 40;
 
     explicit PulseTestShimWorker(QObject *parent = nullptr);
 
@@ -24,16 +24,9 @@ public:
     void stop() override;
     void send_command(const DeviceMessage &command_dict) override;
 
-    bool running = false;
-    const QString port_name = QStringLiteral("COM-SHIM");
-    const QString serial_number = QStringLiteral("PULSE_SHIM");
-    const QStringList _error_keys{QStringLiteral("60V"),     QStringLiteral("14V"),        QStringLiteral("S60V"),
-                                  QStringLiteral("S14V"),    QStringLiteral("short"),      QStringLiteral("OCP"),
-                                  QStringLiteral("target"),  QStringLiteral("bad_config"), QStringLiteral("HiZ"),
-                                  QStringLiteral("ADC"),     QStringLiteral("DMA"),        QStringLiteral("timing"),
-                                  QStringLiteral("internal")};
+    bool is_running() const { return running_; }
     // The library: pulse name -> {"name": ..., "steps": [...]}, in library order.
-    DeviceMessage pulses;
+    const DeviceMessage &library() const { return pulses_; }
 
     // The pulse status payload reported at start-up: a failed test with every fault counted.
     DeviceMessage startup_status_payload() const;
@@ -42,4 +35,7 @@ public:
 
 private:
     void emit_later(int delay_ms, const DeviceMessage &message);
+
+    bool running_ = false;
+    DeviceMessage pulses_;
 };

@@ -166,7 +166,7 @@ std::unique_ptr<SerialConnection> QtSerialPortBackend::open_port(const QString &
             *error = port->errorString();
         return nullptr;
     }
-    const bool line_set = port->setBaudRate(BAUD_RATE) && port->setDataBits(QSerialPort::Data8) &&
+    const bool line_set = port->setBaudRate(kBaudRate) && port->setDataBits(QSerialPort::Data8) &&
                           port->setParity(QSerialPort::NoParity) && port->setStopBits(QSerialPort::OneStop);
     if (!line_set) {
         if (error)

@@ -55,7 +55,7 @@ public:
 class QtSerialPortBackend : public SerialPortBackend
 {
 public:
-    static constexpr qint32 BAUD_RATE = 115200;
+    static constexpr qint32 kBaudRate = 115200;
 
     QList<SerialPortInfo> list_ports() override;
     std::unique_ptr<SerialConnection> open(const SerialPortInfo &port, QString *error = nullptr) override;

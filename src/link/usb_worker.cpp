@@ -59,8 +59,8 @@ void UsbWorker::start()
 
 void UsbWorker::stop()
 {
-    running = false;
-    _wake();
+    running_ = false;
+    wake_loop();
     if (thread_) {
         thread_->wait(); // at once when it has ended already
         thread_checker::acquire(this);
@@ -69,33 +69,33 @@ void UsbWorker::stop()
 
 void UsbWorker::send_command(const DeviceMessage &command_dict)
 {
-    QMutexLocker lock(&queue_mutex);
+    QMutexLocker lock(&queue_mutex_);
     // Checked under the mutex: the disconnect sequence clears the flag and empties the queue
     // under it too, so a message handed over while the link closes never survives the close.
     // Once stopping has begun, nothing more is taken.
-    if (!port_open_ || !running)
+    if (!port_open_ || !running_)
         return;
-    command_queue.push(command_dict);
+    command_queue_.push(command_dict);
 }
 
 void UsbWorker::request_disconnect()
 {
     disconnect_requested_ = true;
-    _wake();
+    wake_loop();
 }
 
 bool UsbWorker::is_instrument_port(const SerialPortInfo &port)
 {
-    if (port.vendor_id == vid_filter && port.product_id == pid_filter)
+    if (port.vendor_id == kVendorId && port.product_id == kProductId)
         return true;
     return !port.product.isEmpty() && !port.serial_number.isEmpty() &&
-           port.serial_number.contains(serial_filter, Qt::CaseInsensitive);
+           port.serial_number.contains(kSerialFilter, Qt::CaseInsensitive);
 }
 
 QString UsbWorker::reported_serial_number(const QString &usb_serial_number)
 {
     QString reported = usb_serial_number;
-    reported.remove(serial_filter, Qt::CaseSensitive);
+    reported.remove(kSerialFilter, Qt::CaseSensitive);
     return reported;
 }
 
@@ -103,7 +103,7 @@ QString UsbWorker::find_pico_drive() const
 {
     const auto volumes = volume_lister_->mounted_volumes();
     for (const VolumeInfo &volume : volumes)
-        if (volume.label == BOOT_DRIVE_LABEL && !volume.root_path.isEmpty() && QDir(volume.root_path).exists())
+        if (volume.label == kBootDriveLabel && !volume.root_path.isEmpty() && QDir(volume.root_path).exists())
             return volume.root_path;
     return {};
 }
@@ -124,42 +124,42 @@ QString UsbWorker::get_volume_label(const QString &drive) const
 
 void UsbWorker::run()
 {
-    while (running) {
+    while (running_) {
         bool disconnected_on_request = false;
         if (disconnect_requested_.exchange(false)) {
-            _disconnect();
+            disconnect_port();
             disconnected_on_request = true;
-        } else if (is_updating_firmware) {
-            if (serial_port)
-                _disconnect(); // a discovery slipped in between the request and the flag
-            _perform_firmware_update();
-            is_updating_firmware = false;
-            serial_port.reset();
-        } else if (!serial_port) {
-            _try_connect();
+        } else if (is_updating_firmware_) {
+            if (serial_port_)
+                disconnect_port(); // a discovery slipped in between the request and the flag
+            perform_firmware_update();
+            is_updating_firmware_ = false;
+            serial_port_.reset();
+        } else if (!serial_port_) {
+            try_connect();
         } else {
-            _process_communication();
+            process_communication();
         }
 
-        if (!serial_port || disconnected_on_request) {
-            _sleep_unless_stopped(discovery_interval_ms_);
+        if (!serial_port_ || disconnected_on_request) {
+            sleep_unless_stopped(discovery_interval_ms_);
         } else {
             // Waiting on the port rather than sleeping: a line that arrives is taken at once,
             // so the link keeps up with a fast instrument, and an idle link costs one wake-up
             // every 10 ms. The wait also ends when the next queued write falls due.
-            serial_port->wait_for_incoming(std::min(CONNECTED_PASS_INTERVAL_MS, _ms_until_write_allowed()));
+            serial_port_->wait_for_incoming(std::min(kConnectedPassIntervalMs, ms_until_write_allowed()));
         }
     }
-    _write_remaining_commands();
+    write_remaining_commands();
     // The port is released without the disconnect sequence: stopping reports nothing.
-    if (serial_port) {
-        serial_port->close();
-        serial_port.reset();
+    if (serial_port_) {
+        serial_port_->close();
+        serial_port_.reset();
     }
     thread_checker::release(this); // what the loop did is visible to whoever waited for it
 }
 
-void UsbWorker::_try_connect()
+void UsbWorker::try_connect()
 {
     const auto ports = backend_->list_ports();
     for (const SerialPortInfo &port : ports) {
@@ -168,61 +168,61 @@ void UsbWorker::_try_connect()
         std::unique_ptr<SerialConnection> connection = backend_->open(port);
         if (!connection)
             continue;
-        serial_port = std::move(connection);
-        port_name = port.name;
-        serial_number = reported_serial_number(port.serial_number);
+        serial_port_ = std::move(connection);
+        port_name_ = port.name;
+        serial_number_ = reported_serial_number(port.serial_number);
         incoming_.clear();
-        _last_tx_time_ns = -1;
+        last_tx_time_ns_ = -1;
         {
-            QMutexLocker lock(&queue_mutex);
-            command_queue.clear();
+            QMutexLocker lock(&queue_mutex_);
+            command_queue_.clear();
             port_open_ = true;
         }
-        Q_EMIT connection_status_changed(true, port_name, serial_number);
-        if (_pico_drive_present)
-            _set_pico_drive_present(false);
+        Q_EMIT connection_status_changed(true, port_name_, serial_number_);
+        if (pico_drive_present_)
+            set_pico_drive_present(false);
         return;
     }
-    _check_boot_drive();
+    check_boot_drive();
 }
 
-void UsbWorker::_check_boot_drive()
+void UsbWorker::check_boot_drive()
 {
     const bool found = !find_pico_drive().isEmpty();
-    if (found != _pico_drive_present)
-        _set_pico_drive_present(found);
+    if (found != pico_drive_present_)
+        set_pico_drive_present(found);
 }
 
-void UsbWorker::_set_pico_drive_present(bool present)
+void UsbWorker::set_pico_drive_present(bool present)
 {
-    _pico_drive_present = present;
+    pico_drive_present_ = present;
     Q_EMIT pico_drive_detected(present);
 }
 
-void UsbWorker::_process_communication()
+void UsbWorker::process_communication()
 {
     try {
         // Every complete line received so far is handled in this step; a slower pace lets a
         // chatty instrument run ahead of the program without bound.
         const std::optional<QByteArray> received =
-            serial_port->read_waiting(wire::IncomingLineBuffer::MAX_PARTIAL_LINE);
+            serial_port_->read_waiting(wire::IncomingLineBuffer::MAX_PARTIAL_LINE);
         if (!received) {
-            _disconnect();
+            disconnect_port();
             return;
         }
-        const auto handle = [this](std::string_view line) { _handle_incoming_message(line); };
+        const auto handle = [this](std::string_view line) { handle_incoming_message(line); };
         const qint64 now_ms = monotonic_.elapsed();
         if (!received->isEmpty())
             incoming_.feed(*received, now_ms, handle);
         else
             incoming_.expire(now_ms, handle);
-        _write_next_command_if_due();
+        write_next_command_if_due();
     } catch (...) {
-        _disconnect();
+        disconnect_port();
     }
 }
 
-void UsbWorker::_handle_incoming_message(std::string_view line)
+void UsbWorker::handle_incoming_message(std::string_view line)
 {
     std::optional<DeviceMessage> message = wire::decode_line(line);
     if (!message)
@@ -238,72 +238,72 @@ void UsbWorker::_handle_incoming_message(std::string_view line)
     Q_EMIT data_received(*message);
 }
 
-int UsbWorker::_ms_until_write_allowed() const
+int UsbWorker::ms_until_write_allowed() const
 {
     {
-        QMutexLocker lock(&queue_mutex);
-        if (command_queue.empty())
-            return CONNECTED_PASS_INTERVAL_MS;
+        QMutexLocker lock(&queue_mutex_);
+        if (command_queue_.empty())
+            return kConnectedPassIntervalMs;
     }
-    if (_last_tx_time_ns < 0)
+    if (last_tx_time_ns_ < 0)
         return 0;
-    const qint64 gap_ns = qint64(min_tx_interval_s * 1e9);
-    const qint64 left_ns = _last_tx_time_ns + gap_ns - monotonic_.nsecsElapsed();
+    const qint64 gap_ns = qint64(kMinTxIntervalS * 1e9);
+    const qint64 left_ns = last_tx_time_ns_ + gap_ns - monotonic_.nsecsElapsed();
     return left_ns <= 0 ? 0 : int((left_ns + 999999) / 1000000);
 }
 
-void UsbWorker::_write_next_command_if_due()
+void UsbWorker::write_next_command_if_due()
 {
     // The message stays in the queue until its turn comes, so waiting out the gap never holds
     // up reading, and a later command still removes a waiting tick.
     std::optional<DeviceMessage> message;
     {
-        QMutexLocker lock(&queue_mutex);
-        if (command_queue.empty())
+        QMutexLocker lock(&queue_mutex_);
+        if (command_queue_.empty())
             return;
-        const qint64 gap_ns = qint64(min_tx_interval_s * 1e9);
-        if (_last_tx_time_ns >= 0 && monotonic_.nsecsElapsed() - _last_tx_time_ns < gap_ns)
+        const qint64 gap_ns = qint64(kMinTxIntervalS * 1e9);
+        if (last_tx_time_ns_ >= 0 && monotonic_.nsecsElapsed() - last_tx_time_ns_ < gap_ns)
             return;
-        message = command_queue.take();
+        message = command_queue_.take();
     }
     QByteArray frame;
     try {
         frame = wire::encode_frame(*message);
     } catch (...) {
-        _disconnect();
+        disconnect_port();
         return;
     }
-    const bool written = serial_port->write(frame, WRITE_TIMEOUT_MS);
-    _last_tx_time_ns = monotonic_.nsecsElapsed();
+    const bool written = serial_port_->write(frame, kWriteTimeoutMs);
+    last_tx_time_ns_ = monotonic_.nsecsElapsed();
     if (!written)
-        _disconnect();
+        disconnect_port();
 }
 
-void UsbWorker::_write_remaining_commands()
+void UsbWorker::write_remaining_commands()
 {
     std::deque<DeviceMessage> remaining;
     {
-        QMutexLocker lock(&queue_mutex);
-        while (std::optional<DeviceMessage> message = command_queue.take())
+        QMutexLocker lock(&queue_mutex_);
+        while (std::optional<DeviceMessage> message = command_queue_.take())
             if (!SendQueue::is_tick(*message)) // a keep-alive means nothing to an instrument left behind
                 remaining.push_back(std::move(*message));
     }
-    if (!serial_port)
+    if (!serial_port_)
         return;
     // The last commands matter (the pulse library's window takes the instrument off its USB screen
     // on closing), but closing the program must not hang on a port that takes nothing.
     QElapsedTimer budget;
     budget.start();
-    const qint64 gap_ns = qint64(min_tx_interval_s * 1e9);
+    const qint64 gap_ns = qint64(kMinTxIntervalS * 1e9);
     for (const DeviceMessage &message : remaining) {
-        if (_last_tx_time_ns >= 0) {
-            const qint64 wait_ns = _last_tx_time_ns + gap_ns - monotonic_.nsecsElapsed();
-            if (budget.nsecsElapsed() + wait_ns >= qint64(STOP_WRITE_BUDGET_MS) * 1000000)
+        if (last_tx_time_ns_ >= 0) {
+            const qint64 wait_ns = last_tx_time_ns_ + gap_ns - monotonic_.nsecsElapsed();
+            if (budget.nsecsElapsed() + wait_ns >= qint64(kStopWriteBudgetMs) * 1000000)
                 return;
             if (wait_ns > 0)
                 std::this_thread::sleep_for(std::chrono::nanoseconds(wait_ns));
         }
-        const qint64 left_ms = STOP_WRITE_BUDGET_MS - budget.elapsed();
+        const qint64 left_ms = kStopWriteBudgetMs - budget.elapsed();
         if (left_ms <= 0)
             return;
         QByteArray frame;
@@ -312,43 +312,43 @@ void UsbWorker::_write_remaining_commands()
         } catch (...) {
             continue;
         }
-        const bool written = serial_port->write(frame, int(std::min<qint64>(WRITE_TIMEOUT_MS, left_ms)));
-        _last_tx_time_ns = monotonic_.nsecsElapsed();
+        const bool written = serial_port_->write(frame, int(std::min<qint64>(kWriteTimeoutMs, left_ms)));
+        last_tx_time_ns_ = monotonic_.nsecsElapsed();
         if (!written)
             return;
     }
 }
 
-void UsbWorker::_disconnect()
+void UsbWorker::disconnect_port()
 {
-    if (serial_port) {
+    if (serial_port_) {
         // Each step on its own: a port that is already gone refuses some of them.
-        serial_port->discard_buffers();
-        serial_port->set_dtr(false);
-        serial_port->set_rts(false);
-        serial_port->close();
+        serial_port_->discard_buffers();
+        serial_port_->set_dtr(false);
+        serial_port_->set_rts(false);
+        serial_port_->close();
     }
-    serial_port.reset();
-    port_name.clear();
-    serial_number.clear();
+    serial_port_.reset();
+    port_name_.clear();
+    serial_number_.clear();
     incoming_.clear();
     {
-        QMutexLocker lock(&queue_mutex);
+        QMutexLocker lock(&queue_mutex_);
         port_open_ = false;
     }
     Q_EMIT connection_status_changed(false, QString(), QString());
-    QMutexLocker lock(&queue_mutex);
-    command_queue.clear();
+    QMutexLocker lock(&queue_mutex_);
+    command_queue_.clear();
 }
 
-bool UsbWorker::_sleep_unless_stopped(int msecs)
+bool UsbWorker::sleep_unless_stopped(int msecs)
 {
     std::unique_lock lock(wake_mutex_);
-    wake_.wait_for(lock, std::chrono::milliseconds(msecs), [this] { return !running || disconnect_requested_; });
-    return running;
+    wake_.wait_for(lock, std::chrono::milliseconds(msecs), [this] { return !running_ || disconnect_requested_; });
+    return running_;
 }
 
-void UsbWorker::_wake()
+void UsbWorker::wake_loop()
 {
     std::lock_guard lock(wake_mutex_);
     wake_.notify_all();

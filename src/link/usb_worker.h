@@ -22,21 +22,21 @@ class QThread;
 //
 // Threads: the public operations are called on the user-interface thread; the loop, the port and
 // the log file belong to the worker thread, which emits every signal (delivered queued, in order).
-// Shared between them: the queue under `queue_mutex`, and the atomic flags.
+// Shared between them: the queue under `queue_mutex_`, and the atomic flags.
 class UsbWorker : public DeviceWorker
 {
     Q_OBJECT
 public:
-    static inline const QString serial_filter = QStringLiteral("VELORA_II_");
-    static constexpr quint16 vid_filter = 11914; // 0x2E8A, Raspberry Pi (RP2040)
-    static constexpr quint16 pid_filter = 10;
-    static constexpr double min_tx_interval_s = 0.05;
-    static constexpr int DISCOVERY_INTERVAL_MS = 1000;
-    static constexpr int CONNECTED_PASS_INTERVAL_MS = 10;
-    static constexpr int WRITE_TIMEOUT_MS = 500;
+    static inline const QString kSerialFilter = QStringLiteral("VELORA_II_");
+    static constexpr quint16 kVendorId = 11914; // 0x2E8A, Raspberry Pi (RP2040)
+    static constexpr quint16 kProductId = 10;
+    static constexpr double kMinTxIntervalS = 0.05;
+    static constexpr int kDiscoveryIntervalMs = 1000;
+    static constexpr int kConnectedPassIntervalMs = 10;
+    static constexpr int kWriteTimeoutMs = 500;
     // How long stopping may spend writing what was still queued.
-    static constexpr int STOP_WRITE_BUDGET_MS = 1000;
-    static inline const QString BOOT_DRIVE_LABEL = QStringLiteral("RPI-RP2");
+    static constexpr int kStopWriteBudgetMs = 1000;
+    static inline const QString kBootDriveLabel = QStringLiteral("RPI-RP2");
 
     explicit UsbWorker(QObject *parent = nullptr);
     ~UsbWorker() override;
@@ -46,14 +46,14 @@ public:
     void set_port_backend(std::unique_ptr<SerialPortBackend> backend);
     void set_volume_lister(std::unique_ptr<VolumeLister> lister);
     void set_log_file_path(const QString &path);
-    // Pause between discoveries (default DISCOVERY_INTERVAL_MS); shortened by tests that
+    // Pause between discoveries (default kDiscoveryIntervalMs); shortened by tests that
     // reconnect many times.
     void set_discovery_interval_ms(int msecs);
 
     void start() override;
     // Ends the loop and blocks until the thread has finished; emits nothing. Commands handed over
     // before the call are still written, in order and paced, except a waiting tick; a port that
-    // takes nothing, or a long queue, is given up after STOP_WRITE_BUDGET_MS. Commands handed
+    // takes nothing, or a long queue, is given up after kStopWriteBudgetMs. Commands handed
     // over afterwards are dropped.
     void stop() override;
     void send_command(const DeviceMessage &command_dict) override;
@@ -61,7 +61,7 @@ public:
     // Whether a port to the instrument is open now.
     bool is_port_open() const { return port_open_.load(); }
     // Whether the boot drive was last reported present.
-    bool pico_drive_present() const { return _pico_drive_present.load(); }
+    bool pico_drive_present() const { return pico_drive_present_.load(); }
 
     // Begins a firmware update (defined with the firmware procedure in usb_worker_firmware.cpp).
     void start_firmware_update();
@@ -72,43 +72,43 @@ public:
     QString get_volume_label(const QString &drive) const;
 
     // Asks the worker thread to run the disconnect sequence at the top of its next pass (before
-    // it looks at `is_updating_firmware`). Safe from any thread; returns at once.
+    // it looks at `is_updating_firmware_`). Safe from any thread; returns at once.
     void request_disconnect();
 
     // Identification of the instrument's port and the serial number reported for it.
     static bool is_instrument_port(const SerialPortInfo &port);
     static QString reported_serial_number(const QString &usb_serial_number);
-    static bool _is_tick_command(const DeviceMessage &message) { return SendQueue::is_tick(message); }
+    static bool is_tick_command(const DeviceMessage &message) { return SendQueue::is_tick(message); }
 
 private:
     void run();
-    void _try_connect();
-    void _check_boot_drive();
-    void _process_communication();
-    void _handle_incoming_message(std::string_view line);
-    void _write_next_command_if_due();
-    void _disconnect();
+    void try_connect();
+    void check_boot_drive();
+    void process_communication();
+    void handle_incoming_message(std::string_view line);
+    void write_next_command_if_due();
+    void disconnect_port();
     // The end of the loop: closes the queue and writes what it held (see stop()).
-    void _write_remaining_commands();
-    // The firmware procedure, run to its end on the worker thread while `is_updating_firmware`
+    void write_remaining_commands();
+    // The firmware procedure, run to its end on the worker thread while `is_updating_firmware_`
     // is set (no port is open then). It reports with firmware_update_status, returns early when
-    // `running` turns false, finds the drive with find_pico_drive() and waits with
-    // _sleep_unless_stopped(). Defined in usb_worker_firmware.cpp.
-    void _perform_firmware_update();
+    // `running_` turns false, finds the drive with find_pico_drive() and waits with
+    // sleep_unless_stopped(). Defined in usb_worker_firmware.cpp.
+    void perform_firmware_update();
 
     // Sleeps up to msecs, waking early when stop() or request_disconnect() is called. Returns
     // false when the worker is being stopped.
-    bool _sleep_unless_stopped(int msecs);
-    void _wake();
+    bool sleep_unless_stopped(int msecs);
+    void wake_loop();
     // Milliseconds until the next write is allowed (0 when it is due now).
-    int _ms_until_write_allowed() const;
+    int ms_until_write_allowed() const;
 
-    void _set_pico_drive_present(bool present);
+    void set_pico_drive_present(bool present);
 
     // Flags shared by the two threads.
-    std::atomic<bool> running{true};               // cleared by stop()
-    std::atomic<bool> is_updating_firmware{false}; // set by start_firmware_update, cleared by the loop
-    std::atomic<bool> _pico_drive_present{false};  // written through _set_pico_drive_present
+    std::atomic<bool> running_{true};               // cleared by stop()
+    std::atomic<bool> is_updating_firmware_{false}; // set by start_firmware_update, cleared by the loop
+    std::atomic<bool> pico_drive_present_{false};   // written through set_pico_drive_present
     std::atomic<bool> port_open_{false};
     std::atomic<bool> disconnect_requested_{false};
 
@@ -116,18 +116,18 @@ private:
     std::unique_ptr<SerialPortBackend> backend_;
     std::unique_ptr<VolumeLister> volume_lister_;
     QString log_file_path_;
-    int discovery_interval_ms_ = DISCOVERY_INTERVAL_MS;
+    int discovery_interval_ms_ = kDiscoveryIntervalMs;
 
     // Worker thread only.
-    std::unique_ptr<SerialConnection> serial_port;
-    QString port_name;
-    QString serial_number;
+    std::unique_ptr<SerialConnection> serial_port_;
+    QString port_name_;
+    QString serial_number_;
     wire::IncomingLineBuffer incoming_;
     QElapsedTimer monotonic_;
-    qint64 _last_tx_time_ns = -1; // end of the last write on monotonic_, -1 before the first
+    qint64 last_tx_time_ns_ = -1; // end of the last write on monotonic_, -1 before the first
 
-    mutable QMutex queue_mutex;
-    SendQueue command_queue;
+    mutable QMutex queue_mutex_;
+    SendQueue command_queue_;
 
     // Standard primitives here: the wait releases the mutex inside the library, which the thread
     // checker can follow for these but not for Qt's own.

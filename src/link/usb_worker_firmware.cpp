@@ -1,6 +1,6 @@
 // The firmware update of the instrument through its boot drive. Starting it runs on the
 // user-interface thread and hands the loop over by request_disconnect() followed by setting
-// is_updating_firmware, which the loop checks in that order at the top of each pass, so the port
+// is_updating_firmware_, which the loop checks in that order at the top of each pass, so the port
 // is only ever closed by the worker thread that uses it. The procedure itself (firmware::
 // perform_update) runs on the worker thread.
 #include <QThread>
@@ -14,28 +14,28 @@ void UsbWorker::start_firmware_update()
     // Dropped by send_command when no port is open (instrument already in its boot loader).
     send_command(DeviceMessage{{"system", "bootloader"}});
     // The start of an update always reports the drive absent, even when the flag was clear.
-    _set_pico_drive_present(false);
+    set_pico_drive_present(false);
     // Gives the worker thread time to write the command out before it closes the port.
     QThread::msleep(500);
     request_disconnect();
-    is_updating_firmware = true;
+    is_updating_firmware_ = true;
 }
 
-void UsbWorker::_perform_firmware_update()
+void UsbWorker::perform_firmware_update()
 {
     // A local class has the member function's access, so it may use the worker's internals.
     class Host : public FirmwareProcedureHost
     {
     public:
         explicit Host(UsbWorker &worker) : worker(worker), base_dir(app_base_dir()) {}
-        bool is_running() const override { return worker.running; }
+        bool is_running() const override { return worker.running_; }
         QString find_pico_drive() override { return worker.find_pico_drive(); }
         void copy_firmware(const QString &drive) override { firmware::copy_image(base_dir, drive); }
         void report_status(const QString &text, bool is_error, bool is_complete) override
         {
             Q_EMIT worker.firmware_update_status(text, is_error, is_complete);
         }
-        void report_drive_gone() override { worker._set_pico_drive_present(false); }
+        void report_drive_gone() override { worker.set_pico_drive_present(false); }
         // Plain sleeps: once the image is on the drive the procedure finishes its wait even
         // while the worker is being stopped, so it ends with its last status.
         void pause_seconds(double seconds) override { QThread::msleep(static_cast<unsigned long>(seconds * 1000)); }

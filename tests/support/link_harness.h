@@ -142,8 +142,8 @@ inline SerialPortInfo instrument_port(const QString &path, const QString &serial
 {
     SerialPortInfo port;
     port.name = path;
-    port.vendor_id = UsbWorker::vid_filter;
-    port.product_id = UsbWorker::pid_filter;
+    port.vendor_id = UsbWorker::kVendorId;
+    port.product_id = UsbWorker::kProductId;
     port.serial_number = serial;
     port.product = QStringLiteral("Velora II");
     return port;
