@@ -87,11 +87,11 @@ void BM_CursorReadout(benchmark::State &state)
     int step = 0;
     for (auto _ : state) {
         const QPointF pos(area.left() + 1 + (step * 37) % (area.width() - 2), area.center().y());
-        plot.graph._on_mouse_moved(pos);
-        benchmark::DoNotOptimize(plot.graph._cursor_text->text());
+        plot.graph.on_mouse_moved(pos);
+        benchmark::DoNotOptimize(plot.graph.cursor_label()->text());
         ++step;
     }
-    if (!plot.graph._cursor_text->visible())
+    if (!plot.graph.cursor_label()->visible())
         state.SkipWithError("readout not shown");
 }
 BENCHMARK(BM_CursorReadout)->Unit(benchmark::kMicrosecond);

@@ -20,7 +20,7 @@ private Q_SLOTS:
         AboutDialog dialog(nullptr, "1.0.34");
         QCOMPARE(dialog.windowTitle(), QString("About"));
         QCOMPARE(dialog.lbl_version->text(), QString("Version: 1.0.34"));
-        QCOMPARE(dialog.lbl_company->text(), AboutDialog::COMPANY_NAME);
+        QCOMPARE(dialog.lbl_company->text(), AboutDialog::kCompanyName);
         QVERIFY(dialog.lbl_company->font().bold());
         QCOMPARE(dialog.lbl_company->font().pointSize(), 10);
         QVERIFY(dialog.lbl_email->text().contains('@'));

@@ -76,7 +76,7 @@ private Q_SLOTS:
         QTest::newRow("100,000 nested objects") << nested_objects(100000) << false;
         QTest::newRow("nested just under the limit") << nested_arrays(json_input::kMaxDepth - 1) << true;
         QTest::newRow("objects just under the limit") << nested_objects(json_input::kMaxDepth - 1) << true;
-        QTest::newRow("larger than the limit") << '"' + QByteArray(ConfigManager::MAX_CONFIG_BYTES, 'x') + '"' << false;
+        QTest::newRow("larger than the limit") << '"' + QByteArray(ConfigManager::kMaxConfigBytes, 'x') + '"' << false;
     }
     void deep_or_large_file()
     {
@@ -168,7 +168,7 @@ private Q_SLOTS:
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("Marrowfell"));
         QCoreApplication::setApplicationName(QStringLiteral("Velora II"));
-        const QString path = ConfigManager::_default_config_path();
+        const QString path = ConfigManager::default_config_path();
         QVERIFY2(path.endsWith(QStringLiteral("/Marrowfell/Velora II/config.json")), qPrintable(path));
     }
 };

@@ -69,7 +69,7 @@ private Q_SLOTS:
         QVERIFY2(qFuzzyCompare(graph.xAxis->range().upper, x_upper),
                  qPrintable(QString::number(graph.xAxis->range().upper)));
         QVERIFY(qFuzzyCompare(graph.x_limits().upper, x_upper));
-        QVERIFY(qFuzzyCompare(graph.ax2->range().upper, voltage_upper));
+        QVERIFY(qFuzzyCompare(graph.voltage_axis()->range().upper, voltage_upper));
     }
 
     // Within the window only growth applies to a view's y range.
@@ -79,10 +79,10 @@ private Q_SLOTS:
         graph.update_graph(capture("adc_voltage", 10, 1e6, 0x800, 20000)); // 10 V -> 10.5
         now += 0.5;
         graph.update_graph(capture("adc_voltage", 10, 1e6, 0x400, 20000)); // 5 V: would shrink
-        QVERIFY(qFuzzyCompare(graph.ax2->range().upper, 10.5));
+        QVERIFY(qFuzzyCompare(graph.voltage_axis()->range().upper, 10.5));
         now += 0.5;
         graph.update_graph(capture("adc_voltage", 10, 1e6, 0xC00, 20000)); // 15 V: grows
-        QVERIFY(qFuzzyCompare(graph.ax2->range().upper, 15.75));
+        QVERIFY(qFuzzyCompare(graph.voltage_axis()->range().upper, 15.75));
     }
 
     void no_data_clears_and_says_so()
@@ -91,20 +91,20 @@ private Q_SLOTS:
         graph.update_graph(capture("adc_current", 50, 1e6));
         graph.update_graph(capture("adc_voltage", 50, 1e6));
         graph.update_graph(DeviceMessage::parse(R"({"type": "zero", "data": "fff"})"));
-        QVERIFY(graph._series_curves.isEmpty());
+        QVERIFY(!graph.has_curves());
         QCOMPARE(graph.graphCount(), 0);
-        QVERIFY(graph._status_text_item);
-        QCOMPARE(graph._status_text_item->text(), QStringLiteral("Data not available"));
-        QCOMPARE(graph._status_text_item->position->coords(), QPointF(0.005, 0.5));
+        QVERIFY(graph.status_text());
+        QCOMPARE(graph.status_text()->text(), QStringLiteral("Data not available"));
+        QCOMPARE(graph.status_text()->position->coords(), QPointF(0.005, 0.5));
         QCOMPARE(graph.xAxis->range().upper, 0.01);
         QCOMPARE(graph.yAxis->range().upper, 1.0);
-        QCOMPARE(graph.ax2->range().upper, 20.0);
-        QCOMPARE(graph.ax3->range().upper, 200.0);
-        QVERIFY(!graph.ax2->visible());
+        QCOMPARE(graph.voltage_axis()->range().upper, 20.0);
+        QCOMPARE(graph.resistance_axis()->range().upper, 200.0);
+        QVERIFY(!graph.voltage_axis()->visible());
 
         // A capture without data only takes the text away.
         graph.update_graph(DeviceMessage::parse(R"({"type": "adc_current", "samples": 3})"));
-        QVERIFY(!graph._status_text_item);
+        QVERIFY(!graph.status_text());
         QCOMPARE(graph.graphCount(), 0);
     }
 
@@ -116,31 +116,31 @@ private Q_SLOTS:
         graph.update_graph(capture(" ADC_Voltage ", 10, 1e6));
         QCOMPARE(graph.graphCount(), 3);
         for (const char *key : {"strange", "other"}) {
-            QCPGraph *curve = graph._series_curves.value(QString::fromLatin1(key));
+            QCPGraph *curve = graph.curve(QString::fromLatin1(key));
             QVERIFY(curve);
             QCOMPARE(curve->name(), QStringLiteral("Unknown"));
             QCOMPARE(curve->pen().color(), QColor(255, 255, 255));
-            QCOMPARE(curve->valueAxis(), graph.ax2);
+            QCOMPARE(curve->valueAxis(), graph.voltage_axis());
         }
-        QCOMPARE(graph._series_curves.value("voltage")->pen().color(), QColor(0, 255, 0));
-        QCOMPARE(graph._series_curves.value("voltage")->pen().widthF(), 2.0);
-        QVERIFY(graph.ax2->visible());
-        QVERIFY(!graph.ax3->visible());
+        QCOMPARE(graph.curve("voltage")->pen().color(), QColor(0, 255, 0));
+        QCOMPARE(graph.curve("voltage")->pen().widthF(), 2.0);
+        QVERIFY(graph.voltage_axis()->visible());
+        QVERIFY(!graph.resistance_axis()->visible());
         QCOMPARE(graph.legend->itemCount(), 3);
 
         // The same kind replaces its series; resistance brings ax3; removal hides it again.
         graph.update_graph(capture("adc_voltage", 20, 1e6));
         QCOMPARE(graph.graphCount(), 3);
         graph.update_graph(capture("adc_resistance_coil", 20, 1e6));
-        QVERIFY(graph.ax3->visible());
-        QCOMPARE(graph._series_curves.value("resistance")->valueAxis(), graph.ax3);
+        QVERIFY(graph.resistance_axis()->visible());
+        QCOMPARE(graph.curve("resistance")->valueAxis(), graph.resistance_axis());
         graph.remove_series(QStringLiteral("resistance"));
-        QVERIFY(!graph.ax3->visible());
+        QVERIFY(!graph.resistance_axis()->visible());
         QCOMPARE(graph.legend->itemCount(), 3);
         graph.reset_graph();
         QCOMPARE(graph.graphCount(), 0);
         QCOMPARE(graph.legend->itemCount(), 0);
-        QVERIFY(!graph.ax2->visible());
+        QVERIFY(!graph.voltage_axis()->visible());
     }
 
     void legend_sits_10_px_inside_bottom_right()
@@ -198,27 +198,27 @@ private Q_SLOTS:
         const QCPRange yr = graph.yAxis->range();
         const double mx = xr.lower + mx_fraction * xr.size();
         const double my = yr.lower + my_fraction * yr.size();
-        graph._on_mouse_moved(QPointF(graph.xAxis->coordToPixel(mx), graph.yAxis->coordToPixel(my)));
+        graph.on_mouse_moved(QPointF(graph.xAxis->coordToPixel(mx), graph.yAxis->coordToPixel(my)));
 
-        QVERIFY(graph._cursor_text->visible());
-        QVERIFY(graph._cursor_vline->visible());
+        QVERIFY(graph.cursor_label()->visible());
+        QVERIFY(graph.cursor_line()->visible());
         const double t = std::round(mx * 1e6) * 1e-6;
-        QVERIFY(qFuzzyCompare(graph._cursor_vline->point1->coords().x(), t));
-        const QStringList lines = graph._cursor_text->text().split(QLatin1Char('\n'));
+        QVERIFY(qFuzzyCompare(graph.cursor_line()->point1->coords().x(), t));
+        const QStringList lines = graph.cursor_label()->text().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), with_voltage ? 3 : 2);
         QCOMPARE(lines.at(0), QStringLiteral("Time=") + format_engineering(t, QStringLiteral("s"), false));
         QCOMPARE(lines.at(1), U(u"Current=93.8 mA"));
         if (with_voltage)
             QCOMPARE(lines.at(2), QStringLiteral("Voltage=12 V"));
-        QCOMPARE(int(graph._cursor_text->positionAlignment()), alignment);
+        QCOMPARE(int(graph.cursor_label()->positionAlignment()), alignment);
         const CursorPlacement place = place_cursor_text(mx, my, xr.lower, xr.upper, yr.lower, yr.upper);
-        QVERIFY(qFuzzyCompare(graph._cursor_text->position->coords().x(), place.x));
-        QVERIFY(qFuzzyCompare(graph._cursor_text->position->coords().y(), place.y));
+        QVERIFY(qFuzzyCompare(graph.cursor_label()->position->coords().x(), place.x));
+        QVERIFY(qFuzzyCompare(graph.cursor_label()->position->coords().y(), place.y));
 
         // Outside the plot area the cursor goes away.
-        graph._on_mouse_moved(QPointF(1, 1));
-        QVERIFY(!graph._cursor_text->visible());
-        QVERIFY(graph._cursor_text->text().isEmpty());
+        graph.on_mouse_moved(QPointF(1, 1));
+        QVERIFY(!graph.cursor_label()->visible());
+        QVERIFY(graph.cursor_label()->text().isEmpty());
     }
 
     void no_readout_without_a_current_series()
@@ -227,9 +227,9 @@ private Q_SLOTS:
         graph.resize(880, 760);
         graph.update_graph(capture("adc_voltage", 100, 1e6));
         graph.replot();
-        graph._on_mouse_moved(graph.axisRect()->rect().center());
-        QVERIFY(!graph._cursor_text->visible());
-        QVERIFY(!graph._cursor_vline->visible());
+        graph.on_mouse_moved(graph.axisRect()->rect().center());
+        QVERIFY(!graph.cursor_label()->visible());
+        QVERIFY(!graph.cursor_line()->visible());
     }
 
     void placement_rules_data()
@@ -302,7 +302,7 @@ private Q_SLOTS:
         graph.set_language(QStringLiteral("ru"));
         graph.setLabel(QStringLiteral("left"), U(u"\u0422\u043E\u043A"), QStringLiteral("A"));
         QCOMPARE(graph.yAxis->label(), U(u"\u0422\u043E\u043A (\u043C\u0410)"));
-        QCOMPARE(graph.ax3->label(), U(u"Resistance (\u041E\u043C)"));
+        QCOMPARE(graph.resistance_axis()->label(), U(u"Resistance (\u041E\u043C)"));
         graph.set_language(QStringLiteral("en"));
         QCOMPARE(graph.yAxis->label(), U(u"\u0422\u043E\u043A (mA)"));
         graph.setLabel(QStringLiteral("bottom"), QStringLiteral("Count"), QString());
@@ -410,14 +410,14 @@ private Q_SLOTS:
         const QPoint first = area.center() - QPoint(100, 0);
         const QPoint latest = area.center() + QPoint(100, 0);
         QTest::mouseMove(&graph, first);
-        const double first_x = graph._cursor_vline->point1->coords().x();
-        QVERIFY(graph._cursor_vline->visible());
+        const double first_x = graph.cursor_line()->point1->coords().x();
+        QVERIFY(graph.cursor_line()->visible());
         QTest::mouseMove(&graph, area.center());
         QTest::mouseMove(&graph, latest);
-        QCOMPARE(graph._cursor_vline->point1->coords().x(), first_x); // held back
-        QTRY_VERIFY(graph._cursor_vline->point1->coords().x() > first_x);
+        QCOMPARE(graph.cursor_line()->point1->coords().x(), first_x); // held back
+        QTRY_VERIFY(graph.cursor_line()->point1->coords().x() > first_x);
         const std::size_t i = nearest_sample_index(graph.series_x("current"), graph.xAxis->pixelToCoord(latest.x()));
-        QCOMPARE(graph._cursor_vline->point1->coords().x(), graph.series_x("current")[i]);
+        QCOMPARE(graph.cursor_line()->point1->coords().x(), graph.series_x("current")[i]);
     }
 };
 

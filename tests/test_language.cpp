@@ -41,7 +41,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, input);
         QFETCH(QString, expected);
-        QCOMPARE(_normalize_language_code(opt(input)), opt(expected));
+        QCOMPARE(normalize_language_code(opt(input)), opt(expected));
     }
 
     void system_candidates_data()
@@ -57,7 +57,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, candidates);
         QFETCH(QString, expected);
-        QCOMPARE(_language_code_from_candidates(_available_language_codes(), candidates), opt(expected));
+        QCOMPARE(language_code_from_candidates(available_language_codes(), candidates), opt(expected));
     }
 
     void initial_choice_data()
@@ -105,7 +105,7 @@ private Q_SLOTS:
             asked = true;
             return opt(dialog_answer);
         };
-        QCOMPARE(_select_initial_language(&config, sources), opt(expected));
+        QCOMPARE(select_initial_language(&config, sources), opt(expected));
         QCOMPARE(asked, dialog_shown);
         ConfigManager reread(path);
         QCOMPARE(reread.get_language(), opt(stored));

@@ -94,7 +94,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("level");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("kept"); // characters of the whole entry shown; -1 for all of it
-        const int max = int(LogWindow::MAX_ENTRY_CHARS);
+        const int max = int(LogWindow::kMaxEntryChars);
         const int room = max - int(QString("2026-12-16 14:03:07.123 INFO ").size());
         QTest::newRow("at the limit") << "info" << QString(room, 'm') << -1;
         QTest::newRow("one past the limit") << "info" << QString(room + 1, 'm') << max;

@@ -67,7 +67,7 @@ private Q_SLOTS:
         QTest::addColumn<QPoint>("preferred");
         QTest::addColumn<QSize>("window");
         QTest::addColumn<QPoint>("expected");
-        const QRect area(100, 50, 800, 600); // as _clamp_top_left gets it below
+        const QRect area(100, 50, 800, 600); // as clamp_top_left gets it below
         QTest::newRow("inside stays") << QPoint(200, 100) << QSize(300, 200) << QPoint(200, 100);
         QTest::newRow("right of the area: right edges meet")
             << QPoint(1500, 100) << QSize(300, 200) << QPoint(600, 100);
@@ -79,7 +79,7 @@ private Q_SLOTS:
         QFETCH(QPoint, preferred);
         QFETCH(QSize, window);
         QFETCH(QPoint, expected);
-        QCOMPARE(_clamp_top_left(preferred, window, QRect(100, 50, 800, 600)), expected);
+        QCOMPARE(clamp_top_left(preferred, window, QRect(100, 50, 800, 600)), expected);
     }
 
     void starts_disconnected_with_the_worker_running()

@@ -44,7 +44,7 @@ int run(int argc, char **argv)
 
     LanguageSources language_sources;
     language_sources.ask_user = ask_language_in_dialog;
-    const std::optional<QString> language = _select_initial_language(&config_manager, language_sources);
+    const std::optional<QString> language = select_initial_language(&config_manager, language_sources);
     if (!language)
         return 0;
 

@@ -34,12 +34,12 @@ DeviceMessage default_config()
 
 ConfigManager::ConfigManager(std::optional<QString> path)
 {
-    config_path = path ? *path : _default_config_path();
+    config_path = path ? *path : default_config_path();
     config = default_config();
-    _load_config();
+    load_config();
 }
 
-QString ConfigManager::_default_config_path()
+QString ConfigManager::default_config_path()
 {
     QString folder;
 #ifdef Q_OS_WIN
@@ -54,7 +54,7 @@ QString ConfigManager::_default_config_path()
     return QDir(folder).filePath(QStringLiteral("config.json"));
 }
 
-void ConfigManager::_load_config()
+void ConfigManager::load_config()
 {
     if (!QFileInfo::exists(config_path))
         return;
@@ -63,11 +63,11 @@ void ConfigManager::_load_config()
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error(file.errorString().toStdString());
         // Read one byte past the limit, so that an oversized file is refused without reading it whole.
-        const QByteArray bytes = file.read(MAX_CONFIG_BYTES + 1);
+        const QByteArray bytes = file.read(kMaxConfigBytes + 1);
         if (file.error() != QFileDevice::NoError)
             throw std::runtime_error(file.errorString().toStdString());
         json_input::Parsed parsed =
-            json_input::parse(std::string_view(bytes.constData(), size_t(bytes.size())), size_t(MAX_CONFIG_BYTES));
+            json_input::parse(std::string_view(bytes.constData(), size_t(bytes.size())), size_t(kMaxConfigBytes));
         if (parsed.refusal == json_input::Refusal::Invalid)
             throw std::runtime_error(parsed.reason);
         if (parsed.refusal)
@@ -102,14 +102,14 @@ void ConfigManager::save()
     }
 }
 
-std::optional<QString> ConfigManager::_get_optional_text(const char *key) const
+std::optional<QString> ConfigManager::get_optional_text(const char *key) const
 {
     if (!config.contains(key) || !config[key].is_string())
         return std::nullopt;
     return QString::fromStdString(config[key].get<std::string>());
 }
 
-void ConfigManager::_set_optional_text(const char *key, const std::optional<QString> &value)
+void ConfigManager::set_optional_text(const char *key, const std::optional<QString> &value)
 {
     if (value)
         config[key] = value->toStdString();
@@ -120,49 +120,49 @@ void ConfigManager::_set_optional_text(const char *key, const std::optional<QStr
 
 std::optional<QString> ConfigManager::get_language() const
 {
-    return _get_optional_text("language");
+    return get_optional_text("language");
 }
 void ConfigManager::set_language(const std::optional<QString> &v)
 {
-    _set_optional_text("language", v);
+    set_optional_text("language", v);
 }
 std::optional<QString> ConfigManager::get_firmware_check_date() const
 {
-    return _get_optional_text("firmware_check_date");
+    return get_optional_text("firmware_check_date");
 }
 void ConfigManager::set_firmware_check_date(const std::optional<QString> &v)
 {
-    _set_optional_text("firmware_check_date", v);
+    set_optional_text("firmware_check_date", v);
 }
 std::optional<QString> ConfigManager::get_software_check_date() const
 {
-    return _get_optional_text("software_check_date");
+    return get_optional_text("software_check_date");
 }
 void ConfigManager::set_software_check_date(const std::optional<QString> &v)
 {
-    _set_optional_text("software_check_date", v);
+    set_optional_text("software_check_date", v);
 }
 QString ConfigManager::get_update_channel() const
 {
-    return _get_optional_text("update_channel").value_or(QStringLiteral("release"));
+    return get_optional_text("update_channel").value_or(QStringLiteral("release"));
 }
 void ConfigManager::set_update_channel(const QString &v)
 {
-    _set_optional_text("update_channel", v);
+    set_optional_text("update_channel", v);
 }
 std::optional<QString> ConfigManager::get_last_image_save_folder() const
 {
-    return _get_optional_text("last_image_save_folder");
+    return get_optional_text("last_image_save_folder");
 }
 void ConfigManager::set_last_image_save_folder(const std::optional<QString> &v)
 {
-    _set_optional_text("last_image_save_folder", v);
+    set_optional_text("last_image_save_folder", v);
 }
 QString ConfigManager::get_text(const char *key, const QString &fallback) const
 {
-    return _get_optional_text(key).value_or(fallback);
+    return get_optional_text(key).value_or(fallback);
 }
 void ConfigManager::set_text(const char *key, const QString &value)
 {
-    _set_optional_text(key, value);
+    set_optional_text(key, value);
 }

@@ -15,7 +15,7 @@ public:
 
     // A configuration is a few hundred bytes; a larger file than this is not read (defaults are
     // used, as for any unreadable file).
-    static constexpr qint64 MAX_CONFIG_BYTES = 1024 * 1024;
+    static constexpr qint64 kMaxConfigBytes = 1024 * 1024;
 
     void save();
 
@@ -35,13 +35,13 @@ public:
     QString get_text(const char *key, const QString &fallback) const;
     void set_text(const char *key, const QString &value);
 
-    static QString _default_config_path();
+    static QString default_config_path();
 
     QString config_path;
     DeviceMessage config;
 
 private:
-    void _load_config();
-    std::optional<QString> _get_optional_text(const char *key) const;
-    void _set_optional_text(const char *key, const std::optional<QString> &value);
+    void load_config();
+    std::optional<QString> get_optional_text(const char *key) const;
+    void set_optional_text(const char *key, const std::optional<QString> &value);
 };

@@ -18,7 +18,7 @@ QList<LanguageEntry> language_table()
     };
 }
 
-QStringList _available_language_codes()
+QStringList available_language_codes()
 {
     QStringList codes;
     for (const auto &language : language_table())
@@ -26,7 +26,7 @@ QStringList _available_language_codes()
     return codes;
 }
 
-std::optional<QString> _normalize_language_code(const std::optional<QString> &lang)
+std::optional<QString> normalize_language_code(const std::optional<QString> &lang)
 {
     if (!lang || lang->isEmpty())
         return std::nullopt;
@@ -36,33 +36,33 @@ std::optional<QString> _normalize_language_code(const std::optional<QString> &la
     return code.section(QLatin1Char('-'), 0, 0);
 }
 
-std::optional<QString> _language_code_from_candidates(const QStringList &available_codes, const QStringList &candidates)
+std::optional<QString> language_code_from_candidates(const QStringList &available_codes, const QStringList &candidates)
 {
     QHash<QString, QString> by_normalized;
     for (const QString &code : available_codes)
-        if (const auto normalized = _normalize_language_code(code))
+        if (const auto normalized = normalize_language_code(code))
             by_normalized.insert(*normalized, code);
     for (const QString &candidate : candidates) {
-        const auto normalized = _normalize_language_code(candidate);
+        const auto normalized = normalize_language_code(candidate);
         if (normalized && by_normalized.contains(*normalized))
             return by_normalized.value(*normalized);
     }
     return std::nullopt;
 }
 
-std::optional<QString> _system_language_code(const QStringList &available_codes)
+std::optional<QString> system_language_code(const QStringList &available_codes)
 {
     const QLocale system = QLocale::system();
     QStringList candidates{system.name()};
     candidates.append(system.uiLanguages());
-    return _language_code_from_candidates(available_codes, candidates);
+    return language_code_from_candidates(available_codes, candidates);
 }
 
-std::optional<QString> _select_initial_language(ConfigManager *config_manager, const LanguageSources &sources)
+std::optional<QString> select_initial_language(ConfigManager *config_manager, const LanguageSources &sources)
 {
-    const QStringList available = _available_language_codes();
+    const QStringList available = available_language_codes();
     const std::optional<QString> configured = config_manager->get_language();
-    const std::optional<QString> normalized = _normalize_language_code(configured);
+    const std::optional<QString> normalized = normalize_language_code(configured);
     if (normalized && available.contains(*normalized)) {
         if (normalized != configured)
             config_manager->set_language(normalized);

@@ -24,23 +24,22 @@ struct LanguageEntry
 QList<LanguageEntry> language_table();
 
 // The codes of the language table, in its order.
-QStringList _available_language_codes();
+QStringList available_language_codes();
 
 // "et_EE", "ET" and "et-ee" all give "et"; empty or missing gives nothing.
-std::optional<QString> _normalize_language_code(const std::optional<QString> &lang);
+std::optional<QString> normalize_language_code(const std::optional<QString> &lang);
 
 // The first of `candidates` (locale names, user-interface languages) whose normalised form is one
 // of the available codes, given as that code.
-std::optional<QString> _language_code_from_candidates(const QStringList &available_codes,
-                                                      const QStringList &candidates);
+std::optional<QString> language_code_from_candidates(const QStringList &available_codes, const QStringList &candidates);
 
 // The available code that matches the system's locale or one of its user-interface languages.
-std::optional<QString> _system_language_code(const QStringList &available_codes);
+std::optional<QString> system_language_code(const QStringList &available_codes);
 
 // How the initial choice reaches the system and the user; tests replace both.
 struct LanguageSources
 {
-    std::function<std::optional<QString>(const QStringList &)> system_language = _system_language_code;
+    std::function<std::optional<QString>(const QStringList &)> system_language = system_language_code;
     // Asks the user (the program shows the language dialog); nothing when the user closed it
     // without choosing. Without it nobody is asked and nothing is chosen.
     std::function<std::optional<QString>()> ask_user;
@@ -48,7 +47,7 @@ struct LanguageSources
 
 // The language to start with (configuration, else system, else the dialog), stored in the
 // configuration; nothing when the user declined to choose.
-std::optional<QString> _select_initial_language(ConfigManager *config_manager, const LanguageSources &sources = {});
+std::optional<QString> select_initial_language(ConfigManager *config_manager, const LanguageSources &sources = {});
 
 // The folder that holds the translation files.
 QString translations_dir();

@@ -71,7 +71,7 @@ protected:
             // Only a box that touches the run's last one may join: the shared fill must not
             // bridge columns that the run does not cover.
             const bool touches = !run.isEmpty() && box.left() <= run.back().right() + 1;
-            if (touches && bottom - top >= MIN_SHARED_ROWS && run.size() < MAX_RUN) {
+            if (touches && bottom - top >= kMinSharedRows && run.size() < kMaxRun) {
                 run.append(box);
                 common_top = top;
                 common_bottom = bottom;
@@ -79,7 +79,7 @@ protected:
             }
             // One colour, opaque: the order of the fills does not matter, so a short box (the step
             // between two columns) is filled at once and leaves the run going.
-            if (!run.isEmpty() && box.height() < 2 * MIN_SHARED_ROWS) {
+            if (!run.isEmpty() && box.height() < 2 * kMinSharedRows) {
                 painter->fillRect(box, colour);
                 continue;
             }
@@ -92,8 +92,8 @@ protected:
     }
 
 private:
-    static constexpr int MIN_SHARED_ROWS = 8;
-    static constexpr qsizetype MAX_RUN = 8;
+    static constexpr int kMinSharedRows = 8;
+    static constexpr qsizetype kMaxRun = 8;
     bool dense_ = false;
 };
 } // namespace
@@ -103,29 +103,29 @@ QString ScaledAxisTicker::getTickLabel(double tick, const QLocale &, QChar, int)
     return QString::number(tick * scale, 'g', 8);
 }
 
-_LocalizedAxisItem::_LocalizedAxisItem(QCPAxis *axis, QObject *parent)
-    : QObject(parent), axis(axis), _ticker(new ScaledAxisTicker)
+LocalizedAxisItem::LocalizedAxisItem(QCPAxis *axis, QObject *parent)
+    : QObject(parent), axis(axis), ticker_(new ScaledAxisTicker)
 {
-    axis->setTicker(_ticker);
-    connect(axis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this, &_LocalizedAxisItem::refresh);
+    axis->setTicker(ticker_);
+    connect(axis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this, &LocalizedAxisItem::refresh);
 }
 
-void _LocalizedAxisItem::setLabel(const QString &text, const QString &units)
+void LocalizedAxisItem::setLabel(const QString &text, const QString &units)
 {
     title = text;
     unit = units;
     refresh();
 }
 
-QString _LocalizedAxisItem::labelString() const
+QString LocalizedAxisItem::labelString() const
 {
     return axis_title(title, unit, axis->range().lower, axis->range().upper, russian_units).text;
 }
 
-void _LocalizedAxisItem::refresh()
+void LocalizedAxisItem::refresh()
 {
     const AxisTitle t = axis_title(title, unit, axis->range().lower, axis->range().upper, russian_units);
-    _ticker->scale = t.tick_scale;
+    ticker_->scale = t.tick_scale;
     axis->setLabel(t.text);
 }
 
@@ -137,11 +137,11 @@ const std::vector<double> NO_SAMPLES;
 
 GraphWidget::GraphWidget(QWidget *parent) : QCustomPlot(parent)
 {
-    // Three axes of our own kind: time, current (left) and voltage (right, ax2).
-    ax2 = yAxis2;
-    ax3 = axisRect()->addAxis(QCPAxis::atRight);
-    for (QCPAxis *axis : {xAxis, yAxis, ax2, ax3})
-        _axis_items.insert(axis, new _LocalizedAxisItem(axis, this));
+    // Three axes of our own kind: time, current (left) and voltage (right, ax2_).
+    ax2_ = yAxis2;
+    ax3_ = axisRect()->addAxis(QCPAxis::atRight);
+    for (QCPAxis *axis : {xAxis, yAxis, ax2_, ax3_})
+        axis_items_.insert(axis, new LocalizedAxisItem(axis, this));
     xAxis->grid()->setVisible(true);
     yAxis->grid()->setVisible(true);
 
@@ -159,137 +159,137 @@ GraphWidget::GraphWidget(QWidget *parent) : QCustomPlot(parent)
     setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
     axisRect()->setRangeZoom(Qt::Horizontal | Qt::Vertical);
-    axisRect()->setRangeDragAxes({xAxis}, {yAxis, ax2, ax3});
-    axisRect()->setRangeZoomAxes({xAxis}, {yAxis, ax2, ax3});
+    axisRect()->setRangeDragAxes({xAxis}, {yAxis, ax2_, ax3_});
+    axisRect()->setRangeZoomAxes({xAxis}, {yAxis, ax2_, ax3_});
 
     yAxis->setVisible(true);
-    _axis_items[yAxis]->title_source = QT_TR_NOOP("Current");
-    _axis_items[yAxis]->setLabel(tr("Current"), QStringLiteral("A"));
-    _axis_items[ax2]->title_source = QT_TR_NOOP("Voltage");
-    _axis_items[ax2]->setLabel(tr("Voltage"), QStringLiteral("V"));
-    _axis_items[ax3]->title_source = QT_TR_NOOP("Resistance");
-    _axis_items[ax3]->setLabel(tr("Resistance"), QStringLiteral("\u03A9"));
-    _axis_items[xAxis]->setLabel(tr("Time"), QStringLiteral("s"));
-    ax2->setVisible(false);
-    ax3->setVisible(false);
+    axis_items_[yAxis]->title_source = QT_TR_NOOP("Current");
+    axis_items_[yAxis]->setLabel(tr("Current"), QStringLiteral("A"));
+    axis_items_[ax2_]->title_source = QT_TR_NOOP("Voltage");
+    axis_items_[ax2_]->setLabel(tr("Voltage"), QStringLiteral("V"));
+    axis_items_[ax3_]->title_source = QT_TR_NOOP("Resistance");
+    axis_items_[ax3_]->setLabel(tr("Resistance"), QStringLiteral("\u03A9"));
+    axis_items_[xAxis]->setLabel(tr("Time"), QStringLiteral("s"));
+    ax2_->setVisible(false);
+    ax3_->setVisible(false);
 
     // Panning and zooming stay within each view's limits.
-    for (QCPAxis *axis : {xAxis, yAxis, ax2, ax3})
+    for (QCPAxis *axis : {xAxis, yAxis, ax2_, ax3_})
         connect(axis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this,
-                [this, axis](const QCPRange &) { _clamp_to_limits(axis); });
+                [this, axis](const QCPRange &) { clamp_to_limits(axis); });
     connect(xAxis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this,
-            [this](const QCPRange &) { _refresh_drawn_series(); });
+            [this](const QCPRange &) { refresh_drawn_series(); });
 
-    _apply_theme();
+    apply_theme();
 
-    _cursor_vline = new QCPItemStraightLine(this);
-    _cursor_vline->setPen(QPen(CURSOR_LINE_COLOUR, 1));
-    _cursor_vline->setSelectable(false);
-    for (QCPItemPosition *p : {_cursor_vline->point1, _cursor_vline->point2})
+    cursor_vline_ = new QCPItemStraightLine(this);
+    cursor_vline_->setPen(QPen(CURSOR_LINE_COLOUR, 1));
+    cursor_vline_->setSelectable(false);
+    for (QCPItemPosition *p : {cursor_vline_->point1, cursor_vline_->point2})
         p->setAxes(xAxis, yAxis);
-    _cursor_text = new QCPItemText(this);
-    _cursor_text->setColor(_foreground_color);
-    _cursor_text->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    _cursor_text->setTextAlignment(Qt::AlignLeft);
-    _cursor_text->setSelectable(false);
-    _cursor_text->position->setAxes(xAxis, yAxis);
-    _cursor_text->setClipToAxisRect(true);
-    _hide_cursor();
+    cursor_text_ = new QCPItemText(this);
+    cursor_text_->setColor(foreground_color_);
+    cursor_text_->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    cursor_text_->setTextAlignment(Qt::AlignLeft);
+    cursor_text_->setSelectable(false);
+    cursor_text_->position->setAxes(xAxis, yAxis);
+    cursor_text_->setClipToAxisRect(true);
+    hide_cursor();
 
     setMouseTracking(true);
-    _mouse_timer = new QTimer(this);
-    _mouse_timer->setSingleShot(true);
-    connect(_mouse_timer, &QTimer::timeout, this, &GraphWidget::_deliver_mouse_position);
+    mouse_timer_ = new QTimer(this);
+    mouse_timer_->setSingleShot(true);
+    connect(mouse_timer_, &QTimer::timeout, this, &GraphWidget::deliver_mouse_position);
 
-    _last_update_time.reset();
-    _apply_default_view_limits();
+    last_update_time_.reset();
+    apply_default_view_limits();
 }
 
-QCPAxis *GraphWidget::_axis_of(CaptureView view) const
+QCPAxis *GraphWidget::axis_of(CaptureView view) const
 {
     switch (view) {
     case CaptureView::Current:
         return yAxis;
     case CaptureView::Resistance:
-        return ax3;
+        return ax3_;
     case CaptureView::Voltage:
         break;
     }
-    return ax2;
+    return ax2_;
 }
 
-void GraphWidget::_apply_theme()
+void GraphWidget::apply_theme()
 {
     const QPalette pal =
         qobject_cast<QApplication *>(QCoreApplication::instance()) ? QApplication::palette() : palette();
     const bool dark = pal.color(QPalette::Window).lightness() < 128;
     const QColor background = dark ? QColor(0, 0, 0) : QColor(255, 255, 255);
-    _foreground_color = dark ? QColor(220, 220, 220) : QColor(30, 30, 30);
+    foreground_color_ = dark ? QColor(220, 220, 220) : QColor(30, 30, 30);
     setBackground(background);
-    for (QCPAxis *axis : {xAxis, yAxis, ax2, ax3}) {
-        axis->setBasePen(QPen(_foreground_color));
-        axis->setTickPen(QPen(_foreground_color));
-        axis->setSubTickPen(QPen(_foreground_color));
-        axis->setLabelColor(_foreground_color);
-        axis->setTickLabelColor(_foreground_color);
+    for (QCPAxis *axis : {xAxis, yAxis, ax2_, ax3_}) {
+        axis->setBasePen(QPen(foreground_color_));
+        axis->setTickPen(QPen(foreground_color_));
+        axis->setSubTickPen(QPen(foreground_color_));
+        axis->setLabelColor(foreground_color_);
+        axis->setTickLabelColor(foreground_color_);
     }
     const QColor grid = dark ? QColor(90, 90, 90) : QColor(200, 200, 200);
     for (QCPAxis *axis : {xAxis, yAxis})
         axis->grid()->setPen(QPen(grid, 0, Qt::DotLine));
     legend->setBrush(background);
-    legend->setBorderPen(QPen(_foreground_color));
-    legend->setTextColor(_foreground_color);
+    legend->setBorderPen(QPen(foreground_color_));
+    legend->setTextColor(foreground_color_);
 }
 
-void GraphWidget::_clamp_to_limits(QCPAxis *axis)
+void GraphWidget::clamp_to_limits(QCPAxis *axis)
 {
-    if (_clamping)
+    if (clamping_)
         return;
-    const AxisLimits limits = axis == xAxis ? _x_limits : _y_limits.value(axis);
+    const AxisLimits limits = axis == xAxis ? x_limits_ : y_limits_.value(axis);
     if (limits.upper <= limits.lower)
         return;
     const Range wanted{axis->range().lower, axis->range().upper};
     const Range r = clamp_range(wanted, limits.lower, limits.upper, limits.min_span, limits.max_span);
     if (r.lower == wanted.lower && r.upper == wanted.upper)
         return;
-    _clamping = true;
+    clamping_ = true;
     axis->setRange(r.lower, r.upper);
-    _clamping = false;
+    clamping_ = false;
 }
 
-void GraphWidget::_set_x_window(const AxisLimits &limits)
+void GraphWidget::set_x_window(const AxisLimits &limits)
 {
-    _x_limits = limits;
+    x_limits_ = limits;
     xAxis->setRange(limits.lower, limits.upper);
 }
 
-void GraphWidget::_set_y_limits(QCPAxis *axis, const AxisLimits &limits)
+void GraphWidget::set_y_limits(QCPAxis *axis, const AxisLimits &limits)
 {
-    _y_limits.insert(axis, limits);
+    y_limits_.insert(axis, limits);
     axis->setRange(limits.lower, limits.upper);
 }
 
-void GraphWidget::_apply_default_view_limits()
+void GraphWidget::apply_default_view_limits()
 {
-    _set_x_window(default_x_limits());
-    _set_y_limits(yAxis, default_y_limits(CaptureView::Current));
-    _set_y_limits(ax2, default_y_limits(CaptureView::Voltage));
-    _set_y_limits(ax3, default_y_limits(CaptureView::Resistance));
+    set_x_window(default_x_limits());
+    set_y_limits(yAxis, default_y_limits(CaptureView::Current));
+    set_y_limits(ax2_, default_y_limits(CaptureView::Voltage));
+    set_y_limits(ax3_, default_y_limits(CaptureView::Resistance));
 }
 
 void GraphWidget::update_graph(const DeviceMessage &capture)
 {
-    if (_status_text_item) {
-        removeItem(_status_text_item);
-        _status_text_item = nullptr;
+    if (status_text_item_) {
+        removeItem(status_text_item_);
+        status_text_item_ = nullptr;
     }
 
-    std::vector<double> xs_buffer = _take_spare();
-    DecodedCapture decoded = decode_capture(capture, std::move(xs_buffer), _take_spare());
+    std::vector<double> xs_buffer = take_spare();
+    DecodedCapture decoded = decode_capture(capture, std::move(xs_buffer), take_spare());
     if (decoded.no_data) {
         remove_all_series();
-        _apply_default_view_limits();
-        _show_status_text();
+        apply_default_view_limits();
+        show_status_text();
         replot(rpQueuedReplot);
         return;
     }
@@ -300,147 +300,147 @@ void GraphWidget::update_graph(const DeviceMessage &capture)
 
     const QString key = decoded.style.key;
     remove_series(key);
-    QCPAxis *view = _axis_of(decoded.style.view);
+    QCPAxis *view = axis_of(decoded.style.view);
 
     const double now = clock_source::monotonic_seconds();
-    const bool recent = _last_update_time && now - *_last_update_time < RECENT_UPDATE_WINDOW_S;
+    const bool recent = last_update_time_ && now - *last_update_time_ < kRecentUpdateWindowS;
 
     // Within the recent-update window only growth is applied, so the voltage trace that follows
     // a current trace of the same capture does not shrink the shared time axis.
     if (!recent || decoded.x.upper > xAxis->range().upper)
-        _set_x_window(decoded.x);
+        set_x_window(decoded.x);
     if (!recent || decoded.y.upper > view->range().upper || decoded.y.lower < view->range().lower)
-        _set_y_limits(view, decoded.y);
+        set_y_limits(view, decoded.y);
 
     QCPGraph *curve = new CaptureCurve(xAxis, view); // registers itself with the plot
     curve->setPen(QPen(QColor(decoded.style.colour.red, decoded.style.colour.green, decoded.style.colour.blue), 2));
     curve->setLineStyle(QCPGraph::lsLine);
     const QString name = tr(decoded.style.legend_source);
     curve->setName(name);
-    _series_curves.insert(key, curve);
-    _series_views.insert(key, view);
-    _series_names.insert(key, name);
+    series_curves_.insert(key, curve);
+    series_views_.insert(key, view);
+    series_names_.insert(key, name);
     // Moved, not copied: a long trace is several megabytes.
-    _series_samples[key] = Samples{std::move(decoded.xs), std::move(decoded.ys), decoded.style.legend_source};
-    _refresh_drawn_series(key);
-    _update_axis_visibility();
-    _last_update_time = now;
+    series_samples_[key] = Samples{std::move(decoded.xs), std::move(decoded.ys), decoded.style.legend_source};
+    refresh_drawn_series(key);
+    update_axis_visibility();
+    last_update_time_ = now;
     replot(rpQueuedReplot);
 }
 
 void GraphWidget::set_fill_dense_traces(bool fill)
 {
-    _fill_dense_traces = fill;
-    _refresh_drawn_series();
+    fill_dense_traces_ = fill;
+    refresh_drawn_series();
     replot(rpQueuedReplot);
 }
 
 void GraphWidget::remove_series(const QString &key)
 {
-    QCPGraph *curve = _series_curves.take(key);
-    _series_views.remove(key);
-    _series_names.remove(key);
-    if (const auto samples = _series_samples.find(key); samples != _series_samples.end()) {
-        _keep_spare(std::move(samples->xs));
-        _keep_spare(std::move(samples->ys));
-        _series_samples.erase(samples);
+    QCPGraph *curve = series_curves_.take(key);
+    series_views_.remove(key);
+    series_names_.remove(key);
+    if (const auto samples = series_samples_.find(key); samples != series_samples_.end()) {
+        keep_spare(std::move(samples->xs));
+        keep_spare(std::move(samples->ys));
+        series_samples_.erase(samples);
     }
     if (curve)
         removeGraph(curve); // also takes its row out of the legend
-    _update_axis_visibility();
+    update_axis_visibility();
     if (key == QLatin1String("current"))
-        _hide_cursor();
+        hide_cursor();
 }
 
-void GraphWidget::_keep_spare(std::vector<double> &&buffer)
+void GraphWidget::keep_spare(std::vector<double> &&buffer)
 {
     if (buffer.capacity() == 0)
         return;
     buffer.clear();
-    if (_spare_buffers.size() < MAX_SPARE_BUFFERS) {
-        _spare_buffers.push_back(std::move(buffer));
+    if (spare_buffers_.size() < kMaxSpareBuffers) {
+        spare_buffers_.push_back(std::move(buffer));
         return;
     }
     // Full: the smallest one makes room for a larger one.
-    auto smallest = std::min_element(_spare_buffers.begin(), _spare_buffers.end(),
+    auto smallest = std::min_element(spare_buffers_.begin(), spare_buffers_.end(),
                                      [](const auto &a, const auto &b) { return a.capacity() < b.capacity(); });
     if (smallest->capacity() < buffer.capacity())
         *smallest = std::move(buffer);
 }
 
-std::vector<double> GraphWidget::_take_spare()
+std::vector<double> GraphWidget::take_spare()
 {
-    if (_spare_buffers.empty())
+    if (spare_buffers_.empty())
         return {};
-    auto largest = std::max_element(_spare_buffers.begin(), _spare_buffers.end(),
+    auto largest = std::max_element(spare_buffers_.begin(), spare_buffers_.end(),
                                     [](const auto &a, const auto &b) { return a.capacity() < b.capacity(); });
     std::vector<double> buffer = std::move(*largest);
-    _spare_buffers.erase(largest);
+    spare_buffers_.erase(largest);
     return buffer;
 }
 
 void GraphWidget::remove_all_series()
 {
-    const QStringList keys = _series_curves.keys();
+    const QStringList keys = series_curves_.keys();
     for (const QString &key : keys)
         remove_series(key);
-    _update_axis_visibility();
-    _hide_cursor();
+    update_axis_visibility();
+    hide_cursor();
 }
 
 void GraphWidget::reset_graph()
 {
-    if (_status_text_item) {
-        removeItem(_status_text_item);
-        _status_text_item = nullptr;
+    if (status_text_item_) {
+        removeItem(status_text_item_);
+        status_text_item_ = nullptr;
     }
     remove_all_series();
-    _last_update_time.reset();
+    last_update_time_.reset();
     replot(rpQueuedReplot);
 }
 
-void GraphWidget::_update_axis_visibility()
+void GraphWidget::update_axis_visibility()
 {
     bool voltage = false;
     bool resistance = false;
-    for (QCPAxis *axis : std::as_const(_series_views)) {
-        voltage = voltage || axis == ax2;
-        resistance = resistance || axis == ax3;
+    for (QCPAxis *axis : std::as_const(series_views_)) {
+        voltage = voltage || axis == ax2_;
+        resistance = resistance || axis == ax3_;
     }
-    ax2->setVisible(voltage);
-    ax3->setVisible(resistance);
+    ax2_->setVisible(voltage);
+    ax3_->setVisible(resistance);
     // An empty legend would draw as a bare frame in the corner.
-    legend->setVisible(!_series_curves.isEmpty());
+    legend->setVisible(!series_curves_.isEmpty());
 }
 
-void GraphWidget::_show_status_text()
+void GraphWidget::show_status_text()
 {
-    _status_text_item = new QCPItemText(this);
-    _status_text_item->position->setAxes(xAxis, yAxis);
-    _status_text_item->position->setCoords(0.5 * DEFAULT_X_MAX_S, 0.5 * DEFAULT_CURRENT_MAX_A);
-    _status_text_item->setPositionAlignment(Qt::AlignCenter);
-    _status_text_item->setColor(STATUS_TEXT_COLOUR);
-    _status_text_item->setText(tr("Data not available"));
-    _status_text_item->setSelectable(false);
+    status_text_item_ = new QCPItemText(this);
+    status_text_item_->position->setAxes(xAxis, yAxis);
+    status_text_item_->position->setCoords(0.5 * DEFAULT_X_MAX_S, 0.5 * DEFAULT_CURRENT_MAX_A);
+    status_text_item_->setPositionAlignment(Qt::AlignCenter);
+    status_text_item_->setColor(STATUS_TEXT_COLOUR);
+    status_text_item_->setText(tr("Data not available"));
+    status_text_item_->setSelectable(false);
 }
 
 void GraphWidget::set_language(const QString &language)
 {
-    _russian_units = language == QLatin1String("ru");
-    for (_LocalizedAxisItem *item : std::as_const(_axis_items)) {
-        item->russian_units = _russian_units;
+    russian_units_ = language == QLatin1String("ru");
+    for (LocalizedAxisItem *item : std::as_const(axis_items_)) {
+        item->russian_units = russian_units_;
         if (item->title_source)
             item->title = tr(item->title_source);
         item->refresh();
     }
-    for (auto it = _series_samples.cbegin(); it != _series_samples.cend(); ++it) {
+    for (auto it = series_samples_.cbegin(); it != series_samples_.cend(); ++it) {
         const QString name = tr(it->legend_source);
-        _series_names.insert(it.key(), name);
-        if (QCPGraph *curve = _series_curves.value(it.key()))
+        series_names_.insert(it.key(), name);
+        if (QCPGraph *curve = series_curves_.value(it.key()))
             curve->setName(name);
     }
-    if (_status_text_item)
-        _status_text_item->setText(tr("Data not available"));
+    if (status_text_item_)
+        status_text_item_->setText(tr("Data not available"));
     replot(rpQueuedReplot);
 }
 
@@ -450,10 +450,10 @@ void GraphWidget::setLabel(const QString &axis, const QString &text, const QStri
     if (axis == QLatin1String("left"))
         target = yAxis;
     else if (axis == QLatin1String("right"))
-        target = ax2;
+        target = ax2_;
     else if (axis == QLatin1String("resistance"))
-        target = ax3;
-    _LocalizedAxisItem *item = _axis_items.value(target);
+        target = ax3_;
+    LocalizedAxisItem *item = axis_items_.value(target);
     item->title_source = nullptr;
     item->setLabel(text, units);
     replot(rpQueuedReplot);
@@ -461,89 +461,89 @@ void GraphWidget::setLabel(const QString &axis, const QString &text, const QStri
 
 const std::vector<double> &GraphWidget::series_x(const QString &key) const
 {
-    const auto it = _series_samples.constFind(key);
-    return it == _series_samples.cend() ? NO_SAMPLES : it->xs;
+    const auto it = series_samples_.constFind(key);
+    return it == series_samples_.cend() ? NO_SAMPLES : it->xs;
 }
 
 const std::vector<double> &GraphWidget::series_y(const QString &key) const
 {
-    const auto it = _series_samples.constFind(key);
-    return it == _series_samples.cend() ? NO_SAMPLES : it->ys;
+    const auto it = series_samples_.constFind(key);
+    return it == series_samples_.cend() ? NO_SAMPLES : it->ys;
 }
 
-void GraphWidget::_refresh_drawn_series()
+void GraphWidget::refresh_drawn_series()
 {
-    for (auto it = _series_curves.cbegin(); it != _series_curves.cend(); ++it)
-        _refresh_drawn_series(it.key());
+    for (auto it = series_curves_.cbegin(); it != series_curves_.cend(); ++it)
+        refresh_drawn_series(it.key());
 }
 
-void GraphWidget::_refresh_drawn_series(const QString &key)
+void GraphWidget::refresh_drawn_series(const QString &key)
 {
-    QCPGraph *curve = _series_curves.value(key);
-    const auto samples = _series_samples.constFind(key);
-    if (!curve || samples == _series_samples.cend())
+    QCPGraph *curve = series_curves_.value(key);
+    const auto samples = series_samples_.constFind(key);
+    if (!curve || samples == series_samples_.cend())
         return;
     // The widget's width bounds the plot area's, so no pixel column holds more than one pair.
-    _drawn_columns = std::max(width(), 1);
-    reduce_min_max(samples->xs, samples->ys, xAxis->range().lower, xAxis->range().upper, _drawn_columns, _scratch_x,
-                   _scratch_y);
+    drawn_columns_ = std::max(width(), 1);
+    reduce_min_max(samples->xs, samples->ys, xAxis->range().lower, xAxis->range().upper, drawn_columns_, scratch_x_,
+                   scratch_y_);
     // A reduced trace is a dense band of near-vertical strokes; antialiasing them costs more than
     // a frame and shows nothing more, so only traces drawn sample by sample are smoothed.
     const bool reduced =
-        _scratch_x.size() < samples->xs.size() && _scratch_x.size() >= static_cast<std::size_t>(_drawn_columns);
+        scratch_x_.size() < samples->xs.size() && scratch_x_.size() >= static_cast<std::size_t>(drawn_columns_);
     curve->setAntialiased(!reduced);
     if (auto *capture_curve = dynamic_cast<CaptureCurve *>(curve))
-        capture_curve->set_dense(reduced && _fill_dense_traces);
+        capture_curve->set_dense(reduced && fill_dense_traces_);
     QSharedPointer<QCPGraphDataContainer> container = curve->data();
     QVector<QCPGraphData> points;
-    points.reserve(static_cast<qsizetype>(_scratch_x.size()));
-    for (std::size_t i = 0; i < _scratch_x.size(); ++i)
-        points.append(QCPGraphData(_scratch_x[i], _scratch_y[i]));
+    points.reserve(static_cast<qsizetype>(scratch_x_.size()));
+    for (std::size_t i = 0; i < scratch_x_.size(); ++i)
+        points.append(QCPGraphData(scratch_x_[i], scratch_y_[i]));
     container->set(points, true);
 }
 
 void GraphWidget::resizeEvent(QResizeEvent *event)
 {
     QCustomPlot::resizeEvent(event);
-    if (width() != _drawn_columns)
-        _refresh_drawn_series();
+    if (width() != drawn_columns_)
+        refresh_drawn_series();
 }
 
 void GraphWidget::mouseMoveEvent(QMouseEvent *event)
 {
     QCustomPlot::mouseMoveEvent(event);
     // At most 60 readouts a second, always for the latest position.
-    _pending_mouse_pos = event->position();
-    if (_mouse_timer->isActive())
+    pending_mouse_pos_ = event->position();
+    if (mouse_timer_->isActive())
         return;
-    const double interval = 1.0 / MOUSE_RATE_PER_S;
+    const double interval = 1.0 / kMouseRatePerS;
     const double now = clock_source::monotonic_seconds();
-    const double wait = _last_mouse_delivery < 0.0 ? 0.0 : interval - (now - _last_mouse_delivery);
+    const double wait = last_mouse_delivery_ < 0.0 ? 0.0 : interval - (now - last_mouse_delivery_);
     if (wait <= 0.0)
-        _deliver_mouse_position();
+        deliver_mouse_position();
     else
-        _mouse_timer->start(static_cast<int>(std::ceil(wait * 1000.0)));
+        mouse_timer_->start(static_cast<int>(std::ceil(wait * 1000.0)));
 }
 
-void GraphWidget::_deliver_mouse_position()
+void GraphWidget::deliver_mouse_position()
 {
-    _last_mouse_delivery = clock_source::monotonic_seconds();
-    _on_mouse_moved(_pending_mouse_pos);
+    last_mouse_delivery_ = clock_source::monotonic_seconds();
+    on_mouse_moved(pending_mouse_pos_);
     replot(rpQueuedReplot);
 }
 
-void GraphWidget::_hide_cursor()
+void GraphWidget::hide_cursor()
 {
-    _cursor_text->setText(QString());
-    _cursor_text->setVisible(false);
-    _cursor_vline->setVisible(false);
+    cursor_text_->setText(QString());
+    cursor_text_->setVisible(false);
+    cursor_vline_->setVisible(false);
 }
 
-void GraphWidget::_on_mouse_moved(const QPointF &pos)
+void GraphWidget::on_mouse_moved(const QPointF &pos)
 {
-    const auto current = _series_samples.constFind(QStringLiteral("current"));
-    if (current == _series_samples.cend() || current->xs.empty() || !axisRect()->rect().contains(pos.toPoint())) {
-        _hide_cursor();
+    const auto current = series_samples_.constFind(QStringLiteral("current"));
+    if (current == series_samples_.cend() || current->xs.empty() || !axisRect()->rect().contains(pos.toPoint())) {
+        hide_cursor();
         return;
     }
     const double mx = xAxis->pixelToCoord(pos.x());
@@ -551,25 +551,25 @@ void GraphWidget::_on_mouse_moved(const QPointF &pos)
 
     const std::size_t i = nearest_sample_index(current->xs, mx);
     const double t = current->xs[i];
-    _cursor_vline->point1->setCoords(t, 0.0);
-    _cursor_vline->point2->setCoords(t, 1.0);
+    cursor_vline_->point1->setCoords(t, 0.0);
+    cursor_vline_->point2->setCoords(t, 1.0);
 
     QString text;
     const Samples *voltage = nullptr;
     for (const char *key : {"voltage", "battery"}) {
-        const auto it = _series_samples.constFind(QString::fromLatin1(key));
-        if (it != _series_samples.cend() && !it->xs.empty()) {
+        const auto it = series_samples_.constFind(QString::fromLatin1(key));
+        if (it != series_samples_.cend() && !it->xs.empty()) {
             voltage = &*it;
             break;
         }
     }
-    const QString time_text = format_engineering(t, QStringLiteral("s"), _russian_units);
-    const QString current_text = format_engineering(current->ys[i], QStringLiteral("A"), _russian_units);
+    const QString time_text = format_engineering(t, QStringLiteral("s"), russian_units_);
+    const QString current_text = format_engineering(current->ys[i], QStringLiteral("A"), russian_units_);
     if (voltage) {
         const double v = voltage->ys[nearest_sample_index(voltage->xs, mx)];
         text = QStringLiteral("%1=%2\n%3=%4\n%5=%6")
                    .arg(tr("Time"), time_text, tr("Current"), current_text, tr("Voltage"),
-                        format_engineering(v, QStringLiteral("V"), _russian_units));
+                        format_engineering(v, QStringLiteral("V"), russian_units_));
     } else {
         text = QStringLiteral("%1=%2\n%3=%4").arg(tr("Time"), time_text, tr("Current"), current_text);
     }
@@ -579,9 +579,9 @@ void GraphWidget::_on_mouse_moved(const QPointF &pos)
     const CursorPlacement place = place_cursor_text(mx, my, xr.lower, xr.upper, yr.lower, yr.upper);
     const Qt::Alignment horizontal = place.anchor_x == 1 ? Qt::AlignRight : Qt::AlignLeft;
     const Qt::Alignment vertical = place.anchor_y == 1 ? Qt::AlignBottom : Qt::AlignTop;
-    _cursor_text->setPositionAlignment(horizontal | vertical);
-    _cursor_text->position->setCoords(place.x, place.y);
-    _cursor_text->setText(text);
-    _cursor_text->setVisible(true);
-    _cursor_vline->setVisible(true);
+    cursor_text_->setPositionAlignment(horizontal | vertical);
+    cursor_text_->position->setCoords(place.x, place.y);
+    cursor_text_->setText(text);
+    cursor_text_->setVisible(true);
+    cursor_vline_->setVisible(true);
 }

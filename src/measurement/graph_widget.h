@@ -27,11 +27,11 @@ protected:
 // The title of one axis: "Current (mA)" with the prefix chosen from the visible range, and the
 // Cyrillic unit when `russian_units` is set. It keeps the axis' label and tick scale in step with
 // its range.
-class _LocalizedAxisItem : public QObject
+class LocalizedAxisItem : public QObject
 {
     Q_OBJECT
 public:
-    _LocalizedAxisItem(QCPAxis *axis, QObject *parent);
+    LocalizedAxisItem(QCPAxis *axis, QObject *parent);
 
     // `text` as shown (already translated); `units` the SI unit symbol, may be empty.
     void setLabel(const QString &text, const QString &units);
@@ -46,7 +46,7 @@ public:
     const char *title_source = nullptr;
 
 private:
-    QSharedPointer<ScaledAxisTicker> _ticker;
+    QSharedPointer<ScaledAxisTicker> ticker_;
 };
 
 // The capture graph: current on the left axis, voltages on the right axis ax2, resistance on a
@@ -73,28 +73,26 @@ public:
 
     // The cursor readout for a mouse position in widget pixels (the rate-limited mouse handler
     // delivers here).
-    void _on_mouse_moved(const QPointF &pos);
-    void _hide_cursor();
+    void on_mouse_moved(const QPointF &pos);
+    void hide_cursor();
 
-    _LocalizedAxisItem *axis_item(QCPAxis *axis) const { return _axis_items.value(axis); }
-    AxisLimits view_limits(QCPAxis *value_axis) const { return _y_limits.value(value_axis); }
-    AxisLimits x_limits() const { return _x_limits; }
+    LocalizedAxisItem *axis_item(QCPAxis *axis) const { return axis_items_.value(axis); }
+    AxisLimits view_limits(QCPAxis *value_axis) const { return y_limits_.value(value_axis); }
+    AxisLimits x_limits() const { return x_limits_; }
     const std::vector<double> &series_x(const QString &key) const;
     const std::vector<double> &series_y(const QString &key) const;
 
-    static constexpr double RECENT_UPDATE_WINDOW_S = 2.0;
-    static constexpr int MOUSE_RATE_PER_S = 60;
+    static constexpr double kRecentUpdateWindowS = 2.0;
+    static constexpr int kMouseRatePerS = 60;
 
-    QCPAxis *ax2 = nullptr;
-    QCPAxis *ax3 = nullptr;
-    QMap<QString, QCPGraph *> _series_curves;
-    QMap<QString, QCPAxis *> _series_views;
-    QMap<QString, QString> _series_names;
-    QCPItemText *_status_text_item = nullptr;
-    std::optional<double> _last_update_time; // monotonic seconds; empty at start and after a reset
-    QColor _foreground_color;
-    QCPItemStraightLine *_cursor_vline = nullptr;
-    QCPItemText *_cursor_text = nullptr;
+    // What the window shows, for tests and benchmarks.
+    QCPAxis *voltage_axis() const { return ax2_; }
+    QCPAxis *resistance_axis() const { return ax3_; }
+    QCPGraph *curve(const QString &key) const { return series_curves_.value(key); }
+    bool has_curves() const { return !series_curves_.isEmpty(); }
+    QCPItemText *status_text() const { return status_text_item_; }
+    QCPItemStraightLine *cursor_line() const { return cursor_vline_; }
+    QCPItemText *cursor_label() const { return cursor_text_; }
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -108,34 +106,45 @@ private:
         const char *legend_source = "Unknown";
     };
 
-    QCPAxis *_axis_of(CaptureView view) const;
-    void _apply_theme();
-    void _apply_default_view_limits();
-    void _set_x_window(const AxisLimits &limits);
-    void _set_y_limits(QCPAxis *axis, const AxisLimits &limits);
-    void _clamp_to_limits(QCPAxis *axis);
-    void _update_axis_visibility();
-    void _show_status_text();
-    void _refresh_drawn_series();
-    void _refresh_drawn_series(const QString &key);
-    void _deliver_mouse_position();
+    QCPAxis *axis_of(CaptureView view) const;
+    void apply_theme();
+    void apply_default_view_limits();
+    void set_x_window(const AxisLimits &limits);
+    void set_y_limits(QCPAxis *axis, const AxisLimits &limits);
+    void clamp_to_limits(QCPAxis *axis);
+    void update_axis_visibility();
+    void show_status_text();
+    void refresh_drawn_series();
+    void refresh_drawn_series(const QString &key);
+    void deliver_mouse_position();
 
-    QMap<QCPAxis *, _LocalizedAxisItem *> _axis_items;
-    QMap<QCPAxis *, AxisLimits> _y_limits;
-    AxisLimits _x_limits;
-    QMap<QString, Samples> _series_samples;
-    bool _russian_units = false;
-    bool _clamping = false;
-    QTimer *_mouse_timer = nullptr;
-    QPointF _pending_mouse_pos;
-    double _last_mouse_delivery = -1.0;
-    int _drawn_columns = 0;
-    std::vector<double> _scratch_x, _scratch_y;
-    bool _fill_dense_traces = true;
+    QCPAxis *ax2_ = nullptr;
+    QCPAxis *ax3_ = nullptr;
+    QMap<QString, QCPGraph *> series_curves_;
+    QMap<QString, QCPAxis *> series_views_;
+    QMap<QString, QString> series_names_;
+    QCPItemText *status_text_item_ = nullptr;
+    std::optional<double> last_update_time_; // monotonic seconds; empty at start and after a reset
+    QColor foreground_color_;
+    QCPItemStraightLine *cursor_vline_ = nullptr;
+    QCPItemText *cursor_text_ = nullptr;
+
+    QMap<QCPAxis *, LocalizedAxisItem *> axis_items_;
+    QMap<QCPAxis *, AxisLimits> y_limits_;
+    AxisLimits x_limits_;
+    QMap<QString, Samples> series_samples_;
+    bool russian_units_ = false;
+    bool clamping_ = false;
+    QTimer *mouse_timer_ = nullptr;
+    QPointF pending_mouse_pos_;
+    double last_mouse_delivery_ = -1.0;
+    int drawn_columns_ = 0;
+    std::vector<double> scratch_x_, scratch_y_;
+    bool fill_dense_traces_ = true;
     // Sample vectors of removed series, lent to the next decode so that a new trace reuses
-    // memory that is already mapped; at most MAX_SPARE_BUFFERS are kept.
-    static constexpr std::size_t MAX_SPARE_BUFFERS = 8;
-    std::vector<std::vector<double>> _spare_buffers;
-    void _keep_spare(std::vector<double> &&buffer);
-    std::vector<double> _take_spare();
+    // memory that is already mapped; at most kMaxSpareBuffers are kept.
+    static constexpr std::size_t kMaxSpareBuffers = 8;
+    std::vector<std::vector<double>> spare_buffers_;
+    void keep_spare(std::vector<double> &&buffer);
+    std::vector<double> take_spare();
 };

@@ -49,7 +49,7 @@ AboutDialog::AboutDialog(QWidget *parent, const QString &version) : QDialog(pare
         lbl_logo->setPixmap(logo);
     layout->addWidget(lbl_logo);
 
-    lbl_company = new QLabel(COMPANY_NAME, this);
+    lbl_company = new QLabel(kCompanyName, this);
     lbl_company->setAlignment(Qt::AlignCenter);
     QFont font = lbl_company->font();
     font.setBold(true);
@@ -57,7 +57,7 @@ AboutDialog::AboutDialog(QWidget *parent, const QString &version) : QDialog(pare
     lbl_company->setFont(font);
     layout->addWidget(lbl_company);
 
-    lbl_email = new QLabel(CONTACT_EMAIL, this);
+    lbl_email = new QLabel(kContactEmail, this);
     lbl_email->setTextFormat(Qt::PlainText);
     lbl_email->setAlignment(Qt::AlignCenter);
     layout->addWidget(lbl_email);

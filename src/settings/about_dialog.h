@@ -10,8 +10,8 @@ class AboutDialog : public QDialog
 {
     Q_OBJECT
 public:
-    static inline const QString COMPANY_NAME = QStringLiteral("Marrowfell OÜ");
-    static inline const QString CONTACT_EMAIL = QStringLiteral("support@marrowfell.example");
+    static inline const QString kCompanyName = QStringLiteral("Marrowfell OÜ");
+    static inline const QString kContactEmail = QStringLiteral("support@marrowfell.example");
 
     explicit AboutDialog(QWidget *parent = nullptr, const QString &version = QString());
 

@@ -55,9 +55,9 @@ LanguageDialog::LanguageDialog(QWidget *parent) : QDialog(parent)
 void LanguageDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (_centred)
+    if (centred_)
         return;
-    _centred = true;
+    centred_ = true;
     // Deferred until the event loop is idle, when the dialog has its final size.
     QTimer::singleShot(0, this, [this] { move_widget_within_screen(this, std::nullopt, nullptr, true); });
 }

@@ -23,7 +23,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    bool _centred = false;
+    bool centred_ = false;
 };
 
 // Shows the dialog and waits; the chosen code, or nothing when it was closed without a choice.

@@ -16,7 +16,7 @@
 #include "link/device_worker.h"
 
 namespace {
-const char *const LEVELS[] = {"Trace", "Debug", "Info", "Warning", "Error", "Critical"};
+const char *const kLevels[] = {"Trace", "Debug", "Info", "Warning", "Error", "Critical"};
 
 // "info" reads Info, "very high" reads Very High.
 QString title_case(const QString &text)
@@ -70,7 +70,7 @@ LogWindow::LogWindow(QWidget *parent, DeviceWorker *worker) : QMainWindow(parent
 
     lbl_log_level = new QLabel(central);
     combo_level = new QComboBox(central);
-    for (const char *level : LEVELS)
+    for (const char *level : kLevels)
         combo_level->addItem(QString::fromLatin1(level)); // level names stay untranslated
     combo_level->setCurrentIndex(0);
     btn_update_level = new QPushButton(central);
@@ -91,11 +91,11 @@ LogWindow::LogWindow(QWidget *parent, DeviceWorker *worker) : QMainWindow(parent
 
     text_view = new QPlainTextEdit(central);
     text_view->setReadOnly(true);
-    text_view->setMaximumBlockCount(MAX_ENTRIES);
+    text_view->setMaximumBlockCount(kMaxEntries);
     view_refresh_ = new QTimer(this);
     view_refresh_->setSingleShot(true);
     view_refresh_->setInterval(0);
-    connect(view_refresh_, &QTimer::timeout, this, &LogWindow::_show_new_entries);
+    connect(view_refresh_, &QTimer::timeout, this, &LogWindow::show_new_entries);
     layout->addWidget(text_view);
     setCentralWidget(central);
 
@@ -114,7 +114,7 @@ void LogWindow::retranslate_ui()
     btn_update_level->setText(tr("Update Level"));
     btn_clear->setText(tr("Clear"));
     btn_pause->setText(paused ? tr("Paused") : tr("Running"));
-    _show_current_level();
+    show_current_level();
 }
 
 void LogWindow::add_log_message(const QString &level, const QString &message)
@@ -127,21 +127,21 @@ void LogWindow::add_log_message(const QString &level, const QString &message)
         QDateTime::fromMSecsSinceEpoch(msecs).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     // Only the start of a long level or message is looked at: a burst of megabyte entries costs the
     // window little more than short ones, and log.txt keeps them whole.
-    QString entry = stamp + QLatin1Char(' ') + head(level, MAX_ENTRY_CHARS + 1).toUpper() + QLatin1Char(' ') +
-                    head(message, MAX_ENTRY_CHARS + 1);
-    if (entry.size() > MAX_ENTRY_CHARS)
-        entry = head(entry, MAX_ENTRY_CHARS) + QStringLiteral(" … ") + tr("(shortened; the whole entry is in log.txt)");
+    QString entry = stamp + QLatin1Char(' ') + head(level, kMaxEntryChars + 1).toUpper() + QLatin1Char(' ') +
+                    head(message, kMaxEntryChars + 1);
+    if (entry.size() > kMaxEntryChars)
+        entry = head(entry, kMaxEntryChars) + QStringLiteral(" … ") + tr("(shortened; the whole entry is in log.txt)");
     messages.append(entry);
-    while (messages.size() > MAX_ENTRIES)
+    while (messages.size() > kMaxEntries)
         messages.removeFirst();
     // The view catches up once the entries that have arrived together are in: laying out a long
-    // entry is the costly part, and of a burst only the last MAX_ENTRIES would stay in view.
+    // entry is the costly part, and of a burst only the last kMaxEntries would stay in view.
     ++unshown_;
     if (!view_refresh_->isActive())
         view_refresh_->start();
 }
 
-void LogWindow::_show_new_entries()
+void LogWindow::show_new_entries()
 {
     const qsizetype fresh = std::min(unshown_, messages.size());
     unshown_ = 0;
@@ -149,7 +149,7 @@ void LogWindow::_show_new_entries()
         return;
     if (fresh == messages.size())
         text_view->clear(); // everything shown before has scrolled out
-    // Appended, not rebuilt: the view drops its oldest block itself once it holds MAX_ENTRIES.
+    // Appended, not rebuilt: the view drops its oldest block itself once it holds kMaxEntries.
     for (qsizetype i = messages.size() - fresh; i < messages.size(); ++i)
         text_view->appendPlainText(as_one_block(messages.at(i)));
     text_view->verticalScrollBar()->setValue(text_view->verticalScrollBar()->maximum());
@@ -158,10 +158,10 @@ void LogWindow::_show_new_entries()
 void LogWindow::update_current_level(const QString &level)
 {
     current_level = level;
-    _show_current_level();
+    show_current_level();
 }
 
-void LogWindow::_show_current_level()
+void LogWindow::show_current_level()
 {
     const QString shown = current_level.isEmpty() ? QStringLiteral("-") : title_case(current_level);
     lbl_current_level->setText(tr("Current") + QStringLiteral(": ") + shown);

@@ -18,9 +18,9 @@ class LogWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    static constexpr int MAX_ENTRIES = 100;
+    static constexpr int kMaxEntries = 100;
     // Longer entries are shown shortened to this many characters, with a note.
-    static constexpr qsizetype MAX_ENTRY_CHARS = 4096;
+    static constexpr qsizetype kMaxEntryChars = 4096;
 
     LogWindow(QWidget *parent, DeviceWorker *worker);
 
@@ -47,9 +47,9 @@ public:
 
 private:
     QString current_level; // as reported, empty until the first report
-    void _show_current_level();
+    void show_current_level();
     // Brings the view up to date with the entries added since it was last shown.
-    void _show_new_entries();
+    void show_new_entries();
     QTimer *view_refresh_ = nullptr;
     qsizetype unshown_ = 0; // the newest entries of `messages` not yet in the view
 };

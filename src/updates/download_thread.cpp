@@ -32,7 +32,7 @@ void DownloadThread::run()
 {
     exceeded_limit_ = false;
     QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(update_settings::request(url, STALL_LIMIT_MS));
+    QNetworkReply *reply = manager.get(update_settings::request(url, kStallLimitMs));
     // Without a bound, the network thread keeps reading a server that never stops faster than
     // this thread takes it; it then never sees the abort, outlives the manager, and leaks.
     reply->setReadBufferSize(kReadBufferBytes);
@@ -73,7 +73,7 @@ void DownloadThread::run()
     auto take_body = [&] {
         take_headers();
         while (failure.isEmpty() && reply->bytesAvailable() > 0) {
-            const QByteArray chunk = reply->read(CHUNK_BYTES);
+            const QByteArray chunk = reply->read(kChunkBytes);
             // A server may send more than it declared, or declare nothing and never stop.
             if (written + chunk.size() > max_bytes) {
                 exceeded_limit_ = true;

@@ -11,10 +11,10 @@ class DownloadThread : public QThread
 {
     Q_OBJECT
 public:
-    static constexpr qint64 CHUNK_BYTES = 4096;
+    static constexpr qint64 kChunkBytes = 4096;
     static constexpr qint64 kReadBufferBytes = 1024 * 1024;
     // A download that delivers nothing for this long has stalled; the user gets the buttons back.
-    static constexpr int STALL_LIMIT_MS = 60000;
+    static constexpr int kStallLimitMs = 60000;
 
     DownloadThread(const QString &url, const QString &destination, qint64 max_bytes, QObject *parent = nullptr);
     ~DownloadThread() override;

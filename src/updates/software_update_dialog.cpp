@@ -101,7 +101,7 @@ QString SoftwareUpdateDialog::safe_file_name(const QString &file_name)
     return name;
 }
 
-void SoftwareUpdateDialog::_replace_download_thread(DownloadThread *thread)
+void SoftwareUpdateDialog::replace_download_thread(DownloadThread *thread)
 {
     if (download_thread && download_thread->isFinished())
         download_thread->deleteLater();
@@ -137,9 +137,9 @@ void SoftwareUpdateDialog::start_download()
     auto *thread = new DownloadThread(channel_url + file_name, destination, max_installer_bytes_, this);
     connect(thread, &DownloadThread::progress, this, &SoftwareUpdateDialog::update_progress);
     connect(thread, qOverload<const QString &>(&DownloadThread::finished), this,
-            &SoftwareUpdateDialog::_fetch_signature);
+            &SoftwareUpdateDialog::fetch_signature);
     connect(thread, &DownloadThread::error, this, &SoftwareUpdateDialog::handle_error);
-    _replace_download_thread(thread);
+    replace_download_thread(thread);
     thread->start();
 }
 
@@ -156,7 +156,7 @@ void SoftwareUpdateDialog::set_download_limits(qint64 installer_bytes, qint64 si
 
 // The signature sits beside the installer on the server. A missing or oversized signature is not
 // a download failure: the installer is then refused when it would be installed.
-void SoftwareUpdateDialog::_fetch_signature(const QString &installer_path)
+void SoftwareUpdateDialog::fetch_signature(const QString &installer_path)
 {
     const QString file_name = text_of(new_version_info, "file_name");
     const QString signature_path = installer_path + QStringLiteral(".minisig");
@@ -171,11 +171,11 @@ void SoftwareUpdateDialog::_fetch_signature(const QString &installer_path)
             signature_failure_ = tr("the signature file is larger than %1 KiB").arg(max_signature_bytes_ / 1024);
         install_update(installer_path);
     });
-    _replace_download_thread(thread);
+    replace_download_thread(thread);
     thread->start();
 }
 
-QString SoftwareUpdateDialog::_refusal_reason(const QString &path) const
+QString SoftwareUpdateDialog::refusal_reason(const QString &path) const
 {
     QFile signature_file(path + QStringLiteral(".minisig"));
     if (!signature_file.open(QIODevice::ReadOnly))
@@ -206,7 +206,7 @@ QString SoftwareUpdateDialog::_refusal_reason(const QString &path) const
 }
 
 // A refused download is deleted at once, so nobody installs it by hand by mistake.
-void SoftwareUpdateDialog::_discard_download()
+void SoftwareUpdateDialog::discard_download()
 {
     if (!download_dir)
         return;
@@ -228,11 +228,11 @@ void SoftwareUpdateDialog::install_update(const QString &path)
         return;
     }
     auto refuse = [this](const QString &reason) {
-        _discard_download();
+        discard_download();
         prompts().critical(this, tr("Error"), tr("Failed to start installer: ") + reason);
         reject();
     };
-    const QString refusal = _refusal_reason(path);
+    const QString refusal = refusal_reason(path);
     if (!refusal.isEmpty()) {
         refuse(refusal);
         return;

@@ -59,11 +59,11 @@ public:
     QLabel *lbl_release_notes = nullptr;
 
 private:
-    void _fetch_signature(const QString &installer_path);
-    void _replace_download_thread(DownloadThread *thread);
+    void fetch_signature(const QString &installer_path);
+    void replace_download_thread(DownloadThread *thread);
     // Why the package must not be installed; empty when it may.
-    QString _refusal_reason(const QString &path) const;
-    void _discard_download();
+    QString refusal_reason(const QString &path) const;
+    void discard_download();
     std::unique_ptr<QTemporaryDir> download_dir;
     qint64 max_installer_bytes_ = kMaxInstallerBytes;
     qint64 max_signature_bytes_ = kMaxSignatureBytes;

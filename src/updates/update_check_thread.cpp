@@ -26,7 +26,7 @@ void UpdateCheckThread::run()
 {
     // The manager lives and dies on this thread.
     QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(update_settings::request(version_url, TIME_LIMIT_MS));
+    QNetworkReply *reply = manager.get(update_settings::request(version_url, kTimeLimitMs));
     // The body is taken as it arrives and the network thread reads no further ahead than this:
     // a server that never stops would otherwise keep that thread reading past the abort, so it
     // outlives the manager and is leaked.
@@ -36,10 +36,10 @@ void UpdateCheckThread::run()
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [reply, &body] {
-        if (body.size() > MAX_VERSION_FILE_BYTES)
+        if (body.size() > kMaxVersionFileBytes)
             return;
-        body += reply->read(MAX_VERSION_FILE_BYTES + 1 - body.size());
-        if (body.size() > MAX_VERSION_FILE_BYTES)
+        body += reply->read(kMaxVersionFileBytes + 1 - body.size());
+        if (body.size() > kMaxVersionFileBytes)
             reply->abort();
     });
     QTimer interruption_poll;
@@ -53,15 +53,15 @@ void UpdateCheckThread::run()
     interruption_poll.stop();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError && body.size() <= MAX_VERSION_FILE_BYTES)
-        body += reply->read(MAX_VERSION_FILE_BYTES + 1 - body.size());
+    if (reply->error() == QNetworkReply::NoError && body.size() <= kMaxVersionFileBytes)
+        body += reply->read(kMaxVersionFileBytes + 1 - body.size());
     const bool ok = reply->error() == QNetworkReply::NoError && status == 200;
     delete reply;
-    if (!ok || body.size() > MAX_VERSION_FILE_BYTES)
+    if (!ok || body.size() > kMaxVersionFileBytes)
         return;
 
     const json_input::Parsed parsed =
-        json_input::parse(std::string_view(body.constData(), size_t(body.size())), size_t(MAX_VERSION_FILE_BYTES));
+        json_input::parse(std::string_view(body.constData(), size_t(body.size())), size_t(kMaxVersionFileBytes));
     if (!parsed.value)
         return;
     const DeviceMessage &info = *parsed.value;

@@ -11,8 +11,8 @@ class UpdateCheckThread : public QThread
 {
     Q_OBJECT
 public:
-    static constexpr int TIME_LIMIT_MS = 5000;
-    static constexpr qint64 MAX_VERSION_FILE_BYTES = 256 * 1024;
+    static constexpr int kTimeLimitMs = 5000;
+    static constexpr qint64 kMaxVersionFileBytes = 256 * 1024;
     static constexpr qint64 kReadBufferBytes = 64 * 1024;
 
     UpdateCheckThread(const QString &version_url, const QString &channel_url, const QString &current_version,

@@ -18,7 +18,7 @@ QScreen *screen_for_widget(QWidget *widget)
     return QGuiApplication::primaryScreen();
 }
 
-QPoint _clamp_top_left(QPoint top_left, QSize window_size, QRect available_geometry)
+QPoint clamp_top_left(QPoint top_left, QSize window_size, QRect available_geometry)
 {
     const int max_x = available_geometry.left() + std::max(0, available_geometry.width() - window_size.width());
     const int max_y = available_geometry.top() + std::max(0, available_geometry.height() - window_size.height());
@@ -44,5 +44,5 @@ void move_widget_within_screen(QWidget *widget, std::optional<QPoint> preferred_
         preferred_top_left = QPoint(area.left() + std::max(0, area.width() - size.width()) / 2,
                                     area.top() + std::max(0, area.height() - size.height()) / 2);
     }
-    widget->move(_clamp_top_left(*preferred_top_left, size, area));
+    widget->move(clamp_top_left(*preferred_top_left, size, area));
 }

@@ -20,4 +20,4 @@ void move_widget_within_screen(QWidget *widget, std::optional<QPoint> preferred_
 
 // The point nearest to `top_left` at which a window of `window_size` stays inside the area; a
 // window larger than the area goes to the area's top-left corner.
-QPoint _clamp_top_left(QPoint top_left, QSize window_size, QRect available_geometry);
+QPoint clamp_top_left(QPoint top_left, QSize window_size, QRect available_geometry);
