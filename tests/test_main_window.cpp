@@ -243,7 +243,7 @@ private Q_SLOTS:
         // The USB connection check of the diagnostics shows the same identity.
         QWidget panel;
         auto *layout = new QVBoxLayout(&panel);
-        UsbConnectionTest check(w);
+        UsbConnectionTest check(w->session());
         check.render(layout);
         check.start();
         const QString identity = QStringList{"Serial: " + text, "Firmware: " + text, "Hardware: " + text}.join('\n');

@@ -263,7 +263,7 @@ void MainWindow::show_firmware_update_dialog()
 
 void MainWindow::show_diagnostics_window()
 {
-    auto *dialog = new DiagnosticWindow(this);
+    auto *dialog = new DiagnosticWindow(session_, this);
     diagnostics_window = dialog;
     connect(dialog, &QDialog::finished, this, [this] { diagnostics_window = nullptr; });
     run_modal_dialog(dialog);
