@@ -274,7 +274,10 @@ void MainWindow::show_diagnostics_window()
 void MainWindow::show_preferences_dialog()
 {
     if (!preferences_dialog) {
-        preferences_dialog = new PreferencesDialog(this, usb_worker);
+        const SettingsAccess access = service_mode  ? SettingsAccess::Service
+                                      : expert_mode ? SettingsAccess::Expert
+                                                    : SettingsAccess::Normal;
+        preferences_dialog = new PreferencesDialog(session_, config_manager, access, this);
         connect(preferences_dialog, &QDialog::finished, this, &MainWindow::on_preferences_closed);
     }
     preferences_dialog->show();

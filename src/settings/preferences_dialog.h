@@ -7,8 +7,8 @@
 
 #include "core/device_message.h"
 
-class DeviceWorker;
-class MainWindow;
+class ConfigManager;
+class InstrumentSession;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -18,6 +18,15 @@ class QSpinBox;
 class QTimer;
 class QWidget;
 
+// What the user may change: the expert mode adds calibration and the beta channel, the service
+// mode the alpha channel as well.
+enum class SettingsAccess
+{
+    Normal,
+    Expert,
+    Service,
+};
+
 // The instrument's own settings (brightness, sleep timer and, in expert mode, calibration) and the
 // program's update channel. Reads the instrument's values on opening and sends back only what
 // changed.
@@ -25,15 +34,15 @@ class PreferencesDialog : public QDialog
 {
     Q_OBJECT
 public:
-    PreferencesDialog(MainWindow *parent, DeviceWorker *worker);
+    // The update channel is read from and saved to `config_manager` (none: release, not saved).
+    PreferencesDialog(InstrumentSession *session, ConfigManager *config_manager, SettingsAccess access,
+                      QWidget *parent = nullptr);
 
     void request_settings();
     void update_settings(const DeviceMessage &settings);
     void validate_fields();
     void save_settings();
 
-    MainWindow *main_window = nullptr;
-    DeviceWorker *usb_worker = nullptr;
     QTimer *settings_timer = nullptr;
     // The six instrument settings exactly as last received (before conversion or clamping).
     QMap<QString, double> current_values;
@@ -62,6 +71,8 @@ private:
     QList<QWidget *> _number_fields() const;
     void _mark_user_change(const QString &key);
 
+    InstrumentSession *session_ = nullptr;
+    ConfigManager *config_manager_ = nullptr;
     bool expert = false;
     // Keys whose value the instrument has reported, and keys the user has edited. A value is only
     // ever sent when one of the two is true, so nothing the user never saw or set reaches the
