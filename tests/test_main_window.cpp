@@ -221,7 +221,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         MainWindowFixture f;
         MainWindow *w = f.window.get();
-        FirmwareUpdateDialog firmware(w, f.worker);
+        FirmwareUpdateDialog firmware(w->session(), w);
         w->show_log_window();
         f.worker->connect_instrument(QStringLiteral("ttyACM0"), text);
         DeviceMessage message = DeviceMessage::object();

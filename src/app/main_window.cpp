@@ -257,7 +257,7 @@ void MainWindow::show_about_dialog()
 
 void MainWindow::show_firmware_update_dialog()
 {
-    FirmwareUpdateDialog dialog(this, usb_worker);
+    FirmwareUpdateDialog dialog(session_, this);
     run_modal_dialog(&dialog);
 }
 
