@@ -5,45 +5,40 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTranslator>
 #include <QVBoxLayout>
 #include <memory>
 
-#include "app/main_window.h"
 #include "core/app_paths.h"
 #include "core/clock.h"
-#include "core/config_manager.h"
 #include "diagnostics/button_tests.h"
 #include "diagnostics/power_tests.h"
 #include "diagnostics/resistance_tests.h"
 #include "diagnostics/screen_tests.h"
 #include "diagnostics/usb_connection_test.h"
 #include "fake_device_worker.h"
+#include "link/instrument_session.h"
 
 namespace {
-// A main window on a fake link, connected or not, and a panel a test renders into.
+// A session on a fake link, connected or not, and a panel a test renders into.
 struct Rig
 {
-    QTemporaryDir dir;
-    ConfigManager config{dir.filePath(QStringLiteral("config.json"))};
-    QTranslator translator;
-    FakeDeviceWorker *worker = new FakeDeviceWorker;
-    std::unique_ptr<MainWindow> mw{new MainWindow(qApp, &translator, &config, worker)};
+    std::unique_ptr<FakeDeviceWorker> worker = std::make_unique<FakeDeviceWorker>();
+    InstrumentSession session{worker.get()};
     QWidget panel;
     QVBoxLayout *layout = new QVBoxLayout(&panel);
 
     explicit Rig(bool connected = true)
     {
         if (connected) {
-            mw->port_name = QStringLiteral("ttyACM0");
-            mw->serial_number = QStringLiteral("VELORA_II_0001");
-            mw->FirmwareVersion = QStringLiteral("1.2.3");
-            mw->HardwareRevision = QStringLiteral("B");
+            session.set_port_name(QStringLiteral("ttyACM0"));
+            session.set_serial_number(QStringLiteral("VELORA_II_0001"));
+            session.set_firmware_version(QStringLiteral("1.2.3"));
+            session.set_hardware_revision(QStringLiteral("B"));
         }
     }
     template <typename T> std::unique_ptr<T> make(bool render = true)
     {
-        auto test = std::make_unique<T>(mw.get());
+        auto test = std::make_unique<T>(&session);
         if (render)
             test->render(layout);
         return test;
@@ -473,12 +468,12 @@ private Q_SLOTS:
         QFETCH(QStringList, lines);
         Rig rig(false);
         if (connected)
-            rig.mw->port_name = QStringLiteral("ttyACM0");
+            rig.session.set_port_name(QStringLiteral("ttyACM0"));
         if (!serial.isEmpty())
-            rig.mw->serial_number = serial;
+            rig.session.set_serial_number(serial);
         if (!firmware.isEmpty())
-            rig.mw->FirmwareVersion = firmware;
-        rig.mw->HardwareRevision = hardware; // present but empty counts as missing
+            rig.session.set_firmware_version(firmware);
+        rig.session.set_hardware_revision(hardware); // present but empty counts as missing
         auto test = rig.make<UsbConnectionTest>();
         test->start();
         const bool pass = lines.size() == 3 && lines.first().startsWith(QLatin1String("Serial: "));

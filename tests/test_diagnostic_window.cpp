@@ -3,16 +3,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTranslator>
 #include <memory>
 
-#include "app/main_window.h"
 #include "core/app_paths.h"
 #include "core/clock.h"
-#include "core/config_manager.h"
 #include "diagnostics/button_tests.h"
 #include "diagnostics/diagnostic_window.h"
 #include "diagnostics/power_tests.h"
@@ -20,17 +16,15 @@
 #include "diagnostics/screen_tests.h"
 #include "diagnostics/usb_connection_test.h"
 #include "fake_device_worker.h"
+#include "link/instrument_session.h"
 
 namespace {
 const char *const STOP = R"({"pulse":{"action":"stop"}})";
 
 struct Rig
 {
-    QTemporaryDir dir;
-    ConfigManager config{dir.filePath(QStringLiteral("config.json"))};
-    QTranslator translator;
-    FakeDeviceWorker *worker = new FakeDeviceWorker;
-    std::unique_ptr<MainWindow> mw{new MainWindow(qApp, &translator, &config, worker)};
+    std::unique_ptr<FakeDeviceWorker> worker = std::make_unique<FakeDeviceWorker>();
+    InstrumentSession session{worker.get()};
     std::unique_ptr<DiagnosticWindow> window;
     double now = 5000.0;
 
@@ -38,12 +32,12 @@ struct Rig
     {
         clock_source::set_for_tests({[this] { return now; }, {}, {}});
         if (connected) {
-            mw->port_name = QStringLiteral("ttyACM0");
-            mw->serial_number = QStringLiteral("VELORA_II_0001");
-            mw->FirmwareVersion = QStringLiteral("1.2.3");
-            mw->HardwareRevision = QStringLiteral("B");
+            session.set_port_name(QStringLiteral("ttyACM0"));
+            session.set_serial_number(QStringLiteral("VELORA_II_0001"));
+            session.set_firmware_version(QStringLiteral("1.2.3"));
+            session.set_hardware_revision(QStringLiteral("B"));
         }
-        window = std::make_unique<DiagnosticWindow>(mw.get());
+        window = std::make_unique<DiagnosticWindow>(&session);
     }
     ~Rig() { clock_source::reset_for_tests(); }
 
@@ -298,7 +292,7 @@ private Q_SLOTS:
         QCOMPARE(rig.window->current_index(), 3);
         QCOMPARE(rig.test(2)->status(), TestStatus::SUCCESS);
 
-        rig.mw->serial_number = QStringLiteral("VELORA_II_0002");
+        rig.session.set_serial_number(QStringLiteral("VELORA_II_0002"));
         rig.send(R"({"ui":{"screen":"main"}})");
         QCOMPARE(rig.window->current_index(), 0);
         QCOMPARE(rig.test(0)->status(), TestStatus::SUCCESS); // restarted with the new identity
@@ -316,8 +310,8 @@ private Q_SLOTS:
         rig.window->show();
         QCOMPARE(rig.test(0)->status(), TestStatus::FAILED);
         rig.window->_on_next_clicked();
-        rig.mw->port_name = QStringLiteral("ttyACM0");
-        rig.mw->serial_number = QStringLiteral("S9");
+        rig.session.set_port_name(QStringLiteral("ttyACM0"));
+        rig.session.set_serial_number(QStringLiteral("S9"));
         rig.send(R"({"system":{"firmware":"1.0"}})");
         QCOMPARE(rig.window->current_index(), 0);
         QCOMPARE(static_cast<UsbConnectionTest *>(rig.test(0))->detail_lines(),

@@ -18,6 +18,7 @@
 #include "core/firmware_procedure.h"
 #include "fake_device_worker.h"
 #include "link/firmware_update_target.h"
+#include "link/instrument_session.h"
 #include "link/serial_port_backend.h"
 #include "link/usb_worker.h"
 #include "link/volume_lister.h"
@@ -138,6 +139,15 @@ class TestFirmwareUpdate : public QObject
             window->FirmwareVersion = instrument_version;
         return window;
     }
+    // The session the main window would hand the dialog, owning the worker.
+    static std::unique_ptr<InstrumentSession> make_session(DeviceWorker *worker, const QString &instrument_version)
+    {
+        auto session = std::make_unique<InstrumentSession>(worker);
+        worker->setParent(session.get());
+        if (!instrument_version.isEmpty())
+            session->set_firmware_version(instrument_version);
+        return session;
+    }
     void ship_version(const QString &build_number)
     {
         QFile::remove(base.filePath("update/build_number.txt"));
@@ -195,8 +205,8 @@ private Q_SLOTS:
         auto *worker = new FakeFirmwareWorker;
         worker->connected = connected;
         worker->drive_present = drive;
-        auto window = make_window(worker, instrument);
-        FirmwareUpdateDialog dialog(window.get(), worker);
+        auto session = make_session(worker, instrument);
+        FirmwareUpdateDialog dialog(session.get());
         QCOMPARE(dialog.NewVersion, shipped);
         QCOMPARE(dialog.btn_update->isEnabled(), enabled);
         QCOMPARE(dialog.lbl_status->text(), status);
@@ -214,8 +224,8 @@ private Q_SLOTS:
         ScriptedPrompts prompts;
         auto *worker = new FakeFirmwareWorker;
         worker->connected = true;
-        auto window = make_window(worker, "1.0.3");
-        FirmwareUpdateDialog dialog(window.get(), worker);
+        auto session = make_session(worker, "1.0.3");
+        FirmwareUpdateDialog dialog(session.get());
         QVERIFY(!dialog.btn_update->isEnabled());
         dialog.start_update();
         QCOMPARE(worker->starts, 0);
@@ -237,8 +247,8 @@ private Q_SLOTS:
         ScriptedPrompts prompts;
         auto *worker = new FakeFirmwareWorker;
         worker->connected = true;
-        auto window = make_window(worker, "1.0.3");
-        FirmwareUpdateDialog dialog(window.get(), worker);
+        auto session = make_session(worker, "1.0.3");
+        FirmwareUpdateDialog dialog(session.get());
         dialog.btn_update->click();
         QCOMPARE(worker->starts, 1);
         QVERIFY(!dialog.btn_update->isEnabled());
@@ -270,8 +280,8 @@ private Q_SLOTS:
     {
         ship_version("1.0.4");
         auto *worker = new FakeDeviceWorker; // like the simulator: no firmware operations
-        auto window = make_window(worker, "1.0.3");
-        FirmwareUpdateDialog dialog(window.get(), worker);
+        auto session = make_session(worker, "1.0.3");
+        FirmwareUpdateDialog dialog(session.get());
         worker->connect_instrument();
         Q_EMIT worker->pico_drive_detected(true);
         QVERIFY(!dialog.btn_update->isEnabled());

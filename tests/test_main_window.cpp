@@ -221,7 +221,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         MainWindowFixture f;
         MainWindow *w = f.window.get();
-        FirmwareUpdateDialog firmware(w, f.worker);
+        FirmwareUpdateDialog firmware(w->session(), w);
         w->show_log_window();
         f.worker->connect_instrument(QStringLiteral("ttyACM0"), text);
         DeviceMessage message = DeviceMessage::object();
@@ -243,7 +243,7 @@ private Q_SLOTS:
         // The USB connection check of the diagnostics shows the same identity.
         QWidget panel;
         auto *layout = new QVBoxLayout(&panel);
-        UsbConnectionTest check(w);
+        UsbConnectionTest check(w->session());
         check.render(layout);
         check.start();
         const QString identity = QStringList{"Serial: " + text, "Firmware: " + text, "Hardware: " + text}.join('\n');

@@ -9,35 +9,31 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTranslator>
 #include <memory>
 
-#include "app/main_window.h"
-#include "core/clock.h"
 #include "core/config_manager.h"
 #include "fake_device_worker.h"
+#include "link/instrument_session.h"
 #include "settings/preferences_dialog.h"
 
 namespace {
-// A main window on a private config; the software check is already done today, so it stays
-// off the network.
+// A session on a fake link, a private config holding the update channel, and the user's mode
+// ("normal", "expert" or "service").
 struct Fixture
 {
     QTemporaryDir dir;
     std::unique_ptr<ConfigManager> config;
-    QTranslator translator;
-    FakeDeviceWorker *worker = new FakeDeviceWorker;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<FakeDeviceWorker> worker = std::make_unique<FakeDeviceWorker>();
+    InstrumentSession session{worker.get()};
+    SettingsAccess access = SettingsAccess::Normal;
 
     explicit Fixture(const QString &mode, const QString &channel = QStringLiteral("release"))
     {
         config = std::make_unique<ConfigManager>(dir.filePath("config.json"));
-        config->set_software_check_date(clock_source::today().toString(Qt::ISODate));
-        config->set_text("base_update_url", "http://127.0.0.1:9/");
         config->set_update_channel(channel);
-        window = std::make_unique<MainWindow>(qApp, &translator, config.get(), worker);
-        window->expert_mode = mode != "normal";
-        window->service_mode = mode == "service";
+        access = mode == "service"  ? SettingsAccess::Service
+                 : mode == "normal" ? SettingsAccess::Normal
+                                    : SettingsAccess::Expert;
     }
     DeviceMessage settings_sent() const
     {
@@ -113,7 +109,7 @@ private Q_SLOTS:
         QFETCH(double, shown);
         QFETCH(QString, expected);
         Fixture f(mode);
-        PreferencesDialog dialog(f.window.get(), f.worker);
+        PreferencesDialog dialog(&f.session, f.config.get(), f.access);
         DeviceMessage settings = DeviceMessage::parse(FULL_REPORT);
         settings.update(DeviceMessage::parse(report.toStdString()));
         dialog.update_settings(settings);
@@ -166,7 +162,7 @@ private Q_SLOTS:
         QFETCH(QString, preselected);
         QFETCH(QString, stored_after_save);
         Fixture f(mode, stored);
-        PreferencesDialog dialog(f.window.get(), f.worker);
+        PreferencesDialog dialog(&f.session, f.config.get(), f.access);
         const bool expert = mode != "normal";
         QCOMPARE(dialog.windowTitle(), QString("Preferences"));
         QCOMPARE(dialog.combo_update_channel->isHidden(), !expert);
@@ -193,11 +189,11 @@ private Q_SLOTS:
     void save_before_first_reply_sends_only_user_edits()
     {
         Fixture f("service");
-        PreferencesDialog untouched(f.window.get(), f.worker);
+        PreferencesDialog untouched(&f.session, f.config.get(), f.access);
         untouched.save_settings();
         QCOMPARE(f.settings_sent().size(), size_t(0));
 
-        PreferencesDialog dialog(f.window.get(), f.worker);
+        PreferencesDialog dialog(&f.session, f.config.get(), f.access);
         dialog.slider_brightness->setValue(42);
         dialog.spin_calibration_offset->setValue(7);
         dialog.save_settings();
@@ -208,7 +204,7 @@ private Q_SLOTS:
     void request_repeats_until_first_reply()
     {
         Fixture f("normal");
-        PreferencesDialog dialog(f.window.get(), f.worker);
+        PreferencesDialog dialog(&f.session, f.config.get(), f.access);
         QCOMPARE(f.requests_sent(), 0);
         dialog.show();
         QCOMPARE(f.requests_sent(), 1);
@@ -227,7 +223,7 @@ private Q_SLOTS:
     void closing_stops_the_request()
     {
         Fixture f("normal");
-        PreferencesDialog dialog(f.window.get(), f.worker);
+        PreferencesDialog dialog(&f.session, f.config.get(), f.access);
         dialog.show();
         QVERIFY(dialog.settings_timer->isActive());
         dialog.btn_close->click();
@@ -238,7 +234,7 @@ private Q_SLOTS:
     void entry_out_of_range_is_marked_and_blocks_save()
     {
         Fixture f("expert");
-        PreferencesDialog dialog(f.window.get(), f.worker);
+        PreferencesDialog dialog(&f.session, f.config.get(), f.access);
         dialog.show();
         dialog.update_settings(DeviceMessage::parse(FULL_REPORT));
         QVERIFY(dialog.btn_save->isEnabled());

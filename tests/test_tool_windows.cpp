@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "core/config_manager.h"
 #include "fake_device_worker.h"
+#include "link/instrument_session.h"
 #include "offline_config.h"
 #include "pulses/manage_pulses_window.h"
 #include "tools/ahe_window.h"
@@ -34,9 +35,17 @@ class TestToolWindows : public QObject
     FakeDeviceWorker *worker = nullptr;
     std::unique_ptr<MainWindow> mw;
 
+    // The link as the main window and the session it hands the windows see it.
+    void set_link(bool connected)
+    {
+        const auto port = connected ? std::optional<QString>(QStringLiteral("ttyACM0")) : std::nullopt;
+        mw->port_name = port;
+        mw->session()->set_port_name(port);
+    }
+
     void set_state(bool connected, const QString &screen, bool safe)
     {
-        mw->port_name = connected ? std::optional<QString>(QStringLiteral("ttyACM0")) : std::nullopt;
+        set_link(connected);
         mw->ActiveScreen = screen;
         mw->SafeToSwitchScreen = safe;
         mw->update_cycle_test_button_state();
@@ -222,6 +231,30 @@ private Q_SLOTS:
         QCOMPARE(sent(), QStringList()); // nothing to send back without a link
     }
 
+    // The link reports the loss itself: the windows close without trying to send the instrument
+    // back to its main screen.
+    void link_loss_closes_the_windows_silently_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("cycle") << "cycle";
+        QTest::newRow("AHE") << "ahe";
+    }
+    void link_loss_closes_the_windows_silently()
+    {
+        QFETCH(QString, kind);
+        worker->connect_instrument();
+        mw->ActiveScreen = kind == QLatin1String("cycle") ? QStringLiteral("Cycle Test") : QStringLiteral("AHE");
+        mw->update_cycle_test_button_state();
+        mw->update_ahe_button_state();
+        QPointer<ScreenTestWindow> window = request(kind);
+        QVERIFY(window && window->isVisible());
+        worker->clear_sent();
+
+        worker->disconnect_instrument();
+        QVERIFY(!window || !window->isVisible());
+        QCOMPARE(sent(), QStringList());
+    }
+
     void opening_messages_data()
     {
         QTest::addColumn<QString>("kind");
@@ -326,7 +359,7 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         ScreenTestWindow *window = open_on_screen(kind);
         if (!connected)
-            mw->port_name.reset();
+            set_link(false);
         QAbstractSpinBox *field = nullptr;
         if (auto *c = qobject_cast<CycleTestWindow *>(window))
             field = c->spin_ppm;
@@ -385,7 +418,7 @@ private Q_SLOTS:
         const QString look = window->btn_start_stop->text();
         mw->ActiveScreen = screen;
         if (!connected)
-            mw->port_name.reset();
+            set_link(false);
         QTest::mouseClick(window->btn_start_stop, Qt::LeftButton);
         QCOMPARE(sent(), QStringList{expected});
         QCOMPARE(window->btn_start_stop->text(), look); // only the next status changes it

@@ -25,6 +25,7 @@
 #include "diagnostics/diagnostic_window.h"
 #include "link/device_worker.h"
 #include "link/device_worker_factory.h"
+#include "link/instrument_session.h"
 #include "measurement/graph_widget.h"
 #include "measurement/measurement_panel.h"
 #include "mirror/main_window_key_filter.h"
@@ -97,6 +98,7 @@ MainWindow::MainWindow(QApplication *app, QTranslator *translator, ConfigManager
     update_ahe_button_state();
 
     usb_worker = worker ? worker : create_device_worker(this);
+    session_ = new InstrumentSession(usb_worker, this);
     if (usb_worker) {
         usb_worker->setParent(this);
         connect(usb_worker, &DeviceWorker::connection_status_changed, this, &MainWindow::update_connection_status);
@@ -168,6 +170,7 @@ void MainWindow::handle_data(const DeviceMessage &data)
         run_step([&] { cycle_test_window->handle_pulse_response(data["cycle_test"]); });
     if (data.contains("ahe") && ahe_window)
         run_step([&] { ahe_window->handle_pulse_response(data["ahe"]); });
+    run_step([&] { session_->deliver(data); });
 }
 
 void MainWindow::update_system_status(const DeviceMessage &system_data)
@@ -176,11 +179,13 @@ void MainWindow::update_system_status(const DeviceMessage &system_data)
         return;
     if (system_data.contains("firmware")) {
         FirmwareVersion = json_text(system_data["firmware"]);
+        session_->set_firmware_version(FirmwareVersion);
         update_status_bar();
         check_firmware_update();
     }
     if (system_data.contains("hardware")) {
         HardwareRevision = json_text(system_data["hardware"]);
+        session_->set_hardware_revision(HardwareRevision);
         update_status_bar();
     }
 }
@@ -209,6 +214,7 @@ void MainWindow::update_connection_status(bool connected, const QString &port, c
         FirmwareVersion.reset();
         HardwareRevision.reset();
         serial_number = serial;
+        session_->update_connection(true, port, serial);
         update_status_bar();
         update_manage_pulses_button_state();
         update_cycle_test_button_state();
@@ -221,6 +227,8 @@ void MainWindow::update_connection_status(bool connected, const QString &port, c
     FirmwareVersion.reset();
     HardwareRevision.reset();
     port_name.reset();
+    // Before the tool windows close, so that they already see the link gone.
+    session_->update_connection(false, QString(), QString());
     clear_measurement_state(this);
     _close_usb_tool_windows();
     update_status_bar();
@@ -249,13 +257,13 @@ void MainWindow::show_about_dialog()
 
 void MainWindow::show_firmware_update_dialog()
 {
-    FirmwareUpdateDialog dialog(this, usb_worker);
+    FirmwareUpdateDialog dialog(session_, this);
     run_modal_dialog(&dialog);
 }
 
 void MainWindow::show_diagnostics_window()
 {
-    auto *dialog = new DiagnosticWindow(this);
+    auto *dialog = new DiagnosticWindow(session_, this);
     diagnostics_window = dialog;
     connect(dialog, &QDialog::finished, this, [this] { diagnostics_window = nullptr; });
     run_modal_dialog(dialog);
@@ -266,7 +274,10 @@ void MainWindow::show_diagnostics_window()
 void MainWindow::show_preferences_dialog()
 {
     if (!preferences_dialog) {
-        preferences_dialog = new PreferencesDialog(this, usb_worker);
+        const SettingsAccess access = service_mode  ? SettingsAccess::Service
+                                      : expert_mode ? SettingsAccess::Expert
+                                                    : SettingsAccess::Normal;
+        preferences_dialog = new PreferencesDialog(session_, config_manager, access, this);
         connect(preferences_dialog, &QDialog::finished, this, &MainWindow::on_preferences_closed);
     }
     preferences_dialog->show();

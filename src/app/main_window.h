@@ -34,6 +34,7 @@ class CycleTestWindow;
 class DeviceWorker;
 class DiagnosticWindow;
 class GraphWidget;
+class InstrumentSession;
 class LogWindow;
 class MainWindowKeyFilter;
 class ManagePulsesWindow;
@@ -76,6 +77,8 @@ public:
     bool is_connected() const { return port_name.has_value() && !port_name->isEmpty(); }
     // Hands a message to the worker (there is none only in a build without a link).
     void _send(const DeviceMessage &message);
+    // The instrument as the tool windows see it; kept in step with the fields below.
+    InstrumentSession *session() const { return session_; }
     // Runs a modal dialog and returns its result; tests replace it so that nothing blocks.
     std::function<int(QDialog *)> run_modal_dialog;
 
@@ -263,5 +266,6 @@ private:
     std::optional<ReleasedArrow> released_arrow_;
 
     bool _worker_stopped = false;
+    InstrumentSession *session_ = nullptr;
     std::unique_ptr<MainWindowKeyFilter> key_filter_;
 };

@@ -16,6 +16,13 @@ bool can_request_screen(const MainWindow &window, const QString &screen)
     return window.is_connected() && (window.SafeToSwitchScreen || window.ActiveScreen == screen);
 }
 
+// The test windows read the screen and the pulse status as this window keeps them.
+InstrumentScreenState screen_state_of(const MainWindow *window)
+{
+    return {[window] { return window->ActiveScreen; }, [window] { return window->SafeToSwitchScreen; },
+            [window] { return window->last_pulse_status; }};
+}
+
 void raise_and_activate(QWidget *widget)
 {
     widget->raise();
@@ -83,7 +90,7 @@ void MainWindow::_open_cycle_test_window()
         raise_and_activate(cycle_test_window);
         return;
     }
-    auto *window = new CycleTestWindow(this, usb_worker);
+    auto *window = new CycleTestWindow(session_, screen_state_of(this), this);
     cycle_test_window = window;
     connect(window, &QDialog::finished, this, &MainWindow::_on_cycle_test_closed);
 
@@ -107,7 +114,7 @@ void MainWindow::_open_ahe_window()
         raise_and_activate(ahe_window);
         return;
     }
-    auto *window = new AheWindow(this, usb_worker);
+    auto *window = new AheWindow(session_, screen_state_of(this), this);
     ahe_window = window;
     connect(window, &QDialog::finished, this, &MainWindow::_on_ahe_closed);
 

@@ -5,8 +5,7 @@
 #include <QTimer>
 #include <cmath>
 
-#include "app/main_window.h"
-#include "link/device_worker.h"
+#include "link/instrument_session.h"
 
 QString test_status_value(TestStatus status)
 {
@@ -25,7 +24,7 @@ QString test_status_value(TestStatus status)
     return QString();
 }
 
-DiagnosticTest::DiagnosticTest(MainWindow *main_window, QObject *parent) : QObject(parent), main_window(main_window)
+DiagnosticTest::DiagnosticTest(InstrumentSession *session, QObject *parent) : QObject(parent), session_(session)
 {
     _timeout_timer = new QTimer(this);
     _timeout_timer->setObjectName(QStringLiteral("_timeout_timer"));
@@ -128,13 +127,13 @@ void DiagnosticTest::_on_timeout()
 
 bool DiagnosticTest::_connected() const
 {
-    return main_window && main_window->is_connected() && main_window->usb_worker;
+    return session_ && session_->is_connected() && session_->worker();
 }
 
 void DiagnosticTest::_send(const DeviceMessage &command) const
 {
     if (_connected())
-        main_window->usb_worker->send_command(command);
+        session_->send(command);
 }
 
 void DiagnosticTest::_start_polling(int interval_ms, const std::function<void()> &request)

@@ -9,7 +9,7 @@
 
 #include "core/device_message.h"
 
-class MainWindow;
+class InstrumentSession;
 class QTimer;
 class QVBoxLayout;
 
@@ -33,7 +33,7 @@ class DiagnosticTest : public QObject
 {
     Q_OBJECT
 public:
-    DiagnosticTest(MainWindow *main_window, QObject *parent = nullptr);
+    DiagnosticTest(InstrumentSession *session, QObject *parent = nullptr);
 
     // Per-class properties.
     virtual const char *name() const;                // English; translated by display_name()
@@ -51,8 +51,6 @@ public:
     virtual void on_usb_data(const DeviceMessage &message);
 
     static QLabel *_make_label(const QString &text = QString(), bool wrap = false, int size_pt = 11);
-
-    MainWindow *main_window = nullptr;
 
 Q_SIGNALS:
     void status_changed(TestStatus status);
@@ -80,6 +78,7 @@ protected:
     void _stop_polling();
     void _discard_polling();
 
+    InstrumentSession *session_ = nullptr;
     TestStatus _status = TestStatus::NOT_EXECUTED;
     QTimer *_timeout_timer = nullptr;
     QPointer<QTimer> _poll_timer;

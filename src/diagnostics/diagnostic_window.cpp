@@ -13,23 +13,22 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/main_window.h"
 #include "diagnostics/button_tests.h"
 #include "diagnostics/power_tests.h"
 #include "diagnostics/resistance_tests.h"
 #include "diagnostics/screen_tests.h"
 #include "diagnostics/usb_connection_test.h"
-#include "link/device_worker.h"
+#include "link/instrument_session.h"
 
 namespace {
 template <typename T> DiagnosticWindow::TestFactory make()
 {
-    return [](MainWindow *mw, QObject *parent) -> DiagnosticTest * { return new T(mw, parent); };
+    return [](InstrumentSession *session, QObject *parent) -> DiagnosticTest * { return new T(session, parent); };
 }
 
-QString serial_of(const MainWindow *mw)
+QString serial_of(const InstrumentSession *session)
 {
-    return mw && mw->serial_number ? *mw->serial_number : QString();
+    return session && session->serial_number() ? *session->serial_number() : QString();
 }
 } // namespace
 
@@ -78,11 +77,11 @@ QIcon DiagnosticWindow::_make_circle_icon(const QColor &color)
     return QIcon(pixmap);
 }
 
-DiagnosticWindow::DiagnosticWindow(MainWindow *parent) : QDialog(parent), main_window(parent)
+DiagnosticWindow::DiagnosticWindow(InstrumentSession *session, QWidget *parent) : QDialog(parent), session_(session)
 {
-    _last_serial = serial_of(main_window);
+    _last_serial = serial_of(session_);
     for (const auto &factory : TEST_CLASSES()) {
-        DiagnosticTest *test = factory(main_window, this);
+        DiagnosticTest *test = factory(session_, this);
         connect(test, &DiagnosticTest::status_changed, this, [this, test] { _on_test_status_changed(test); });
         _tests.append(test);
     }
@@ -174,7 +173,7 @@ void DiagnosticWindow::_fill_list()
 
 void DiagnosticWindow::on_usb_data(const DeviceMessage &message)
 {
-    const QString serial = serial_of(main_window);
+    const QString serial = serial_of(session_);
     if (serial != _last_serial) {
         // A different instrument (or the first one after opening without any) starts over.
         _last_serial = serial;
@@ -190,9 +189,8 @@ void DiagnosticWindow::showEvent(QShowEvent *event)
     // A restore from minimised is a spontaneous show; it must not restart the walk-through.
     if (event->spontaneous())
         return;
-    if (main_window && main_window->is_connected() && main_window->usb_worker)
-        main_window->usb_worker->send_command(
-            DeviceMessage::object({{"pulse", DeviceMessage::object({{"action", "stop"}})}}));
+    if (session_ && session_->is_connected() && session_->worker())
+        session_->send(DeviceMessage::object({{"pulse", DeviceMessage::object({{"action", "stop"}})}}));
     _select_test(0);
 }
 

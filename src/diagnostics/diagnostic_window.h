@@ -10,7 +10,7 @@
 #include "core/device_message.h"
 #include "diagnostics/base_test.h"
 
-class MainWindow;
+class InstrumentSession;
 class QLayout;
 class QListWidget;
 class QPushButton;
@@ -23,11 +23,11 @@ class DiagnosticWindow : public QDialog
 {
     Q_OBJECT
 public:
-    using TestFactory = std::function<DiagnosticTest *(MainWindow *, QObject *)>;
+    using TestFactory = std::function<DiagnosticTest *(InstrumentSession *, QObject *)>;
     // The list order, the order of Next and the order counted on the summary page.
     static const QList<TestFactory> &TEST_CLASSES();
 
-    explicit DiagnosticWindow(MainWindow *parent);
+    explicit DiagnosticWindow(InstrumentSession *session, QWidget *parent = nullptr);
 
     void on_usb_data(const DeviceMessage &message);
 
@@ -38,8 +38,6 @@ public:
     int current_index() const { return _current_index; }
     bool showing_summary() const { return _showing_summary; }
     DiagnosticTest *selected_test() const;
-
-    MainWindow *main_window = nullptr;
 
     QPushButton *btn_reset_all = nullptr;
     QListWidget *list_tests = nullptr;
@@ -71,6 +69,7 @@ private:
     static void _clear_layout(QLayout *layout);
     void _update_buttons();
 
+    InstrumentSession *session_ = nullptr;
     QList<DiagnosticTest *> _tests;
     int _current_index = -1;
     QString _last_serial;

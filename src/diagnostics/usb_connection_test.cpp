@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "app/main_window.h"
+#include "link/instrument_session.h"
 
 namespace {
 bool present(const std::optional<QString> &field)
@@ -30,16 +30,16 @@ void UsbConnectionTest::clear_widget_refs()
 void UsbConnectionTest::_on_start()
 {
     _update_labels();
-    const bool connected = main_window && main_window->is_connected();
-    const bool has_serial = main_window && present(main_window->serial_number);
-    const bool has_firmware = main_window && present(main_window->FirmwareVersion);
-    const bool has_hardware = main_window && present(main_window->HardwareRevision);
+    const bool connected = session_ && session_->is_connected();
+    const bool has_serial = session_ && present(session_->serial_number());
+    const bool has_firmware = session_ && present(session_->firmware_version());
+    const bool has_hardware = session_ && present(session_->hardware_revision());
 
     if (connected && has_serial && has_firmware && has_hardware) {
         _stop_timeout();
-        _detail_lines = {QStringLiteral("Serial: ") + *main_window->serial_number,
-                         QStringLiteral("Firmware: ") + *main_window->FirmwareVersion,
-                         QStringLiteral("Hardware: ") + *main_window->HardwareRevision};
+        _detail_lines = {QStringLiteral("Serial: ") + *session_->serial_number(),
+                         QStringLiteral("Firmware: ") + *session_->firmware_version(),
+                         QStringLiteral("Hardware: ") + *session_->hardware_revision()};
         _set_status(TestStatus::SUCCESS);
     } else {
         _detail_lines.clear();

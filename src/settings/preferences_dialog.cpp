@@ -14,10 +14,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "app/main_window.h"
 #include "core/config_manager.h"
 #include "core/instrument_settings.h"
-#include "link/device_worker.h"
+#include "link/instrument_session.h"
 
 namespace {
 
@@ -36,14 +35,15 @@ QLabel *bold_label(const QString &text, QWidget *parent)
 
 } // namespace
 
-PreferencesDialog::PreferencesDialog(MainWindow *parent, DeviceWorker *worker)
-    : QDialog(parent), main_window(parent), usb_worker(worker)
+PreferencesDialog::PreferencesDialog(InstrumentSession *session, ConfigManager *config_manager, SettingsAccess access,
+                                     QWidget *parent)
+    : QDialog(parent), session_(session), config_manager_(config_manager)
 {
     setWindowTitle(tr("Preferences"));
     setMinimumWidth(300);
     setWindowModality(Qt::ApplicationModal);
-    expert = main_window && (main_window->expert_mode || main_window->service_mode);
-    const bool service = main_window && main_window->service_mode;
+    expert = access != SettingsAccess::Normal;
+    const bool service = access == SettingsAccess::Service;
 
     auto *outer = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
@@ -76,9 +76,7 @@ PreferencesDialog::PreferencesDialog(MainWindow *parent, DeviceWorker *worker)
             combo_update_channel->addItem(QStringLiteral("Beta"), QStringLiteral("beta"));
         combo_update_channel->addItem(QStringLiteral("Alpha"), QStringLiteral("alpha"));
     }
-    const QString stored_channel = main_window && main_window->config_manager
-                                       ? main_window->config_manager->get_update_channel()
-                                       : QStringLiteral("release");
+    const QString stored_channel = config_manager_ ? config_manager_->get_update_channel() : QStringLiteral("release");
     combo_update_channel->setCurrentIndex(std::max(0, combo_update_channel->findData(stored_channel)));
     add_row(tr("Update Channel"), combo_update_channel, expert);
 
@@ -177,8 +175,8 @@ void PreferencesDialog::done(int result)
 
 void PreferencesDialog::request_settings()
 {
-    if (usb_worker)
-        usb_worker->send_command(DeviceMessage{{"settings", "get"}});
+    if (session_)
+        session_->send(DeviceMessage{{"settings", "get"}});
 }
 
 void PreferencesDialog::update_settings(const DeviceMessage &settings)
@@ -253,10 +251,10 @@ DeviceMessage PreferencesDialog::changed_settings() const
 
 void PreferencesDialog::save_settings()
 {
-    if (expert && main_window && main_window->config_manager)
-        main_window->config_manager->set_update_channel(combo_update_channel->currentData().toString());
+    if (expert && config_manager_)
+        config_manager_->set_update_channel(combo_update_channel->currentData().toString());
     const DeviceMessage changed = changed_settings();
-    if (!changed.empty() && usb_worker)
-        usb_worker->send_command(DeviceMessage{{"settings", changed}});
+    if (!changed.empty() && session_)
+        session_->send(DeviceMessage{{"settings", changed}});
     accept();
 }

@@ -6,8 +6,8 @@
 #include "core/device_message.h"
 #include "core/instrument_settings.h"
 
-class DeviceWorker;
-class MainWindow;
+class ConfigManager;
+class InstrumentSession;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -17,6 +17,15 @@ class QSpinBox;
 class QTimer;
 class QWidget;
 
+// What the user may change: the expert mode adds calibration and the beta channel, the service
+// mode the alpha channel as well.
+enum class SettingsAccess
+{
+    Normal,
+    Expert,
+    Service,
+};
+
 // The instrument's own settings (brightness, sleep timer and, in expert mode, calibration) and the
 // program's update channel. Reads the instrument's values on opening and sends back only what
 // changed.
@@ -24,15 +33,15 @@ class PreferencesDialog : public QDialog
 {
     Q_OBJECT
 public:
-    PreferencesDialog(MainWindow *parent, DeviceWorker *worker);
+    // The update channel is read from and saved to `config_manager` (none: release, not saved).
+    PreferencesDialog(InstrumentSession *session, ConfigManager *config_manager, SettingsAccess access,
+                      QWidget *parent = nullptr);
 
     void request_settings();
     void update_settings(const DeviceMessage &settings);
     void validate_fields();
     void save_settings();
 
-    MainWindow *main_window = nullptr;
-    DeviceWorker *usb_worker = nullptr;
     QTimer *settings_timer = nullptr;
 
     QComboBox *combo_update_channel = nullptr;
@@ -61,6 +70,8 @@ private:
 
     QSpinBox *_spin_for(const QString &key) const;
 
+    InstrumentSession *session_ = nullptr;
+    ConfigManager *config_manager_ = nullptr;
     bool expert = false;
     instrument_settings::Baseline baseline_;
 };

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <utility>
 
-#include "app/main_window.h"
 #include "core/test_window_messages.h"
 
 namespace {
@@ -20,8 +20,8 @@ QDoubleSpinBox *make_real_field(QWidget *parent, double minimum, double maximum,
 }
 } // namespace
 
-AheWindow::AheWindow(MainWindow *parent, DeviceWorker *worker)
-    : ScreenTestWindow(parent, worker, "ahe", QStringLiteral("AHE"))
+AheWindow::AheWindow(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *parent)
+    : ScreenTestWindow(session, std::move(screen_state), parent, "ahe", QStringLiteral("AHE"))
 {
     QGridLayout *grid = _build_frame();
 
@@ -65,7 +65,7 @@ bool AheWindow::_ahe_is_valid() const
 
 bool AheWindow::_is_pulse_in_progress() const
 {
-    return main_window && test_window_messages::status_in_progress(main_window->last_pulse_status);
+    return screen_state_.pulse_status && test_window_messages::status_in_progress(screen_state_.pulse_status());
 }
 
 void AheWindow::_on_parameter_changed()

@@ -21,8 +21,7 @@ public:
     static constexpr double MIN_AHE_TIME_S = 0.1;
     static constexpr double MAX_AHE_TIME_S = 2.0;
 
-    // The worker defaults to the main window's.
-    explicit AheWindow(MainWindow *parent, DeviceWorker *worker = nullptr);
+    AheWindow(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *parent = nullptr);
 
     // `response` is the value of the `ahe` member of a device message.
     void handle_pulse_response(const DeviceMessage &response);

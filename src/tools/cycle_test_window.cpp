@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <utility>
 
-#include "app/main_window.h"
 #include "core/test_window_messages.h"
 
-CycleTestWindow::CycleTestWindow(MainWindow *parent, DeviceWorker *worker)
-    : ScreenTestWindow(parent, worker, "cycle_test", QStringLiteral("Cycle Test"))
+CycleTestWindow::CycleTestWindow(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *parent)
+    : ScreenTestWindow(session, std::move(screen_state), parent, "cycle_test", QStringLiteral("Cycle Test"))
 {
     QGridLayout *grid = _build_frame();
 

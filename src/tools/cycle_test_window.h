@@ -27,8 +27,7 @@ public:
     static constexpr int MIN_PULSES_PER_MINUTE = 60;
     static constexpr int MAX_PULSES_PER_MINUTE = 5000;
 
-    // The worker defaults to the main window's.
-    explicit CycleTestWindow(MainWindow *parent, DeviceWorker *worker = nullptr);
+    CycleTestWindow(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *parent = nullptr);
 
     // `response` is the value of the `cycle_test` member of a device message.
     void handle_pulse_response(const DeviceMessage &response);

@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <utility>
 
-#include "app/main_window.h"
 #include "core/test_window_messages.h"
-#include "link/device_worker.h"
+#include "link/instrument_session.h"
 
 namespace {
 const char *const RUNNING_STYLE = "QPushButton { background-color: #d32f2f; color: white; }"
@@ -18,10 +18,9 @@ const char *const RUNNING_STYLE = "QPushButton { background-color: #d32f2f; colo
                                   "QPushButton:pressed { background-color: #b71c1c; }";
 }
 
-ScreenTestWindow::ScreenTestWindow(MainWindow *main_window, DeviceWorker *worker, const char *family,
-                                   const QString &screen)
-    : QDialog(main_window), main_window(main_window),
-      worker(worker ? worker : (main_window ? main_window->usb_worker : nullptr)), m_family(family), m_screen(screen)
+ScreenTestWindow::ScreenTestWindow(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *parent,
+                                   const char *family, const QString &screen)
+    : QDialog(parent), session_(session), screen_state_(std::move(screen_state)), m_family(family), m_screen(screen)
 {
     setModal(false);
     // Each opening is a fresh window; a closed one is of no further use.
@@ -68,28 +67,28 @@ void ScreenTestWindow::_add_button_row(QGridLayout *grid, int row, int button_ro
 
 bool ScreenTestWindow::_is_connected() const
 {
-    return main_window && main_window->is_connected();
+    return session_ && session_->is_connected();
 }
 
 bool ScreenTestWindow::_is_on_own_screen() const
 {
-    return main_window && main_window->ActiveScreen == m_screen;
+    return screen_state_.active_screen && screen_state_.active_screen() == m_screen;
 }
 
 bool ScreenTestWindow::_is_safe_to_switch() const
 {
-    return main_window && main_window->SafeToSwitchScreen;
+    return screen_state_.safe_to_switch && screen_state_.safe_to_switch();
 }
 
 bool ScreenTestWindow::_status_shows_running() const
 {
-    return !main_window || test_window_messages::status_shows_running(main_window->last_pulse_status);
+    return !screen_state_.pulse_status || test_window_messages::status_shows_running(screen_state_.pulse_status());
 }
 
 void ScreenTestWindow::_send(const DeviceMessage &message)
 {
-    if (worker)
-        worker->send_command(message);
+    if (session_)
+        session_->send(message);
 }
 
 void ScreenTestWindow::on_parent_screen_changed(const QString &screen)
@@ -134,7 +133,8 @@ void ScreenTestWindow::showEvent(QShowEvent *event)
         return;
     m_screen_returned = false;
     const auto request = test_window_messages::opening_request(
-        m_family, m_screen, _is_connected(), main_window ? main_window->ActiveScreen : QString(), _is_safe_to_switch());
+        m_family, m_screen, _is_connected(), screen_state_.active_screen ? screen_state_.active_screen() : QString(),
+        _is_safe_to_switch());
     if (request)
         _send(*request);
     raise();

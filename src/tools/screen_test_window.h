@@ -2,18 +2,28 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 #include "core/device_message.h"
+#include "core/pulse_status_record.h"
 
-class DeviceWorker;
-class MainWindow;
+class InstrumentSession;
 class QGridLayout;
 class QPushButton;
+
+// What the instrument last reported about its screen and its pulse test, asked for at the moment
+// of use. The screen mirror and the pulse status keep these; an empty function reads as no report.
+struct InstrumentScreenState
+{
+    std::function<QString()> active_screen;
+    std::function<bool()> safe_to_switch;
+    std::function<PulseStatusRecord()> pulse_status;
+};
 
 // What the cycle-test and AHE windows share: each mirrors one screen of the instrument, asks for
 // it on showing, closes when the instrument leaves it, returns the instrument to its main screen
 // on closing, and has one start/stop button whose look follows the pulse-test status. The
-// conditions are read from the main window at the moment of use, never cached.
+// conditions are read from the session and the screen state at the moment of use, never cached.
 class ScreenTestWindow : public QDialog
 {
     Q_OBJECT
@@ -28,7 +38,8 @@ public:
 protected:
     // `family` is the message family ("cycle_test", "ahe"), `screen` the instrument screen that
     // the window mirrors ("Cycle Test", "AHE").
-    ScreenTestWindow(MainWindow *main_window, DeviceWorker *worker, const char *family, const QString &screen);
+    ScreenTestWindow(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *parent,
+                     const char *family, const QString &screen);
 
     // Builds the frame both windows share and returns the grid for the field rows.
     QGridLayout *_build_frame();
@@ -58,8 +69,8 @@ protected:
     void changeEvent(QEvent *event) override;
     void done(int result) override;
 
-    MainWindow *main_window;
-    DeviceWorker *worker;
+    InstrumentSession *session_;
+    InstrumentScreenState screen_state_;
 
 private:
     void _on_start_stop_clicked();

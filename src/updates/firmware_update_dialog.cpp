@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/main_window.h"
 #include "core/app_paths.h"
 #include "core/firmware_procedure.h"
 #include "core/version.h"
 #include "link/device_worker.h"
 #include "link/firmware_update_target.h"
+#include "link/instrument_session.h"
 #include "link/usb_worker.h"
 #include "widgets/user_prompts.h"
 
@@ -34,8 +34,8 @@ private:
 };
 } // namespace
 
-FirmwareUpdateDialog::FirmwareUpdateDialog(MainWindow *parent, DeviceWorker *worker)
-    : QDialog(parent), usb_worker(worker)
+FirmwareUpdateDialog::FirmwareUpdateDialog(InstrumentSession *session, QWidget *parent)
+    : QDialog(parent), usb_worker(session ? session->worker() : nullptr)
 {
     setWindowTitle(tr("Firmware Update"));
     setWindowModality(Qt::ApplicationModal);
@@ -79,14 +79,14 @@ FirmwareUpdateDialog::FirmwareUpdateDialog(MainWindow *parent, DeviceWorker *wor
 
     NewVersion = get_firmware_version();
     lbl_new_version->setText(NewVersion);
-    if (parent)
-        CurrentVersion = parent->FirmwareVersion;
+    if (session)
+        CurrentVersion = session->firmware_version();
 
-    if (auto *usb = qobject_cast<UsbWorker *>(worker)) {
+    if (auto *usb = qobject_cast<UsbWorker *>(usb_worker)) {
         owned_target = std::make_unique<UsbWorkerTarget>(usb);
         target = owned_target.get();
     } else {
-        target = dynamic_cast<FirmwareUpdateTarget *>(worker);
+        target = dynamic_cast<FirmwareUpdateTarget *>(usb_worker);
     }
     if (usb_worker) {
         worker_connections << connect(usb_worker, &DeviceWorker::connection_status_changed, this,

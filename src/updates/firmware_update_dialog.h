@@ -10,7 +10,7 @@
 
 class DeviceWorker;
 class FirmwareUpdateTarget;
-class MainWindow;
+class InstrumentSession;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -21,7 +21,9 @@ class FirmwareUpdateDialog : public QDialog
 {
     Q_OBJECT
 public:
-    FirmwareUpdateDialog(MainWindow *parent, DeviceWorker *worker);
+    // Follows the session's worker from opening on; the instrument's version is the session's at
+    // opening.
+    explicit FirmwareUpdateDialog(InstrumentSession *session, QWidget *parent = nullptr);
     ~FirmwareUpdateDialog() override;
 
     // The version of the shipped image (update/ else upload/ build_number.txt), trimmed; empty
