@@ -798,7 +798,8 @@ private:
                 const DeviceMessage wanted = p && p->expected ? array_of(*p->expected) : DeviceMessage::array();
                 // Written while disconnected, a pulse whose steps the window does not hold (a
                 // name list makes it fetch them again) has no steps in the file.
-                const bool not_held = win->library()->pulses().contains(name) && !win->library()->pulses()[name].loaded_from_device &&
+                const bool not_held = win->library()->pulses().contains(name) &&
+                                      !win->library()->pulses()[name].loaded_from_device &&
                                       e["steps"] == DeviceMessage::array();
                 if (!p || (e["steps"] != wanted && !not_held))
                     return fail(QStringLiteral("%1 is exported as %2, the user has %3")

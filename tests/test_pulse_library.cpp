@@ -78,12 +78,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("final_name");
         QTest::addColumn<bool>("modified_after_first_reply");
         QTest::addColumn<bool>("modified_after_all_replies");
-        QTest::newRow("nothing") << "" << "a" << false << false;
-        QTest::newRow("steps edited") << "edit" << "a" << true << true;
-        QTest::newRow("steps edited and put back") << "edit and revert" << "a" << false << false;
-        QTest::newRow("renamed") << "rename" << "b" << true << true;
-        QTest::newRow("saved again unchanged") << "save again" << "a" << false << false;
-        QTest::newRow("edited and saved again") << "edit and save again" << "a" << true << false;
+        QTest::newRow("nothing") << QStringLiteral("") << QStringLiteral("a") << false << false;
+        QTest::newRow("steps edited") << QStringLiteral("edit") << QStringLiteral("a") << true << true;
+        QTest::newRow("steps edited and put back")
+            << QStringLiteral("edit and revert") << QStringLiteral("a") << false << false;
+        QTest::newRow("renamed") << QStringLiteral("rename") << QStringLiteral("b") << true << true;
+        QTest::newRow("saved again unchanged") << QStringLiteral("save again") << QStringLiteral("a") << false << false;
+        QTest::newRow("edited and saved again")
+            << QStringLiteral("edit and save again") << QStringLiteral("a") << true << false;
     }
     void save_reply_settles_only_an_unchanged_record()
     {

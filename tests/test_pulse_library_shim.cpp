@@ -66,7 +66,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!w->_is_device_load_busy() && w->library()->pulses()["pulse 2"].loaded_from_device);
         QCOMPARE(w->library()->pulses()["pulse 1"].steps,
                  (QList<EditorStep>{EditorStep{2, 200, 0.0, 0.0}, EditorStep{1, 300, 0.0, 2.5}}));
-        QCOMPARE(w->library()->pulses()["pulse 2"].steps, (QList<EditorStep>{EditorStep{0, 400, 32767.0 / 625.0, 0.0}}));
+        QCOMPARE(w->library()->pulses()["pulse 2"].steps,
+                 (QList<EditorStep>{EditorStep{0, 400, 32767.0 / 625.0, 0.0}}));
 
         // Edit and rename "pulse 1", then save it under its new name.
         w->_select_pulse_by_name(QStringLiteral("pulse 1"));

@@ -50,7 +50,7 @@ ManagePulsesWindow::ManagePulsesWindow(MainWindow *parent, DeviceWorker *worker,
 
     _build_layout();
     retranslate_ui();
-    _connect_library();
+    connect_library();
 
     library_->add_device_names(names);
     _refresh_pulse_list();
@@ -60,10 +60,10 @@ ManagePulsesWindow::ManagePulsesWindow(MainWindow *parent, DeviceWorker *worker,
     _update_buttons();
 }
 
-void ManagePulsesWindow::_connect_library()
+void ManagePulsesWindow::connect_library()
 {
     connect(library_, &PulseLibrary::list_changed, this, &ManagePulsesWindow::_refresh_pulse_list);
-    connect(library_, &PulseLibrary::names_replaced, this, &ManagePulsesWindow::_show_names_replaced);
+    connect(library_, &PulseLibrary::names_replaced, this, &ManagePulsesWindow::show_names_replaced);
     connect(library_, &PulseLibrary::record_marked, this, &ManagePulsesWindow::_update_list_item_text);
     connect(library_, &PulseLibrary::record_loaded, this, [this](const QString &name) {
         if (current_pulse_name == name)
@@ -73,8 +73,8 @@ void ManagePulsesWindow::_connect_library()
         if (current_pulse_name == name)
             _current_pulse_edited = false;
     });
-    connect(library_, &PulseLibrary::record_renamed, this, &ManagePulsesWindow::_show_record_renamed);
-    connect(library_, &PulseLibrary::record_removed, this, &ManagePulsesWindow::_show_record_removed);
+    connect(library_, &PulseLibrary::record_renamed, this, &ManagePulsesWindow::show_record_renamed);
+    connect(library_, &PulseLibrary::record_removed, this, &ManagePulsesWindow::show_record_removed);
     connect(library_, &PulseLibrary::error_received, this, [this](const std::optional<QString> &text) {
         prompts().critical(this, tr("Pulse Error"), text.value_or(tr("Unknown pulse error")));
     });
@@ -450,7 +450,7 @@ void ManagePulsesWindow::_delete_pulse()
     library_->delete_pulse(*current_pulse_name);
 }
 
-void ManagePulsesWindow::_show_record_removed(const QString &name, qsizetype position)
+void ManagePulsesWindow::show_record_removed(const QString &name, qsizetype position)
 {
     if (current_pulse_name == name)
         current_pulse_name.reset();
@@ -547,7 +547,7 @@ void ManagePulsesWindow::_rename_current_pulse()
     _update_buttons();
 }
 
-void ManagePulsesWindow::_show_record_renamed(const QString &from, const QString &to)
+void ManagePulsesWindow::show_record_renamed(const QString &from, const QString &to)
 {
     if (current_pulse_name != from)
         return;
@@ -677,7 +677,7 @@ void ManagePulsesWindow::handle_pulse_response(const DeviceMessage &payload)
     library_->handle_reply(payload);
 }
 
-void ManagePulsesWindow::_show_names_replaced()
+void ManagePulsesWindow::show_names_replaced()
 {
     if (current_pulse_name && !library_->record(*current_pulse_name))
         current_pulse_name.reset();
@@ -797,7 +797,8 @@ void ManagePulsesWindow::_finish_export_if_ready()
 
 void ManagePulsesWindow::_write_export_file(const QString &path)
 {
-    if (const auto error = pulse_files::write_file(path, pulse_files::export_bytes(library_->pulses(), library_->order())))
+    if (const auto error =
+            pulse_files::write_file(path, pulse_files::export_bytes(library_->pulses(), library_->order())))
         prompts().critical(this, tr("Error"), *error);
 }
 

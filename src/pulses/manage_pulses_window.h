@@ -140,12 +140,12 @@ protected:
 
 private:
     void _build_layout();
-    void _connect_library();
+    void connect_library();
     void _send(const DeviceMessage &message);
     // What the library tells: a name list replaced it, a record was renamed back or removed.
-    void _show_names_replaced();
-    void _show_record_renamed(const QString &from, const QString &to);
-    void _show_record_removed(const QString &name, qsizetype position);
+    void show_names_replaced();
+    void show_record_renamed(const QString &from, const QString &to);
+    void show_record_removed(const QString &name, qsizetype position);
     bool _confirm_discard();
 
     PulseLibrary *library_ = nullptr;
