@@ -560,9 +560,9 @@ private:
         }
         case 8: // add a pulse
             if (usable(win->btn_add)) {
-                const QStringList before = win->pulse_order;
+                const QStringList before = win->library()->order();
                 click(win->btn_add, QStringLiteral("add a pulse"));
-                for (const QString &n : std::as_const(win->pulse_order))
+                for (const QString &n : std::as_const(win->library()->order()))
                     if (!before.contains(n))
                         add_model_pulse(n, Steps{_ui_step_to_device(_default_step(0))}, QString());
             }
@@ -570,7 +570,7 @@ private:
         case 9: // delete a pulse
             if (p && usable(win->btn_delete)) {
                 click(win->btn_delete, QStringLiteral("delete %1").arg(p->name));
-                if (!win->pulses.contains(p->name))
+                if (!win->library()->pulses().contains(p->name))
                     p->deleted = true;
             }
             return;
@@ -709,10 +709,10 @@ private:
         if (roll < 90)
             return deliver();
         if (roll < 95) {
-            if (w()->pending_get_timer->isActive()) {
+            if (w()->library()->fetch_timer()->isActive()) {
                 note(QStringLiteral("  no answer within a second"));
-                w()->pending_get_timer->stop();
-                w()->_on_get_timeout();
+                w()->library()->fetch_timer()->stop();
+                w()->library()->on_get_timeout();
                 for (Pulse &p : pulses_)
                     p.reset_pending = false;
                 pump();
@@ -736,14 +736,14 @@ private:
         ManagePulsesWindow *win = w();
         // Work that vanished is reported before names that turned up (a rename undone shows as both).
         for (Pulse &p : pulses_) {
-            if (p.deleted || win->pulses.contains(p.name))
+            if (p.deleted || win->library()->pulses().contains(p.name))
                 continue;
             if (unsaved(p) && !p.delete_requested)
                 return fail(
                     QStringLiteral("%1 vanished with unsaved steps %2").arg(p.name, text_of(array_of(*p.expected))));
             p.deleted = true;
         }
-        for (const QString &name : std::as_const(win->pulse_order)) {
+        for (const QString &name : std::as_const(win->library()->order())) {
             if (by_name(name))
                 continue;
             if (!list_delivered_)
@@ -758,13 +758,13 @@ private:
         reconcile();
         if (!violation_.isEmpty())
             return;
-        const QSet<QString> keys(win->pulses.keyBegin(), win->pulses.keyEnd());
-        if (keys != QSet<QString>(win->pulse_order.cbegin(), win->pulse_order.cend()) ||
-            keys.size() != win->pulse_order.size())
+        const QSet<QString> keys(win->library()->pulses().keyBegin(), win->library()->pulses().keyEnd());
+        if (keys != QSet<QString>(win->library()->order().cbegin(), win->library()->order().cend()) ||
+            keys.size() != win->library()->order().size())
             return fail(QStringLiteral("the list and the records differ"));
-        for (int row = 0; row < win->pulse_order.size(); ++row) {
-            const QString &name = win->pulse_order[row];
-            const PulseRecord &rec = win->pulses[name];
+        for (int row = 0; row < win->library()->order().size(); ++row) {
+            const QString &name = win->library()->order()[row];
+            const PulseRecord &rec = win->library()->pulses()[name];
             const QString text = (rec.is_modified ? QStringLiteral("* ") : QString()) + name;
             if (row >= win->list_pulses->count() || win->list_pulses->item(row)->text() != text)
                 return fail(QStringLiteral("the list does not show %1").arg(text));
@@ -798,7 +798,8 @@ private:
                 const DeviceMessage wanted = p && p->expected ? array_of(*p->expected) : DeviceMessage::array();
                 // Written while disconnected, a pulse whose steps the window does not hold (a
                 // name list makes it fetch them again) has no steps in the file.
-                const bool not_held = win->pulses.contains(name) && !win->pulses[name].loaded_from_device &&
+                const bool not_held = win->library()->pulses().contains(name) &&
+                                      !win->library()->pulses()[name].loaded_from_device &&
                                       e["steps"] == DeviceMessage::array();
                 if (!p || (e["steps"] != wanted && !not_held))
                     return fail(QStringLiteral("%1 is exported as %2, the user has %3")

@@ -72,9 +72,9 @@ struct PulseWindowFixture
     // Loads the steps of every listed pulse as the instrument would answer "get".
     void answer_gets(const char *steps_json = R"([{"mode": 1, "length": 100, "current": 2.0}])")
     {
-        for (int guard = 0; guard < 64 && window->pending_get_name; ++guard) {
+        for (int guard = 0; guard < 64 && window->library()->fetching(); ++guard) {
             DeviceMessage r = DeviceMessage::object();
-            r["name"] = window->pending_get_name->toStdString();
+            r["name"] = window->library()->fetching()->toStdString();
             r["steps"] = DeviceMessage::parse(steps_json);
             reply(r);
         }

@@ -15,7 +15,7 @@ private Q_SLOTS:
     void opening_trims_and_drops_repeats()
     {
         PulseWindowFixture f(false, {QStringLiteral(" a "), QStringLiteral("a"), QString(), QStringLiteral("b")});
-        QCOMPARE(f.window->pulse_order, (QStringList{"a", "b"}));
+        QCOMPARE(f.window->library()->order(), (QStringList{"a", "b"}));
         QCOMPARE(f.window->current_pulse_name, std::optional<QString>(QStringLiteral("a")));
         QCOMPARE(f.window->edit_name->text(), QStringLiteral("a"));
         QVERIFY(f.worker->sent.isEmpty()); // not ready: nothing is fetched
@@ -39,10 +39,10 @@ private Q_SLOTS:
         if (pulse_limit) {
             for (int i = 1; i < MAX_PULSES; ++i)
                 f.window->_add_pulse();
-            QCOMPARE(f.window->pulse_order.size(), MAX_PULSES);
+            QCOMPARE(f.window->library()->order().size(), MAX_PULSES);
             QVERIFY(!f.window->btn_add->isEnabled());
             f.window->_add_pulse();
-            QCOMPARE(f.window->pulse_order.size(), MAX_PULSES);
+            QCOMPARE(f.window->library()->order().size(), MAX_PULSES);
         } else {
             for (int i = 1; i < MAX_STEPS; ++i)
                 (f.window->btn_add_step)->click();
@@ -66,9 +66,9 @@ private Q_SLOTS:
         f.editor(0)->spin_time->setValue(777);
         QCOMPARE(f.list_texts(), (QStringList{"* a", "b"}));
         f.window->_select_pulse_by_name(QStringLiteral("b"));
-        QCOMPARE(f.window->pulses["a"].steps[0].length, 777);
-        QVERIFY(f.window->pulses["a"].is_modified);
-        QVERIFY(!f.window->pulses["b"].is_modified);
+        QCOMPARE(f.window->library()->pulses()["a"].steps[0].length, 777);
+        QVERIFY(f.window->library()->pulses()["a"].is_modified);
+        QVERIFY(!f.window->library()->pulses()["b"].is_modified);
         QCOMPARE(f.list_texts(), (QStringList{"* a", "b"}));
         f.window->_select_pulse_by_name(QStringLiteral("a"));
         QCOMPARE(f.editor(0)->to_ui_dict().length, 777);
@@ -132,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(*f.window->current_pulse_name, name_after);
         QCOMPARE(f.window->edit_name->text().trimmed(), name_after);
         QCOMPARE(f.prompts.shown.isEmpty() ? QString() : f.prompts.shown[0].text, warning);
-        QCOMPARE(f.window->pulses[name_after].is_modified, name_after != QStringLiteral("pulse 1"));
+        QCOMPARE(f.window->library()->pulses()[name_after].is_modified, name_after != QStringLiteral("pulse 1"));
     }
 
     void renaming_twice_keeps_first_name()
@@ -148,8 +148,8 @@ private Q_SLOTS:
         f.window->edit_name->setFocus();
         f.window->edit_name->setText(QStringLiteral("beta"));
         QTest::keyClick(f.window->edit_name, Qt::Key_Return);
-        QCOMPARE(f.window->pulse_order, QStringList{"beta"});
-        QCOMPARE(f.window->pulses["beta"].old_name, QStringLiteral("pulse 1"));
+        QCOMPARE(f.window->library()->order(), QStringList{"beta"});
+        QCOMPARE(f.window->library()->pulses()["beta"].old_name, QStringLiteral("pulse 1"));
         QCOMPARE(f.list_texts(), QStringList{"* beta"});
     }
 
@@ -161,17 +161,17 @@ private Q_SLOTS:
         f.worker->clear_sent();
         f.window->_delete_pulse(); // new and never saved: local only
         QVERIFY(f.worker->sent.isEmpty());
-        QCOMPARE(f.window->pulse_order, (QStringList{"a", "b", "c"}));
+        QCOMPARE(f.window->library()->order(), (QStringList{"a", "b", "c"}));
         QCOMPARE(*f.window->current_pulse_name, QStringLiteral("c"));
 
         f.window->_select_pulse_by_name(QStringLiteral("b"));
         f.window->_delete_pulse();
         QCOMPARE(f.worker->sent_texts(), QStringList{R"({"pulse":{"action":"delete","name":"b"}})"});
-        QCOMPARE(f.window->pulse_order.size(), 3); // until the instrument confirms
+        QCOMPARE(f.window->library()->order().size(), 3); // until the instrument confirms
         f.reply(R"({"action": "deleted", "name": "b"})");
-        QCOMPARE(f.window->pulse_order, (QStringList{"a", "c"}));
+        QCOMPARE(f.window->library()->order(), (QStringList{"a", "c"}));
         QCOMPARE(*f.window->current_pulse_name, QStringLiteral("c"));
-        QVERIFY(!f.window->pending_delete_name);
+        QVERIFY(!f.window->library()->pending_delete());
     }
 
     void close_guard_data()

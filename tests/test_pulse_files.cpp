@@ -52,14 +52,14 @@ private Q_SLOTS:
     {
         PulseWindowFixture f(true, {QStringLiteral("a"), QStringLiteral("b")});
         f.reply(R"({"name": "a", "steps": [{"mode": 1, "length": 5, "current": 1}]})");
-        f.window->_on_get_timeout(); // "b" never came
+        f.window->library()->on_get_timeout(); // "b" never came
         QVERIFY(!f.window->_is_device_load_busy());
         const QString path = f.dir.filePath(QStringLiteral("lib.json"));
         f.prompts.path_answers = {path};
         f.window->_export_pulses();
         QCOMPARE(f.window->pending_export_path, std::optional<QString>(path));
         QCOMPARE(f.got_names(), (QStringList{"a", "b", "b"}));
-        f.window->_on_get_timeout(); // lost again: still pending, nothing written
+        f.window->library()->on_get_timeout(); // lost again: still pending, nothing written
         QVERIFY(!QFile::exists(path));
         f.window->on_parent_screen_changed(QStringLiteral("USB Mode")); // retried on a screen report
         QCOMPARE(f.got_names().size(), 4);
@@ -126,13 +126,13 @@ private Q_SLOTS:
         f.window->_import_pulses();
         QFETCH(bool, asked);
         QCOMPARE(!f.prompts.shown.isEmpty() && f.prompts.shown[0].title == QStringLiteral("Name Conflict"), asked);
-        QTEST(f.window->pulse_order, "order");
+        QTEST(f.window->library()->order(), "order");
         QTEST(f.list_texts(), "list");
         QVERIFY(f.window->current_pulse_name.has_value());
         if (choice == 0)
-            QCOMPARE(f.window->pulses["keep"].steps, QList<EditorStep>{_default_step(0)});
+            QCOMPARE(f.window->library()->pulses()["keep"].steps, QList<EditorStep>{_default_step(0)});
         else
-            QCOMPARE(f.window->pulses["keep"].steps[0].length, 321);
+            QCOMPARE(f.window->library()->pulses()["keep"].steps[0].length, 321);
     }
 
     void import_steps_and_values()
@@ -144,9 +144,9 @@ private Q_SLOTS:
                                   {"name": "dup", "steps": [{"mode": 12, "length": 60, "pwm": 31250}, "bad"]}]})");
         f.prompts.path_answers = {path};
         f.window->_import_pulses();
-        QCOMPARE(f.window->pulses["eight"].steps.size(), 6);
-        QCOMPARE(f.window->pulses["dup"].steps, (QList<EditorStep>{EditorStep{4, 60, 50.0, 0.0}}));
-        QVERIFY(f.window->pulses["dup"].is_new && f.window->pulses["dup"].is_modified);
+        QCOMPARE(f.window->library()->pulses()["eight"].steps.size(), 6);
+        QCOMPARE(f.window->library()->pulses()["dup"].steps, (QList<EditorStep>{EditorStep{4, 60, 50.0, 0.0}}));
+        QVERIFY(f.window->library()->pulses()["dup"].is_new && f.window->library()->pulses()["dup"].is_modified);
         QVERIFY(f.prompts.shown.isEmpty());
     }
 
@@ -162,9 +162,9 @@ private Q_SLOTS:
         f.prompts.path_answers = {path};
         f.prompts.choice_answers = {0};
         f.window->_import_pulses();
-        QCOMPARE(f.window->pulse_order.size(), 30);
-        QCOMPARE(f.window->pulse_order.last(), QStringLiteral("n1"));
-        QVERIFY(!f.window->pulses["p0"].is_modified); // after the limit: ignored too
+        QCOMPARE(f.window->library()->order().size(), 30);
+        QCOMPARE(f.window->library()->order().last(), QStringLiteral("n1"));
+        QVERIFY(!f.window->library()->pulses()["p0"].is_modified); // after the limit: ignored too
     }
 
     void import_errors_data()
@@ -191,7 +191,7 @@ private Q_SLOTS:
         f.window->_import_pulses();
         QCOMPARE(f.prompts.shown.size(), 1);
         QTEST(f.prompts.shown[0].title, "title");
-        QCOMPARE(f.window->pulse_order, QStringList{"keep"});
+        QCOMPARE(f.window->library()->order(), QStringList{"keep"});
     }
 
     void import_saves_when_ready()

@@ -85,7 +85,7 @@ void rename_never_saved(PulseWindowFixture &f)
     // The instrument's own "pulse 1" shows up in a later name list.
     f.reply(R"(["pulse 1"])");
     f.answer_gets();
-    QCOMPARE(f.window->pulse_order, (QStringList{"pulse 1", "alpha"}));
+    QCOMPARE(f.window->library()->order(), (QStringList{"pulse 1", "alpha"}));
     f.window->_select_pulse_by_name(QStringLiteral("alpha"));
     f.worker->clear_sent();
     f.window->btn_save_all->click();
@@ -100,7 +100,7 @@ void rename_never_saved(PulseWindowFixture &f)
 void fetch_timed_out(PulseWindowFixture &f)
 {
     QCOMPARE(f.got_names(), QStringList{"a"});
-    f.window->_on_get_timeout(); // "a" did not answer; "b" is asked for next
+    f.window->library()->on_get_timeout(); // "a" did not answer; "b" is asked for next
     f.answer_gets();
     QCOMPARE(*f.window->current_pulse_name, QStringLiteral("a"));
     QVERIFY(f.window->missing_steps_row->isVisibleTo(f.window));
@@ -109,8 +109,8 @@ void fetch_timed_out(PulseWindowFixture &f)
                                        f.window->btn_single, f.window->btn_run})
         QVERIFY(!w->isEnabled());
     f.window->_add_step();
-    QVERIFY(f.window->pulses["a"].steps.isEmpty());
-    QVERIFY(!f.window->pulses["a"].is_modified);
+    QVERIFY(f.window->library()->pulses()["a"].steps.isEmpty());
+    QVERIFY(!f.window->library()->pulses()["a"].is_modified);
 
     f.worker->clear_sent();
     f.window->btn_fetch_again->click();
@@ -123,14 +123,14 @@ void fetch_timed_out(PulseWindowFixture &f)
 
 void late_reply_after_edit(PulseWindowFixture &f)
 {
-    f.window->_on_get_timeout();
+    f.window->library()->on_get_timeout();
     f.answer_gets();
     f.window->btn_fetch_again->click();
     // The answer to the first request arrives now and is taken; the second one comes after an edit.
     f.reply(R"({"name": "a", "steps": [{"mode": 6, "length": 50, "current": 1.0}]})");
     f.editor(0)->spin_time->setValue(777);
     f.reply(R"({"name": "a", "steps": [{"mode": 6, "length": 50, "current": 1.0}]})");
-    QCOMPARE(f.window->pulses["a"].steps.value(0).length, 777);
+    QCOMPARE(f.window->library()->pulses()["a"].steps.value(0).length, 777);
     QCOMPARE(f.editor(0)->to_ui_dict().length, 777);
     QCOMPARE(f.list_texts(), (QStringList{"* a", "b"}));
 }
@@ -207,10 +207,10 @@ void long_list_keeps_local_work(PulseWindowFixture &f)
         names.push_back("p" + std::to_string(i));
     f.reply(names);
     f.answer_gets();
-    QCOMPARE(f.window->pulse_order.size(), MAX_PULSES + 1);
-    QCOMPARE(f.window->pulse_order.last(), QStringLiteral("pulse 1"));
+    QCOMPARE(f.window->library()->order().size(), MAX_PULSES + 1);
+    QCOMPARE(f.window->library()->order().last(), QStringLiteral("pulse 1"));
     QCOMPARE(f.list_texts().last(), QStringLiteral("* pulse 1"));
-    QCOMPARE(f.window->pulses["pulse 1"].steps.value(0).length, 321);
+    QCOMPARE(f.window->library()->pulses()["pulse 1"].steps.value(0).length, 321);
     QVERIFY(!f.window->btn_add->isEnabled());
 }
 
@@ -224,8 +224,8 @@ void delete_local_pulse(PulseWindowFixture &f)
     f.worker->clear_sent();
     f.window->btn_delete->click();
     QVERIFY(f.worker->sent.isEmpty());
-    QCOMPARE(f.window->pulse_order, (QStringList{"pulse 1", "pulse 3"}));
-    QCOMPARE(QSet<QString>(f.window->pulses.keyBegin(), f.window->pulses.keyEnd()),
+    QCOMPARE(f.window->library()->order(), (QStringList{"pulse 1", "pulse 3"}));
+    QCOMPARE(QSet<QString>(f.window->library()->pulses().keyBegin(), f.window->library()->pulses().keyEnd()),
              (QSet<QString>{"pulse 1", "pulse 3"}));
     QCOMPARE(*f.window->current_pulse_name, QStringLiteral("pulse 3"));
     QCOMPARE(f.list_texts(), (QStringList{"* pulse 1", "* pulse 3"}));
@@ -253,7 +253,7 @@ void stale_reset_answer(PulseWindowFixture &f)
     f.answer_gets();
     f.editor(0)->spin_time->setValue(200);
     f.window->btn_reset->click();
-    f.window->_on_get_timeout();
+    f.window->library()->on_get_timeout();
     f.window->btn_save->click();
     f.window->btn_reset->click();
     f.reply(R"({"name": "a", "steps": [{"mode": 1, "length": 100, "current": 2.0}]})");
@@ -270,7 +270,7 @@ void delete_during_rename_save(PulseWindowFixture &f)
     QCOMPARE(f.pulse_commands("delete").value(0)["name"], "a");
     f.reply(R"({"action": "saved", "name": "a"})");
     f.reply(R"({"action": "deleted", "name": "a"})");
-    QCOMPARE(f.window->pulse_order, QStringList{"b"});
+    QCOMPARE(f.window->library()->order(), QStringList{"b"});
 }
 
 // The answer to a save of a pulse deleted here settles nothing, also when a name list brings the
@@ -281,12 +281,12 @@ void answer_for_deleted_pulse(PulseWindowFixture &f)
     f.window->btn_save->click();
     f.window->btn_delete->click();
     f.reply(R"(["pulse 1"])");
-    f.window->_on_get_timeout();
+    f.window->library()->on_get_timeout();
     f.reply(R"({"action": "saved", "name": "pulse 1"})");
     QVERIFY(f.window->missing_steps_row->isVisibleTo(f.window));
     QVERIFY(!f.window->btn_add_step->isEnabled());
     f.reply(R"({"name": "pulse 1", "steps": [{"mode": 6, "length": 70, "current": 1.0}]})");
-    QCOMPARE(f.window->pulses["pulse 1"].steps.value(0).length, 70);
+    QCOMPARE(f.window->library()->pulses()["pulse 1"].steps.value(0).length, 70);
     QCOMPARE(f.list_texts(), QStringList{"pulse 1"});
 }
 
@@ -296,7 +296,7 @@ void held_names_stay_taken(PulseWindowFixture &f)
     f.answer_gets();
     rename_to(f, "c"); // the instrument still holds it as "a"
     f.window->btn_add->click();
-    QCOMPARE(f.window->pulse_order.last(), QStringLiteral("pulse 1"));
+    QCOMPARE(f.window->library()->order().last(), QStringLiteral("pulse 1"));
     rename_to(f, "a");
     QCOMPARE(f.prompts.shown.value(0).text, QStringLiteral("A pulse with this name already exists."));
     const QString file = f.dir.filePath(QStringLiteral("in.json"));
@@ -306,7 +306,7 @@ void held_names_stay_taken(PulseWindowFixture &f)
     out.close();
     f.prompts.path_answers = {file};
     f.window->btn_import->click();
-    QCOMPARE(f.window->pulse_order, (QStringList{"c", "b", "pulse 1", "d"}));
+    QCOMPARE(f.window->library()->order(), (QStringList{"c", "b", "pulse 1", "d"}));
 }
 
 // A pulse replaced by an imported one is still the instrument's pulse of its former name.
@@ -328,7 +328,7 @@ void import_over_held_pulse(PulseWindowFixture &f)
     // "b" was replaced too; renamed now, its save renames the instrument's "b".
     f.window->_select_pulse_by_name(QStringLiteral("b"));
     rename_to(f, "d");
-    QCOMPARE(f.window->pulses["d"].old_name, QStringLiteral("b"));
+    QCOMPARE(f.window->library()->pulses()["d"].old_name, QStringLiteral("b"));
 }
 
 using Scenario = void (*)(PulseWindowFixture &);

@@ -62,11 +62,12 @@ private Q_SLOTS:
         mw.request_manage_pulses_window();
         ManagePulsesWindow *w = mw.manage_pulses_window;
         QVERIFY(w);
-        QTRY_COMPARE(w->pulse_order, (QStringList{"pulse 1", "pulse 2"}));
-        QTRY_VERIFY(!w->_is_device_load_busy() && w->pulses["pulse 2"].loaded_from_device);
-        QCOMPARE(w->pulses["pulse 1"].steps,
+        QTRY_COMPARE(w->library()->order(), (QStringList{"pulse 1", "pulse 2"}));
+        QTRY_VERIFY(!w->_is_device_load_busy() && w->library()->pulses()["pulse 2"].loaded_from_device);
+        QCOMPARE(w->library()->pulses()["pulse 1"].steps,
                  (QList<EditorStep>{EditorStep{2, 200, 0.0, 0.0}, EditorStep{1, 300, 0.0, 2.5}}));
-        QCOMPARE(w->pulses["pulse 2"].steps, (QList<EditorStep>{EditorStep{0, 400, 32767.0 / 625.0, 0.0}}));
+        QCOMPARE(w->library()->pulses()["pulse 2"].steps,
+                 (QList<EditorStep>{EditorStep{0, 400, 32767.0 / 625.0, 0.0}}));
 
         // Edit and rename "pulse 1", then save it under its new name.
         w->_select_pulse_by_name(QStringLiteral("pulse 1"));
@@ -75,8 +76,8 @@ private Q_SLOTS:
         w->_rename_current_pulse();
         QVERIFY(w->btn_save->isEnabled());
         w->btn_save->click();
-        QTRY_VERIFY(!w->pulses.value(QStringLiteral("alpha")).is_modified);
-        QCOMPARE(w->pulse_order, (QStringList{"alpha", "pulse 2"}));
+        QTRY_VERIFY(!w->library()->pulses().value(QStringLiteral("alpha")).is_modified);
+        QCOMPARE(w->library()->order(), (QStringList{"alpha", "pulse 2"}));
         QVERIFY(!shim->library().contains("pulse 1"));
         QCOMPARE(shim->library()["alpha"]["steps"][0]["length"], 250);
 
@@ -86,13 +87,13 @@ private Q_SLOTS:
         w->_update_buttons();
         QVERIFY(w->btn_run->isEnabled());
         w->btn_run->click();
-        QVERIFY(!w->pulses["pulse 2"].is_modified);
-        QCOMPARE(w->pulses["pulse 2"].steps[0].pwm, 32767.0 / 625.0);
+        QVERIFY(!w->library()->pulses()["pulse 2"].is_modified);
+        QCOMPARE(w->library()->pulses()["pulse 2"].steps[0].pwm, 32767.0 / 625.0);
 
         // Delete "alpha": gone here once the instrument confirms.
         w->_select_pulse_by_name(QStringLiteral("alpha"));
         w->btn_delete->click();
-        QTRY_COMPARE(w->pulse_order, QStringList{"pulse 2"});
+        QTRY_COMPARE(w->library()->order(), QStringList{"pulse 2"});
         QVERIFY(!shim->library().contains("alpha"));
         QVERIFY(prompts.shown.isEmpty());
 
@@ -100,7 +101,7 @@ private Q_SLOTS:
         w->btn_cancel->click();
         QVERIFY(!mw.manage_pulses_window);
         mw.request_manage_pulses_window();
-        QTRY_VERIFY(mw.manage_pulses_window && mw.manage_pulses_window->pulse_order == QStringList{"pulse 2"});
+        QTRY_VERIFY(mw.manage_pulses_window && mw.manage_pulses_window->library()->order() == QStringList{"pulse 2"});
         shim->stop();
     }
 };

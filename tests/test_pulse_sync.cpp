@@ -41,7 +41,7 @@ private Q_SLOTS:
         PulseWindowFixture f(true, {QStringLiteral("old")});
         f.answer_gets();
         f.reply(DeviceMessage::parse(payload.toStdString()));
-        QTEST(f.window->pulse_order, "order");
+        QTEST(f.window->library()->order(), "order");
     }
 
     void name_list_keeps_unsaved_work()
@@ -52,14 +52,14 @@ private Q_SLOTS:
         f.window->_select_pulse_by_name(QStringLiteral("a"));
         f.editor(0)->spin_time->setValue(555);
         f.reply(R"(["b", "a"])");
-        QCOMPARE(f.window->pulse_order, (QStringList{"b", "a", "pulse 1"}));
-        QCOMPARE(f.window->pulses["a"].steps[0].length, 555);
+        QCOMPARE(f.window->library()->order(), (QStringList{"b", "a", "pulse 1"}));
+        QCOMPARE(f.window->library()->pulses()["a"].steps[0].length, 555);
         QCOMPARE(*f.window->current_pulse_name, QStringLiteral("a"));
         QCOMPARE(f.got_names().mid(2), QStringList{"b"}); // only the unmodified one is fetched again
 
         f.answer_gets();
         f.reply("[]");
-        QCOMPARE(f.window->pulse_order, (QStringList{"a", "pulse 1"}));
+        QCOMPARE(f.window->library()->order(), (QStringList{"a", "pulse 1"}));
     }
 
     void empty_list_clears_editor()
@@ -67,7 +67,7 @@ private Q_SLOTS:
         PulseWindowFixture f(true, {QStringLiteral("a")});
         f.answer_gets();
         f.reply("[]");
-        QVERIFY(f.window->pulse_order.isEmpty());
+        QVERIFY(f.window->library()->order().isEmpty());
         QVERIFY(!f.window->current_pulse_name);
         QVERIFY(f.window->step_editors.isEmpty());
         QVERIFY(f.window->edit_name->text().isEmpty());
@@ -81,7 +81,7 @@ private Q_SLOTS:
             names.push_back("p" + std::to_string(i));
         f.reply(names);
         f.answer_gets();
-        QCOMPARE(f.window->pulse_order.size(), 35);
+        QCOMPARE(f.window->library()->order().size(), 35);
         QVERIFY(!f.window->btn_add->isEnabled());
     }
 
@@ -90,26 +90,26 @@ private Q_SLOTS:
         PulseWindowFixture f(true);
         f.reply(R"(["a", "b", "c"])");
         QCOMPARE(f.got_names(), QStringList{"a"});
-        QVERIFY(f.window->pending_get_timer->isActive());
-        QCOMPARE(f.window->pending_get_timer->interval(), 1000);
+        QVERIFY(f.window->library()->fetch_timer()->isActive());
+        QCOMPARE(f.window->library()->fetch_timer()->interval(), 1000);
         // An error reply is shown but does not end the fetch.
         f.reply(R"({"action": "error", "error": "Pulse not found", "name": "a"})");
         QCOMPARE(f.prompts.shown.size(), 1);
         QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Pulse Error"));
         QCOMPARE(f.prompts.shown[0].text, QStringLiteral("Pulse not found"));
-        QCOMPARE(f.window->pending_get_name, std::optional<QString>(QStringLiteral("a")));
+        QCOMPARE(f.window->library()->fetching(), std::optional<QString>(QStringLiteral("a")));
         QVERIFY(!f.window->btn_add->isEnabled());
 
-        f.window->_on_get_timeout(); // the 1000 ms ran out
+        f.window->library()->on_get_timeout(); // the 1000 ms ran out
         QCOMPARE(f.got_names(), (QStringList{"a", "b"}));
-        QVERIFY(!f.window->pulses["a"].loaded_from_device);
+        QVERIFY(!f.window->library()->pulses()["a"].loaded_from_device);
         f.reply(R"({"name": "b", "steps": [{"mode": 1, "length": 10, "current": 1}]})");
         QCOMPARE(f.got_names(), (QStringList{"a", "b", "c"}));
         QVERIFY(!f.window->list_pulses->isEnabled());
         f.reply(R"({"name": "c", "steps": []})");
         QVERIFY(!f.window->_is_device_load_busy());
         QVERIFY(f.window->list_pulses->isEnabled());
-        QCOMPARE(f.window->pulses["c"].steps, QList<EditorStep>{_default_step(0)});
+        QCOMPARE(f.window->library()->pulses()["c"].steps, QList<EditorStep>{_default_step(0)});
         f.reply(R"({"action": "error", "name": "x"})");
         QCOMPARE(f.prompts.shown.last().text, QStringLiteral("Unknown pulse error"));
     }
@@ -121,7 +121,7 @@ private Q_SLOTS:
         for (int i = 0; i < 8; ++i)
             r["steps"].push_back({{"mode", 6}, {"length", 10 + i}, {"current", 2500}});
         f.reply(r);
-        const PulseRecord &rec = f.window->pulses["a"];
+        const PulseRecord &rec = f.window->library()->pulses()["a"];
         QCOMPARE(rec.steps.size(), 6);
         QCOMPARE(rec.steps[5].length, 15);
         QCOMPARE(rec.steps[0].current, 2.5);
@@ -148,8 +148,8 @@ private Q_SLOTS:
         QCOMPARE(f.pulse_commands("save")[1]["name"], "pulse 3");
         f.reply(R"({"action": "saved", "name": "pulse 3"})");
         QCOMPARE(f.list_texts(), (QStringList{"pulse 1", "* pulse 2", "pulse 3"}));
-        QVERIFY(f.window->pulses["pulse 3"].ever_saved_to_device);
-        QVERIFY(f.window->pending_save_queue.isEmpty());
+        QVERIFY(f.window->library()->pulses()["pulse 3"].ever_saved_to_device);
+        QVERIFY(f.window->library()->save_queue().isEmpty());
     }
 
     void rename_save_and_reset()
@@ -165,7 +165,7 @@ private Q_SLOTS:
                              R"("current":1.0}],"new_name":"alpha"}})"});
         f.reply(R"({"action": "saved", "name": "pulse 1"})");
         QCOMPARE(f.list_texts(), QStringList{"alpha"});
-        QVERIFY(f.window->pulses["alpha"].old_name.isEmpty());
+        QVERIFY(f.window->library()->pulses()["alpha"].old_name.isEmpty());
 
         // Renamed again, then reset: the instrument's copy and name come back.
         f.window->edit_name->setText(QStringLiteral("beta"));
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(f.list_texts(), QStringList{"alpha"});
         QCOMPARE(*f.window->current_pulse_name, QStringLiteral("alpha"));
         QCOMPARE(f.window->edit_name->text(), QStringLiteral("alpha"));
-        QCOMPARE(f.window->pulses["alpha"].steps, (QList<EditorStep>{EditorStep{4, 50, 50.0, 0.0}}));
+        QCOMPARE(f.window->library()->pulses()["alpha"].steps, (QList<EditorStep>{EditorStep{4, 50, 50.0, 0.0}}));
     }
 
     void deleting_a_renamed_pulse_uses_the_instruments_name()
@@ -191,7 +191,7 @@ private Q_SLOTS:
         f.window->_delete_pulse();
         QCOMPARE(f.worker->sent_texts(), QStringList{R"({"pulse":{"action":"delete","name":"a"}})"});
         f.reply(R"({"action": "deleted", "name": "a"})");
-        QCOMPARE(f.window->pulse_order, QStringList{"b"});
+        QCOMPARE(f.window->library()->order(), QStringList{"b"});
     }
 
     void error_while_deleting_reloads_the_list()
@@ -202,8 +202,8 @@ private Q_SLOTS:
         f.worker->clear_sent();
         f.reply(R"({"action": "error", "error": "Flash busy", "name": "a"})");
         QCOMPARE(f.worker->sent_texts(), QStringList{R"({"pulse":{"action":"list"}})"});
-        QVERIFY(!f.window->pending_delete_name);
-        QCOMPARE(f.window->pulse_order, QStringList{"a"});
+        QVERIFY(!f.window->library()->pending_delete());
+        QCOMPARE(f.window->library()->order(), QStringList{"a"});
     }
 
     void run_messages_data()
@@ -249,7 +249,7 @@ private Q_SLOTS:
         (single ? f.window->btn_single : f.window->btn_run)->click();
         QCOMPARE(f.worker->sent.size(), 1);
         QTEST(dump(f.worker->sent[0]), "expected");
-        QVERIFY(f.window->pulses["pulse 1"].is_modified); // running does not save
+        QVERIFY(f.window->library()->pulses()["pulse 1"].is_modified); // running does not save
     }
 
     void run_refused_data()
@@ -327,7 +327,7 @@ private Q_SLOTS:
             const QByteArray saved = dump(f.pulse_commands("save").value(0));
             QVERIFY2(saved.contains(R"("pwm":52.4272)") && saved.contains(R"("current":1.234)"), saved);
         }
-        const PulseRecord &rec = f.window->pulses["fine"];
+        const PulseRecord &rec = f.window->library()->pulses()["fine"];
         QVERIFY(!rec.is_modified);
         QCOMPARE(rec.steps[0].pwm, 32767.0 / 625.0);
         QCOMPARE(rec.steps[1].current, 1.234);
@@ -335,13 +335,13 @@ private Q_SLOTS:
 
         // A real edit replaces the step with what is shown.
         f.editor(0)->spin_pwm->setValue(52.5);
-        QVERIFY(f.window->pulses["fine"].is_modified);
+        QVERIFY(f.window->library()->pulses()["fine"].is_modified);
         f.worker->clear_sent();
         f.window->_run_pulse();
         f.window->_save_current();
         QVERIFY(dump(f.pulse_commands("cycle").value(0)).contains(R"("pwm":52.5)"));
         QVERIFY(dump(f.pulse_commands("save").value(0)).contains(R"("pwm":52.5)"));
-        QCOMPARE(f.window->pulses["fine"].steps[1].current, 1.234); // the untouched step keeps its value
+        QCOMPARE(f.window->library()->pulses()["fine"].steps[1].current, 1.234); // the untouched step keeps its value
     }
 
     void reply_classification_order()

@@ -143,8 +143,8 @@ private:
         QCOMPARE(dismisser.title, QStringLiteral("Name Conflict"));
         QCOMPARE(dismisser.buttons.size(), 3);
         QVERIFY(!dismisser.stayed_open);
-        QCOMPARE(f.window->pulse_order, QStringList{QStringLiteral("keep")});
-        QCOMPARE(f.window->pulses["keep"].steps[0].length, 321);
+        QCOMPARE(f.window->library()->order(), QStringList{QStringLiteral("keep")});
+        QCOMPARE(f.window->library()->pulses()["keep"].steps[0].length, 321);
     }
 
     // Asked whether to install a downloaded update: not installed, the dialog closes.

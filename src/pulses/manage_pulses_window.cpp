@@ -18,6 +18,7 @@
 
 #include "app/main_window.h"
 #include "core/pulse_files.h"
+#include "core/pulse_library.h"
 #include "core/pulse_sync.h"
 #include "link/device_worker.h"
 #include "pulses/step_editor.h"
@@ -44,26 +45,41 @@ ManagePulsesWindow::ManagePulsesWindow(MainWindow *parent, DeviceWorker *worker,
     screen_guard_timer = new QTimer(this);
     screen_guard_timer->setInterval(GUARD_INTERVAL_MS);
     connect(screen_guard_timer, &QTimer::timeout, this, &ManagePulsesWindow::_guard_usb_mode);
-    pending_get_timer = new QTimer(this);
-    pending_get_timer->setSingleShot(true);
-    pending_get_timer->setInterval(GET_TIMEOUT_MS);
-    connect(pending_get_timer, &QTimer::timeout, this, &ManagePulsesWindow::_on_get_timeout);
+    library_ = new PulseLibrary([this](const DeviceMessage &m) { _send(m); },
+                                [this] { return _can_send_pulse_commands(); }, this);
 
     _build_layout();
     retranslate_ui();
+    connect_library();
 
-    for (const QString &raw : names) {
-        const QString name = raw.trimmed();
-        if (name.isEmpty() || pulses.contains(name))
-            continue;
-        pulses.insert(name, PulseRecord::from_device_name(name));
-        pulse_order.append(name);
-    }
+    library_->add_device_names(names);
     _refresh_pulse_list();
-    if (!pulse_order.isEmpty())
-        _select_pulse_by_name(pulse_order.first());
-    _request_missing_pulses();
+    if (!library_->order().isEmpty())
+        _select_pulse_by_name(library_->order().first());
+    library_->request_missing();
     _update_buttons();
+}
+
+void ManagePulsesWindow::connect_library()
+{
+    connect(library_, &PulseLibrary::list_changed, this, &ManagePulsesWindow::_refresh_pulse_list);
+    connect(library_, &PulseLibrary::names_replaced, this, &ManagePulsesWindow::show_names_replaced);
+    connect(library_, &PulseLibrary::record_marked, this, &ManagePulsesWindow::_update_list_item_text);
+    connect(library_, &PulseLibrary::record_loaded, this, [this](const QString &name) {
+        if (current_pulse_name == name)
+            _load_record_into_editor(*library_->record(name));
+    });
+    connect(library_, &PulseLibrary::record_settled, this, [this](const QString &name) {
+        if (current_pulse_name == name)
+            _current_pulse_edited = false;
+    });
+    connect(library_, &PulseLibrary::record_renamed, this, &ManagePulsesWindow::show_record_renamed);
+    connect(library_, &PulseLibrary::record_removed, this, &ManagePulsesWindow::show_record_removed);
+    connect(library_, &PulseLibrary::error_received, this, [this](const std::optional<QString> &text) {
+        prompts().critical(this, tr("Pulse Error"), text.value_or(tr("Unknown pulse error")));
+    });
+    connect(library_, &PulseLibrary::fetches_done, this, &ManagePulsesWindow::_finish_export_if_ready);
+    connect(library_, &PulseLibrary::state_changed, this, &ManagePulsesWindow::_update_buttons);
 }
 
 void ManagePulsesWindow::_build_layout()
@@ -255,35 +271,12 @@ bool ManagePulsesWindow::_can_send_pulse_commands() const
 
 bool ManagePulsesWindow::_is_device_load_busy() const
 {
-    return pending_get_name.has_value() || !pending_get_queue.isEmpty();
+    return library_->busy();
 }
 
-PulseRecord *ManagePulsesWindow::current_record()
+const PulseRecord *ManagePulsesWindow::current_record() const
 {
-    if (!current_pulse_name)
-        return nullptr;
-    const auto it = pulses.find(*current_pulse_name);
-    return it == pulses.end() ? nullptr : &*it;
-}
-
-bool ManagePulsesWindow::_any_modified() const
-{
-    for (const QString &n : pulse_order) {
-        const auto it = pulses.constFind(n);
-        if (it != pulses.constEnd() && it->is_modified)
-            return true;
-    }
-    return false;
-}
-
-QSet<QString> ManagePulsesWindow::_names_on_the_way(const QString &record) const
-{
-    QSet<QString> out;
-    const QHash<QString, QString> sent = pulse_sync::names_in_flight(saves_in_flight);
-    for (auto it = sent.cbegin(); it != sent.cend(); ++it)
-        if (record.isEmpty() || it.value() != record)
-            out.insert(it.key());
-    return out;
+    return current_pulse_name ? library_->record(*current_pulse_name) : nullptr;
 }
 
 // ---------------------------------------------------------------- list and selection
@@ -294,8 +287,8 @@ void ManagePulsesWindow::_refresh_pulse_list()
     {
         const QSignalBlocker block(list_pulses);
         list_pulses->clear();
-        for (const QString &n : std::as_const(pulse_order)) {
-            const PulseRecord rec = pulses.value(n);
+        for (const QString &n : library_->order()) {
+            const PulseRecord rec = library_->pulses().value(n);
             auto *item = new QListWidgetItem(rec.is_modified ? QStringLiteral("* ") + n : n);
             item->setData(Qt::UserRole, n);
             list_pulses->addItem(item);
@@ -322,13 +315,13 @@ void ManagePulsesWindow::_select_pulse_by_name(const QString &name)
 
 void ManagePulsesWindow::_update_list_item_text(const QString &name)
 {
-    const auto it = pulses.constFind(name);
-    if (it == pulses.constEnd())
+    const PulseRecord *rec = library_->record(name);
+    if (!rec)
         return;
     for (int row = 0; row < list_pulses->count(); ++row) {
         QListWidgetItem *item = list_pulses->item(row);
         if (item->data(Qt::UserRole).toString() == name) {
-            item->setText(it->is_modified ? QStringLiteral("* ") + name : name);
+            item->setText(rec->is_modified ? QStringLiteral("* ") + name : name);
             return;
         }
     }
@@ -349,7 +342,7 @@ void ManagePulsesWindow::_on_pulse_selected(QListWidgetItem *current)
     }
     current_pulse_name = *selected;
     _current_pulse_edited = false;
-    PulseRecord *rec = current_record();
+    const PulseRecord *rec = current_record();
     if (!rec) {
         _update_buttons();
         return;
@@ -359,7 +352,7 @@ void ManagePulsesWindow::_on_pulse_selected(QListWidgetItem *current)
         edit_name->setText(rec->name);
     }
     if (pulse_sync::needs_fetch(*rec) && !_reselecting)
-        _request_single_pulse(rec->name);
+        library_->request_pulse(rec->name);
     _load_record_into_editor(*rec);
     _update_buttons();
 }
@@ -414,7 +407,7 @@ void ManagePulsesWindow::_persist_current_editor_changes(bool refresh_list)
 {
     if (_loading_editor)
         return;
-    PulseRecord *rec = current_record();
+    const PulseRecord *rec = current_record();
     if (!rec)
         return;
     QList<EditorStep> shown;
@@ -424,73 +417,48 @@ void ManagePulsesWindow::_persist_current_editor_changes(bool refresh_list)
         editor->commit_pending_edits();
         shown.append(editor->to_ui_dict());
     }
-    // Steps shown unchanged keep the record's own (possibly finer) values.
-    if (!merge_shown_steps(rec->steps, shown))
+    const QString name = rec->name;
+    if (!library_->take_shown_steps(name, shown))
         return;
-    rec->mark_edited();
     if (refresh_list)
         _refresh_pulse_list();
     else
-        _update_list_item_text(rec->name);
+        _update_list_item_text(name);
 }
 
 void ManagePulsesWindow::_add_pulse()
 {
     if (_is_device_load_busy())
         return;
-    if (pulse_order.size() >= MAX_PULSES) {
+    if (library_->full()) {
         prompts().warning(this, tr("Limit"), tr("Maximum pulse count reached."));
         return;
     }
-    const std::optional<QString> name = _next_available_pulse_name(pulses, _names_on_the_way());
+    const std::optional<QString> name = library_->add_pulse();
     if (!name) {
         prompts().warning(this, tr("Limit"), tr("No available default pulse names."));
         return;
     }
-    pulses.insert(*name, PulseRecord::added_in_window(*name));
-    pulse_order.append(*name);
     _refresh_pulse_list();
     _select_pulse_by_name(*name);
 }
 
 void ManagePulsesWindow::_delete_pulse()
 {
-    if (_is_device_load_busy())
+    if (_is_device_load_busy() || !current_record())
         return;
-    PulseRecord *rec = current_record();
-    if (!rec)
-        return;
-    if (rec->is_new && !rec->ever_saved_to_device) {
-        // Removing the record frees its name; the removal works on a copy.
-        const QString name = rec->name;
-        _remove_pulse_local(name);
-        return;
-    }
-    // The instrument knows a locally renamed pulse only under its previous name.
-    const QString device_name = rec->old_name.isEmpty() ? rec->name : rec->old_name;
-    pending_delete_name = device_name;
-    pending_delete_record_ = rec->name;
-    _send(pulse_sync::delete_command(device_name));
-    _update_buttons();
+    library_->delete_pulse(*current_pulse_name);
 }
 
-void ManagePulsesWindow::_remove_pulse_local(QString name)
+void ManagePulsesWindow::show_record_removed(const QString &name, qsizetype position)
 {
-    if (!pulses.contains(name))
-        return;
-    const qsizetype pos = pulse_order.indexOf(name);
-    pulses.remove(name);
-    pulse_order.removeAll(name);
-    pending_save_queue.removeAll(name);
-    // Saves of it still on their way settle nothing when answered: the name may come back as
-    // another record (the instrument's, in a later name list).
-    pulse_sync::rename_in_saves(pending_save_queue, saves_in_flight, name, QString());
     if (current_pulse_name == name)
         current_pulse_name.reset();
     _refresh_pulse_list();
-    if (!pulse_order.isEmpty()) {
-        const qsizetype at = std::clamp<qsizetype>(pos, 0, pulse_order.size() - 1);
-        _select_pulse_by_name(pulse_order.at(at));
+    const QStringList &order = library_->order();
+    if (!order.isEmpty()) {
+        const qsizetype at = std::clamp<qsizetype>(position, 0, order.size() - 1);
+        _select_pulse_by_name(order.at(at));
     } else {
         current_pulse_name.reset();
         _clear_editor();
@@ -502,106 +470,90 @@ void ManagePulsesWindow::_add_step()
 {
     if (_is_device_load_busy())
         return;
-    PulseRecord *rec = current_record();
+    const PulseRecord *rec = current_record();
     if (!rec || _current_steps_missing())
         return;
-    if (rec->steps.size() >= MAX_STEPS) {
+    if (!library_->add_step(rec->name)) {
         prompts().warning(this, tr("Limit"), tr("A pulse can contain up to 6 steps."));
         return;
     }
-    rec->steps.append(_default_step(static_cast<int>(rec->steps.size())));
-    rec->mark_edited();
     _current_pulse_edited = true;
-    _load_record_into_editor(*rec);
+    _load_record_into_editor(*current_record());
     _refresh_pulse_list();
     _update_buttons();
 }
 
 void ManagePulsesWindow::_delete_step(int index)
 {
-    PulseRecord *rec = current_record();
-    if (!rec || index < 0 || index >= rec->steps.size())
+    if (!current_pulse_name || !library_->delete_step(*current_pulse_name, index))
         return;
-    rec->steps.removeAt(index);
-    rec->mark_edited();
     _current_pulse_edited = true;
-    _load_record_into_editor(*rec);
+    _load_record_into_editor(*current_record());
     _refresh_pulse_list();
     _update_buttons();
 }
 
 void ManagePulsesWindow::_move_step(int from, int to)
 {
-    PulseRecord *rec = current_record();
-    if (!rec || !swap_steps(rec->steps, from, to))
+    if (!current_pulse_name || !library_->move_step(*current_pulse_name, from, to))
         return;
-    rec->mark_edited();
     _current_pulse_edited = true;
-    _load_record_into_editor(*rec);
+    _load_record_into_editor(*current_record());
     _refresh_pulse_list();
     _update_buttons();
 }
 
 void ManagePulsesWindow::_rename_current_pulse()
 {
-    if (_is_device_load_busy() || !current_pulse_name || !pulses.contains(*current_pulse_name))
+    if (_is_device_load_busy() || !current_record())
         return;
     const QString current = *current_pulse_name;
-    if (_current_steps_missing()) {
-        const QSignalBlocker block(edit_name);
-        edit_name->setText(current);
-        return;
-    }
     const auto restore = [this, &current] {
         const QSignalBlocker block(edit_name);
         edit_name->setText(current);
     };
-    const QString text = edit_name->text().trimmed();
-    if (text.isEmpty()) {
+    if (_current_steps_missing()) {
         restore();
         return;
     }
-    if (text.size() > MAX_PULSE_NAME_LENGTH) {
+    const QString text = edit_name->text().trimmed();
+    switch (library_->rename(current, text)) {
+    case PulseLibrary::RenameResult::Unchanged:
+        return;
+    case PulseLibrary::RenameResult::Empty:
+        restore();
+        return;
+    case PulseLibrary::RenameResult::TooLong:
         prompts().warning(this, tr("Invalid Name"),
                           tr("Name must be at most") + QLatin1Char(' ') + QString::number(MAX_PULSE_NAME_LENGTH) +
                               QLatin1Char(' ') + tr("characters") + QLatin1Char('.'));
         restore();
         return;
-    }
-    if (!has_only_name_characters(text)) {
+    case PulseLibrary::RenameResult::BadCharacters:
         prompts().warning(this, tr("Invalid Name"), tr("Name must contain only ASCII letters, numbers, and spaces."));
         restore();
         return;
-    }
-    if (text == current)
-        return;
-    // Its own name on the instrument is free for it; another pulse's is not.
-    if (pulse_name_taken(pulses, text, _names_on_the_way(current)) && text != pulses.value(current).old_name) {
+    case PulseLibrary::RenameResult::Taken:
         prompts().warning(this, tr("Duplicate"), tr("A pulse with this name already exists."));
         restore();
         return;
+    case PulseLibrary::RenameResult::Renamed:
+        break;
     }
-    PulseRecord rec = pulses.take(current);
-    rec.rename(text);
     _current_pulse_edited = true;
-    pulses.insert(text, rec);
-    pulse_sync::rename_in_saves(pending_save_queue, saves_in_flight, current, text);
-    if (pending_delete_record_ == current)
-        pending_delete_record_ = text;
-    const qsizetype pos = pulse_order.indexOf(current);
-    if (pos >= 0)
-        pulse_order[pos] = text;
     current_pulse_name = text;
     _refresh_pulse_list();
     _select_pulse_by_name(text);
     _update_buttons();
 }
 
-void ManagePulsesWindow::_mark_record_clean(PulseRecord &record)
+void ManagePulsesWindow::show_record_renamed(const QString &from, const QString &to)
 {
-    record.mark_clean();
-    if (current_pulse_name == record.name)
-        _current_pulse_edited = false;
+    if (current_pulse_name != from)
+        return;
+    current_pulse_name = to;
+    const QSignalBlocker block(edit_name);
+    edit_name->setText(to);
 }
 
 // ---------------------------------------------------------------- controls
@@ -631,7 +583,7 @@ void ManagePulsesWindow::_update_buttons()
     const bool steps_missing = _current_steps_missing();
     const PulseRecord *rec = current_record();
     btn_delete->setEnabled(rec != nullptr);
-    btn_add->setEnabled(pulse_order.size() < MAX_PULSES);
+    btn_add->setEnabled(!library_->full());
     // Nothing is built on steps that never arrived: a step added to them, or a new name, would
     // have the next save overwrite the instrument's pulse with what this window made up.
     btn_add_step->setEnabled(rec && !steps_missing && rec->steps.size() < MAX_STEPS);
@@ -640,7 +592,7 @@ void ManagePulsesWindow::_update_buttons()
     btn_single->setEnabled(ready && rec && _pulse_is_valid(*rec));
     btn_run->setEnabled(ready && rec && _pulse_is_valid(*rec, spin_ppm->value()));
     btn_save->setEnabled(ready && rec && rec->is_modified && _pulse_is_valid(*rec));
-    btn_save_all->setEnabled(ready && _any_modified());
+    btn_save_all->setEnabled(ready && library_->any_modified());
     btn_reset->setEnabled(ready && rec && rec->is_modified && rec->ever_saved_to_device);
 }
 
@@ -654,14 +606,10 @@ void ManagePulsesWindow::_guard_usb_mode()
         screen_guard_timer->start();
     }
     if (ready && !_last_device_ready)
-        _send(pulse_sync::list_command());
+        library_->request_list();
     _last_device_ready = ready;
-    // A closed link answers nothing more: saves still on their way will never be acknowledged
-    // (their records stay marked until saved again) and the rest of a "Save All" is not sent.
-    if (!_is_device_connected()) {
-        saves_in_flight.clear();
-        pending_save_queue.clear();
-    }
+    if (!_is_device_connected())
+        library_->forget_saves();
     _update_buttons();
 }
 
@@ -669,7 +617,7 @@ void ManagePulsesWindow::on_parent_screen_changed(const QString &)
 {
     _guard_usb_mode();
     if (pending_export_path && _can_send_pulse_commands())
-        _request_missing_pulses();
+        library_->request_missing();
 }
 
 void ManagePulsesWindow::showEvent(QShowEvent *event)
@@ -693,7 +641,7 @@ bool ManagePulsesWindow::_confirm_discard()
 void ManagePulsesWindow::closeEvent(QCloseEvent *event)
 {
     if (!_closing) {
-        if (_any_modified() && !_confirm_discard()) {
+        if (library_->any_modified() && !_confirm_discard()) {
             event->ignore();
             return;
         }
@@ -726,176 +674,22 @@ std::optional<QStringList> ManagePulsesWindow::_extract_list_names(const DeviceM
 
 void ManagePulsesWindow::handle_pulse_response(const DeviceMessage &payload)
 {
-    const pulse_sync::Reply reply = pulse_sync::classify_reply(payload);
-    switch (reply.kind) {
-    case pulse_sync::ReplyKind::Ignored:
-        return;
-    case pulse_sync::ReplyKind::NameList: {
-        pulse_sync::apply_name_list(pulses, pulse_order, reply.names, pulse_sync::names_in_flight(saves_in_flight));
-        if (current_pulse_name && !pulses.contains(*current_pulse_name))
-            current_pulse_name.reset();
-        _refresh_pulse_list();
-        if (!pulse_order.isEmpty()) {
-            if (!current_pulse_name)
-                _select_pulse_by_name(pulse_order.first());
-        } else {
-            current_pulse_name.reset();
-            _clear_editor();
-        }
-        _request_missing_pulses();
-        _update_buttons();
-        return;
-    }
-    case pulse_sync::ReplyKind::Deleted:
-        if (reply.name) {
-            // A pulse renamed here and not yet saved was deleted under the name the instrument
-            // knows. The record the delete was sent for goes, even if a save acknowledged since
-            // has changed the name the instrument knows it by.
-            QString local = *reply.name;
-            if (pending_delete_name == local && pulses.contains(pending_delete_record_))
-                local = pending_delete_record_;
-            else if (!pulses.contains(local))
-                local = pulse_sync::find_by_old_name(pulses, pulse_order, local);
-            _remove_pulse_local(local);
-        }
-        pending_delete_name.reset();
-        pending_delete_record_.clear();
-        _update_buttons();
-        return;
-    case pulse_sync::ReplyKind::Error:
-        prompts().critical(this, tr("Pulse Error"), reply.error.value_or(tr("Unknown pulse error")));
-        if (pending_delete_name) {
-            pending_delete_name.reset();
-            pending_delete_record_.clear();
-            _send(pulse_sync::list_command());
-        }
-        _update_buttons();
-        return;
-    case pulse_sync::ReplyKind::Saved: {
-        const qsizetype at = pulse_sync::match_saved_reply(saves_in_flight, *reply.name);
-        if (at < 0) {
-            _update_buttons();
-            return;
-        }
-        const pulse_sync::SaveInFlight acknowledged = saves_in_flight.takeAt(at);
-        const QString name = acknowledged.record_name;
-        if (pulses.contains(name)) {
-            PulseRecord &rec = pulses[name];
-            // An edit or rename made while the save was on its way stays to be saved.
-            if (pulse_sync::settle_saved(rec, acknowledged.sent, saves_in_flight.mid(at)))
-                _mark_record_clean(rec);
-            _update_list_item_text(name);
-        }
-        // The queue moves on once the head's latest save is acknowledged.
-        const bool head_done = !pending_save_queue.isEmpty() && pending_save_queue.first() == name &&
-                               std::none_of(saves_in_flight.cbegin(), saves_in_flight.cend(),
-                                            [&](const pulse_sync::SaveInFlight &s) { return s.record_name == name; });
-        if (head_done) {
-            pending_save_queue.removeFirst();
-            _save_next_in_queue();
-        }
-        _update_buttons();
-        return;
-    }
-    case pulse_sync::ReplyKind::Pulse: {
-        const QString n = *reply.name;
-        const bool asked_for = pending_get_name == n;
-        if (asked_for) {
-            pending_get_timer->stop();
-            pending_get_name.reset();
-        }
-        QString key = pulses.contains(n) ? n : pulse_sync::find_by_old_name(pulses, pulse_order, n);
-        // A late answer to an earlier fetch must not replace what the user has done since: it is
-        // taken only for a pulse still waiting for its steps or one without unsaved changes.
-        if (!key.isEmpty() && !asked_for && pulses.value(key).loaded_from_device && pulses.value(key).is_modified)
-            key.clear();
-        if (!key.isEmpty() && key != n) {
-            const QString renamed = key;
-            pulse_sync::undo_local_rename(pulses, pulse_order, renamed, n);
-            pulse_sync::rename_in_saves(pending_save_queue, saves_in_flight, renamed, n);
-            if (pending_delete_record_ == renamed)
-                pending_delete_record_ = n;
-            if (current_pulse_name == renamed) {
-                current_pulse_name = n;
-                const QSignalBlocker block(edit_name);
-                edit_name->setText(n);
-            }
-            key = n;
-        }
-        if (!key.isEmpty()) {
-            PulseRecord &rec = pulses[key];
-            rec.steps = steps_from_device_or_default(reply.steps);
-            const bool save_on_its_way =
-                std::any_of(saves_in_flight.cbegin(), saves_in_flight.cend(),
-                            [&](const pulse_sync::SaveInFlight &s) { return s.record_name == key; });
-            _mark_record_clean(rec);
-            // Answers carry no more than a name: with a save of this pulse still on its way the
-            // copy may be older than that save, so it is not shown as what the instrument holds.
-            if (save_on_its_way)
-                rec.is_modified = true;
-            _update_list_item_text(key);
-            if (current_pulse_name == key)
-                _load_record_into_editor(rec);
-            _refresh_pulse_list();
-        }
-        _load_next_missing_pulse();
-        _update_buttons();
-        return;
-    }
-    }
+    library_->handle_reply(payload);
 }
 
-void ManagePulsesWindow::_request_single_pulse(const QString &name)
+void ManagePulsesWindow::show_names_replaced()
 {
-    if (!_can_send_pulse_commands())
-        return;
-    pending_get_name = name;
-    _update_buttons();
-    _send(pulse_sync::get_command(name));
-    pending_get_timer->start(GET_TIMEOUT_MS);
-}
-
-void ManagePulsesWindow::_request_missing_pulses()
-{
-    if (!_can_send_pulse_commands())
-        return;
-    pending_get_queue = pulse_sync::missing_pulse_names(pulses, pulse_order);
-    // The pulse being fetched already has its request out; it is not asked for twice.
-    if (pending_get_name)
-        pending_get_queue.removeAll(*pending_get_name);
-    _update_buttons();
-    _load_next_missing_pulse();
-}
-
-void ManagePulsesWindow::_load_next_missing_pulse()
-{
-    if (pending_get_name)
-        return;
-    // A queued pulse may have arrived meanwhile (it was also fetched on selection); asking for it
-    // again would only hold the window busy longer.
-    while (!pending_get_queue.isEmpty()) {
-        const auto it = pulses.constFind(pending_get_queue.first());
-        if (it != pulses.constEnd() && pulse_sync::needs_fetch(*it))
-            break;
-        pending_get_queue.removeFirst();
+    if (current_pulse_name && !library_->record(*current_pulse_name))
+        current_pulse_name.reset();
+    _refresh_pulse_list();
+    const QStringList &order = library_->order();
+    if (!order.isEmpty()) {
+        if (!current_pulse_name)
+            _select_pulse_by_name(order.first());
+    } else {
+        current_pulse_name.reset();
+        _clear_editor();
     }
-    if (pending_get_queue.isEmpty()) {
-        _finish_export_if_ready();
-        _update_buttons();
-        return;
-    }
-    _request_single_pulse(pending_get_queue.takeFirst());
-    // Not ready any more: the queue cannot be worked off now; it is rebuilt when ready again.
-    if (!pending_get_name)
-        pending_get_queue.clear();
-    _update_buttons();
-}
-
-void ManagePulsesWindow::_on_get_timeout()
-{
-    pending_get_name.reset();
-    _load_next_missing_pulse();
-    _update_buttons();
 }
 
 void ManagePulsesWindow::_save_current()
@@ -903,11 +697,8 @@ void ManagePulsesWindow::_save_current()
     if (_is_device_load_busy() || !_can_send_pulse_commands())
         return;
     _persist_current_editor_changes(true);
-    const PulseRecord *rec = current_record();
-    if (!rec || !_pulse_is_valid(*rec))
-        return;
-    pending_save_queue = {rec->name};
-    _save_next_in_queue();
+    if (current_record())
+        library_->save(*current_pulse_name);
 }
 
 void ManagePulsesWindow::_save_all()
@@ -915,58 +706,25 @@ void ManagePulsesWindow::_save_all()
     if (_is_device_load_busy() || !_can_send_pulse_commands())
         return;
     _persist_current_editor_changes(true);
-    pending_save_queue.clear();
-    for (const QString &n : std::as_const(pulse_order)) {
-        const auto it = pulses.constFind(n);
-        if (it != pulses.constEnd() && it->is_modified && _pulse_is_valid(*it))
-            pending_save_queue.append(n);
-    }
-    _save_next_in_queue();
+    library_->save_all();
 }
 
-void ManagePulsesWindow::_save_next_in_queue()
+bool ManagePulsesWindow::_current_steps_missing() const
 {
-    // The queue holds names. By the time a name comes up its record may be gone, or the name may
-    // belong to another record (a name list brings the instrument's pulse of a name deleted here,
-    // its steps not fetched yet): only a record with steps to save is sent.
-    const auto worth_saving = [this](const QString &name) {
-        const auto it = pulses.constFind(name);
-        return it != pulses.constEnd() && !pulse_sync::needs_fetch(*it) && _pulse_is_valid(*it);
-    };
-    while (!pending_save_queue.isEmpty() && !worth_saving(pending_save_queue.first()))
-        pending_save_queue.removeFirst();
-    if (pending_save_queue.isEmpty()) {
-        _update_buttons();
-        return;
-    }
-    const QString head = pending_save_queue.first();
-    const DeviceMessage command = pulse_sync::save_command(pulses.value(head));
-    saves_in_flight.append({head, command["pulse"]});
-    _send(command);
-}
-
-bool ManagePulsesWindow::_current_steps_missing()
-{
-    const PulseRecord *rec = current_record();
-    return rec && pulse_sync::needs_fetch(*rec);
+    return current_pulse_name && library_->steps_missing(*current_pulse_name);
 }
 
 void ManagePulsesWindow::_fetch_current_again()
 {
     if (_is_device_load_busy() || !_can_send_pulse_commands() || !_current_steps_missing())
         return;
-    _request_single_pulse(current_record()->instrument_name());
+    library_->request_pulse(current_record()->instrument_name());
 }
 
 void ManagePulsesWindow::_reload_current()
 {
-    if (_is_device_load_busy() || !_can_send_pulse_commands())
-        return;
-    const PulseRecord *rec = current_record();
-    if (!rec)
-        return;
-    if (rec->loaded_from_device || rec->ever_saved_to_device)
-        _request_single_pulse(rec->old_name.isEmpty() ? rec->name : rec->old_name);
+    if (current_pulse_name)
+        library_->reload(*current_pulse_name);
 }
 
 // ---------------------------------------------------------------- running
@@ -1011,16 +769,16 @@ void ManagePulsesWindow::_export_pulses()
         return;
     _persist_current_editor_changes(true);
     const bool connected = _is_device_connected();
-    if (connected && _any_modified()) {
+    if (connected && library_->any_modified()) {
         prompts().warning(this, tr("Unsaved"), tr("Please save all pulse signals before export."));
         return;
     }
     const QString path = prompts().save_file(this, tr("Export Pulses"), QString(), tr(FILE_FILTER), nullptr);
     if (path.isEmpty())
         return;
-    if (connected && !pulse_sync::missing_pulse_names(pulses, pulse_order).isEmpty()) {
+    if (connected && library_->has_missing_steps()) {
         pending_export_path = path;
-        _request_missing_pulses();
+        library_->request_missing();
         return;
     }
     _write_export_file(path);
@@ -1030,7 +788,7 @@ void ManagePulsesWindow::_finish_export_if_ready()
 {
     if (!pending_export_path)
         return;
-    if (!pulse_sync::missing_pulse_names(pulses, pulse_order).isEmpty())
+    if (library_->has_missing_steps())
         return;
     const QString path = *pending_export_path;
     pending_export_path.reset();
@@ -1039,7 +797,8 @@ void ManagePulsesWindow::_finish_export_if_ready()
 
 void ManagePulsesWindow::_write_export_file(const QString &path)
 {
-    if (const auto error = pulse_files::write_file(path, pulse_files::export_bytes(pulses, pulse_order)))
+    if (const auto error =
+            pulse_files::write_file(path, pulse_files::export_bytes(library_->pulses(), library_->order())))
         prompts().critical(this, tr("Error"), *error);
 }
 
@@ -1060,7 +819,7 @@ void ManagePulsesWindow::_import_pulses()
         return;
     }
     auto strategy = pulse_files::ConflictStrategy::Override;
-    if (pulse_files::has_name_conflict(pulses, parsed.entries)) {
+    if (library_->has_name_conflict(parsed.entries)) {
         const int choice = prompts().choose(this, QMessageBox::Question, tr("Name Conflict"),
                                             tr("Pulse names already exist. Choose how to continue."),
                                             {{tr("Override"), QMessageBox::AcceptRole},
@@ -1074,11 +833,11 @@ void ManagePulsesWindow::_import_pulses()
     }
     // The editors' state belongs to the record as it was; an override replaces the record whole.
     _persist_current_editor_changes(false);
-    pulse_files::merge_into(pulses, pulse_order, parsed.entries, strategy, _names_on_the_way());
+    library_->import_entries(parsed.entries, strategy);
     // The refresh reselects the current pulse, which reloads its editors with the imported steps.
     _refresh_pulse_list();
-    if (!pulse_order.isEmpty() && !current_pulse_name)
-        _select_pulse_by_name(pulse_order.first());
+    if (!library_->order().isEmpty() && !current_pulse_name)
+        _select_pulse_by_name(library_->order().first());
     _update_buttons();
     _save_all();
 }

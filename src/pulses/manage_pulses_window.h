@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "core/device_message.h"
+#include "core/pulse_library.h"
 #include "core/pulse_model.h"
-#include "core/pulse_sync.h"
 
 class DeviceWorker;
 class MainWindow;
@@ -27,8 +27,8 @@ class StepEditor;
 // The pulse library: lists the instrument's pulses, edits a working copy, saves, deletes, runs,
 // imports and exports them. While open it keeps the instrument on its "USB Mode" screen, because
 // pulse commands are only accepted there, and it locks its controls while fetching pulses.
-// The rules themselves live in pulse_model, pulse_sync and pulse_files; this class applies them
-// to the widgets.
+// The records and their synchronisation with the instrument live in PulseLibrary (the rules in
+// pulse_model, pulse_sync and pulse_files); this class asks the user and shows the library.
 class ManagePulsesWindow : public QDialog
 {
     Q_OBJECT
@@ -51,12 +51,10 @@ public:
     void _persist_current_editor_changes(bool refresh_list = true);
     void _add_pulse();
     void _delete_pulse();
-    void _remove_pulse_local(QString name);
     void _add_step();
     void _delete_step(int index);
     void _move_step(int from, int to);
     void _rename_current_pulse();
-    void _mark_record_clean(PulseRecord &record);
     void _update_buttons();
     void _guard_usb_mode();
 
@@ -67,20 +65,16 @@ public:
     bool _can_send_pulse_commands() const;
     bool _is_device_load_busy() const;
 
-    // Synchronisation with the instrument.
+    // Synchronisation with the instrument: the library holds the rules; these apply the user's
+    // requests to it and show what it did.
     static std::optional<QStringList> _extract_list_names(const DeviceMessage &payload);
-    void _request_single_pulse(const QString &name);
-    void _request_missing_pulses();
-    void _load_next_missing_pulse();
-    void _on_get_timeout();
     void _save_current();
     void _save_all();
-    void _save_next_in_queue();
     void _reload_current();
     // Asks again for the steps of the current pulse after they failed to arrive.
     void _fetch_current_again();
     // True when the current record's steps never arrived (nothing may be built on it yet).
-    bool _current_steps_missing();
+    bool _current_steps_missing() const;
 
     // Running.
     std::optional<DeviceMessage> _build_run_payload(int repetition, int ppm);
@@ -93,27 +87,19 @@ public:
     void _write_export_file(const QString &path);
     void _import_pulses();
 
-    PulseRecord *current_record();
+    const PulseRecord *current_record() const;
+    PulseLibrary *library() const { return library_; }
 
     // State.
     DeviceWorker *usb_worker = nullptr;
     MainWindow *main_window = nullptr;
-    PulseMap pulses;
-    QStringList pulse_order;
     std::optional<QString> current_pulse_name;
     bool _loading_editor = false;
     bool _current_pulse_edited = false;
     bool _last_device_ready = false;
-    QStringList pending_get_queue;
-    std::optional<QString> pending_get_name;
-    QTimer *pending_get_timer = nullptr;
-    QStringList pending_save_queue;
-    QList<pulse_sync::SaveInFlight> saves_in_flight;
-    std::optional<QString> pending_delete_name;
     std::optional<QString> pending_export_path;
     QTimer *screen_guard_timer = nullptr;
 
-    static constexpr int GET_TIMEOUT_MS = 1000;
     static constexpr int GUARD_INTERVAL_MS = 1000;
 
     // Widgets.
@@ -154,14 +140,15 @@ protected:
 
 private:
     void _build_layout();
+    void connect_library();
     void _send(const DeviceMessage &message);
-    bool _any_modified() const;
-    // Names saves still on their way were sent under, except those of `record`.
-    QSet<QString> _names_on_the_way(const QString &record = {}) const;
+    // What the library tells: a name list replaced it, a record was renamed back or removed.
+    void show_names_replaced();
+    void show_record_renamed(const QString &from, const QString &to);
+    void show_record_removed(const QString &name, qsizetype position);
     bool _confirm_discard();
 
-    // The record a pending delete was sent for (its name here, kept through renames).
-    QString pending_delete_record_;
+    PulseLibrary *library_ = nullptr;
     bool _closing = false;
     bool _reselecting = false;
 };

@@ -1,0 +1,434 @@
+#include "core/pulse_library.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <utility>
+
+PulseLibrary::PulseLibrary(Sender send, ReadyCheck ready, QObject *parent)
+    : QObject(parent), send_(std::move(send)), ready_(std::move(ready))
+{
+    get_timer_ = new QTimer(this);
+    get_timer_->setSingleShot(true);
+    get_timer_->setInterval(kGetTimeoutMs);
+    connect(get_timer_, &QTimer::timeout, this, &PulseLibrary::on_get_timeout);
+}
+
+void PulseLibrary::send(const DeviceMessage &message) const
+{
+    if (send_)
+        send_(message);
+}
+
+// ---------------------------------------------------------------- state
+
+const PulseRecord *PulseLibrary::record(const QString &name) const
+{
+    const auto it = pulses_.constFind(name);
+    return it == pulses_.constEnd() ? nullptr : &*it;
+}
+
+bool PulseLibrary::any_modified() const
+{
+    for (const QString &n : order_) {
+        const auto it = pulses_.constFind(n);
+        if (it != pulses_.constEnd() && it->is_modified)
+            return true;
+    }
+    return false;
+}
+
+bool PulseLibrary::steps_missing(const QString &name) const
+{
+    const PulseRecord *rec = record(name);
+    return rec && pulse_sync::needs_fetch(*rec);
+}
+
+bool PulseLibrary::has_missing_steps() const
+{
+    return !pulse_sync::missing_pulse_names(pulses_, order_).isEmpty();
+}
+
+QSet<QString> PulseLibrary::names_on_the_way(const QString &record) const
+{
+    QSet<QString> out;
+    const QHash<QString, QString> sent = pulse_sync::names_in_flight(saves_in_flight_);
+    for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+        if (record.isEmpty() || it.value() != record)
+            out.insert(it.key());
+    return out;
+}
+
+void PulseLibrary::mark_clean(PulseRecord &record)
+{
+    record.mark_clean();
+    Q_EMIT record_settled(record.name);
+}
+
+// ---------------------------------------------------------------- fetching
+
+void PulseLibrary::add_device_names(const QStringList &names)
+{
+    for (const QString &raw : names) {
+        const QString name = raw.trimmed();
+        if (name.isEmpty() || pulses_.contains(name))
+            continue;
+        pulses_.insert(name, PulseRecord::from_device_name(name));
+        order_.append(name);
+    }
+}
+
+void PulseLibrary::request_list()
+{
+    send(pulse_sync::list_command());
+}
+
+void PulseLibrary::request_pulse(const QString &name)
+{
+    if (!can_send())
+        return;
+    fetching_ = name;
+    Q_EMIT state_changed();
+    send(pulse_sync::get_command(name));
+    get_timer_->start(kGetTimeoutMs);
+}
+
+void PulseLibrary::request_missing()
+{
+    if (!can_send())
+        return;
+    get_queue_ = pulse_sync::missing_pulse_names(pulses_, order_);
+    // The pulse being fetched already has its request out; it is not asked for twice.
+    if (fetching_)
+        get_queue_.removeAll(*fetching_);
+    Q_EMIT state_changed();
+    load_next_missing();
+}
+
+void PulseLibrary::load_next_missing()
+{
+    if (fetching_)
+        return;
+    // A queued pulse may have arrived meanwhile (it was also fetched on selection); asking for it
+    // again would only hold the library busy longer.
+    while (!get_queue_.isEmpty()) {
+        const auto it = pulses_.constFind(get_queue_.first());
+        if (it != pulses_.constEnd() && pulse_sync::needs_fetch(*it))
+            break;
+        get_queue_.removeFirst();
+    }
+    if (get_queue_.isEmpty()) {
+        Q_EMIT fetches_done();
+        Q_EMIT state_changed();
+        return;
+    }
+    request_pulse(get_queue_.takeFirst());
+    // Not ready any more: the queue cannot be worked off now; it is rebuilt when ready again.
+    if (!fetching_)
+        get_queue_.clear();
+    Q_EMIT state_changed();
+}
+
+void PulseLibrary::on_get_timeout()
+{
+    fetching_.reset();
+    load_next_missing();
+    Q_EMIT state_changed();
+}
+
+void PulseLibrary::forget_saves()
+{
+    // Saves still on their way will never be acknowledged (their records stay marked until saved
+    // again) and the rest of a "Save All" is not sent.
+    saves_in_flight_.clear();
+    save_queue_.clear();
+}
+
+void PulseLibrary::handle_reply(const DeviceMessage &payload)
+{
+    const pulse_sync::Reply reply = pulse_sync::classify_reply(payload);
+    switch (reply.kind) {
+    case pulse_sync::ReplyKind::Ignored:
+        return;
+    case pulse_sync::ReplyKind::NameList:
+        pulse_sync::apply_name_list(pulses_, order_, reply.names, pulse_sync::names_in_flight(saves_in_flight_));
+        Q_EMIT names_replaced();
+        request_missing();
+        Q_EMIT state_changed();
+        return;
+    case pulse_sync::ReplyKind::Deleted:
+        if (reply.name) {
+            // A pulse renamed here and not yet saved was deleted under the name the instrument
+            // knows. The record the delete was sent for goes, even if a save acknowledged since
+            // has changed the name the instrument knows it by.
+            QString local = *reply.name;
+            if (pending_delete_name_ == local && pulses_.contains(pending_delete_record_))
+                local = pending_delete_record_;
+            else if (!pulses_.contains(local))
+                local = pulse_sync::find_by_old_name(pulses_, order_, local);
+            remove_local(local);
+        }
+        pending_delete_name_.reset();
+        pending_delete_record_.clear();
+        Q_EMIT state_changed();
+        return;
+    case pulse_sync::ReplyKind::Error:
+        Q_EMIT error_received(reply.error);
+        if (pending_delete_name_) {
+            pending_delete_name_.reset();
+            pending_delete_record_.clear();
+            request_list();
+        }
+        Q_EMIT state_changed();
+        return;
+    case pulse_sync::ReplyKind::Saved:
+        on_saved(*reply.name);
+        return;
+    case pulse_sync::ReplyKind::Pulse:
+        on_pulse(*reply.name, reply.steps);
+        return;
+    }
+}
+
+void PulseLibrary::on_saved(const QString &reply_name)
+{
+    const qsizetype at = pulse_sync::match_saved_reply(saves_in_flight_, reply_name);
+    if (at < 0) {
+        Q_EMIT state_changed();
+        return;
+    }
+    const pulse_sync::SaveInFlight acknowledged = saves_in_flight_.takeAt(at);
+    const QString name = acknowledged.record_name;
+    if (pulses_.contains(name)) {
+        PulseRecord &rec = pulses_[name];
+        // An edit or rename made while the save was on its way stays to be saved.
+        if (pulse_sync::settle_saved(rec, acknowledged.sent, saves_in_flight_.mid(at)))
+            mark_clean(rec);
+        Q_EMIT record_marked(name);
+    }
+    // The queue moves on once the head's latest save is acknowledged.
+    const bool head_done = !save_queue_.isEmpty() && save_queue_.first() == name &&
+                           std::none_of(saves_in_flight_.cbegin(), saves_in_flight_.cend(),
+                                        [&](const pulse_sync::SaveInFlight &s) { return s.record_name == name; });
+    if (head_done) {
+        save_queue_.removeFirst();
+        save_next_in_queue();
+    }
+    Q_EMIT state_changed();
+}
+
+void PulseLibrary::on_pulse(const QString &n, const DeviceMessage &steps)
+{
+    const bool asked_for = fetching_ == n;
+    if (asked_for) {
+        get_timer_->stop();
+        fetching_.reset();
+    }
+    QString key = pulses_.contains(n) ? n : pulse_sync::find_by_old_name(pulses_, order_, n);
+    // A late answer to an earlier fetch must not replace what the user has done since: it is
+    // taken only for a pulse still waiting for its steps or one without unsaved changes.
+    if (!key.isEmpty() && !asked_for && pulses_.value(key).loaded_from_device && pulses_.value(key).is_modified)
+        key.clear();
+    if (!key.isEmpty() && key != n) {
+        const QString renamed = key;
+        pulse_sync::undo_local_rename(pulses_, order_, renamed, n);
+        pulse_sync::rename_in_saves(save_queue_, saves_in_flight_, renamed, n);
+        if (pending_delete_record_ == renamed)
+            pending_delete_record_ = n;
+        Q_EMIT record_renamed(renamed, n);
+        key = n;
+    }
+    if (!key.isEmpty()) {
+        PulseRecord &rec = pulses_[key];
+        rec.steps = steps_from_device_or_default(steps);
+        const bool save_on_its_way =
+            std::any_of(saves_in_flight_.cbegin(), saves_in_flight_.cend(),
+                        [&](const pulse_sync::SaveInFlight &s) { return s.record_name == key; });
+        mark_clean(rec);
+        // Answers carry no more than a name: with a save of this pulse still on its way the copy
+        // may be older than that save, so it is not shown as what the instrument holds.
+        if (save_on_its_way)
+            rec.is_modified = true;
+        Q_EMIT record_marked(key);
+        Q_EMIT record_loaded(key);
+        Q_EMIT list_changed();
+    }
+    load_next_missing();
+    Q_EMIT state_changed();
+}
+
+// ---------------------------------------------------------------- editing
+
+std::optional<QString> PulseLibrary::add_pulse()
+{
+    if (busy() || full())
+        return std::nullopt;
+    const std::optional<QString> name = _next_available_pulse_name(pulses_, names_on_the_way());
+    if (!name)
+        return std::nullopt;
+    pulses_.insert(*name, PulseRecord::added_in_window(*name));
+    order_.append(*name);
+    return name;
+}
+
+void PulseLibrary::delete_pulse(const QString &name)
+{
+    const PulseRecord *rec = record(name);
+    if (!rec)
+        return;
+    if (rec->is_new && !rec->ever_saved_to_device) {
+        remove_local(name);
+        return;
+    }
+    // The instrument knows a locally renamed pulse only under its previous name.
+    const QString device_name = rec->instrument_name();
+    pending_delete_name_ = device_name;
+    pending_delete_record_ = name;
+    send(pulse_sync::delete_command(device_name));
+    Q_EMIT state_changed();
+}
+
+void PulseLibrary::remove_local(QString name)
+{
+    if (!pulses_.contains(name))
+        return;
+    const qsizetype pos = order_.indexOf(name);
+    pulses_.remove(name);
+    order_.removeAll(name);
+    save_queue_.removeAll(name);
+    // Saves of it still on their way settle nothing when answered: the name may come back as
+    // another record (the instrument's, in a later name list).
+    pulse_sync::rename_in_saves(save_queue_, saves_in_flight_, name, QString());
+    Q_EMIT record_removed(name, pos);
+}
+
+PulseLibrary::RenameResult PulseLibrary::rename(const QString &current, const QString &requested)
+{
+    const QString text = requested.trimmed();
+    if (text.isEmpty())
+        return RenameResult::Empty;
+    if (text.size() > MAX_PULSE_NAME_LENGTH)
+        return RenameResult::TooLong;
+    if (!has_only_name_characters(text))
+        return RenameResult::BadCharacters;
+    if (text == current)
+        return RenameResult::Unchanged;
+    // Its own name on the instrument is free for it; another pulse's is not.
+    if (pulse_name_taken(pulses_, text, names_on_the_way(current)) && text != pulses_.value(current).old_name)
+        return RenameResult::Taken;
+    PulseRecord rec = pulses_.take(current);
+    rec.rename(text);
+    pulses_.insert(text, rec);
+    pulse_sync::rename_in_saves(save_queue_, saves_in_flight_, current, text);
+    if (pending_delete_record_ == current)
+        pending_delete_record_ = text;
+    const qsizetype pos = order_.indexOf(current);
+    if (pos >= 0)
+        order_[pos] = text;
+    return RenameResult::Renamed;
+}
+
+bool PulseLibrary::take_shown_steps(const QString &name, const QList<EditorStep> &shown)
+{
+    const auto it = pulses_.find(name);
+    // Steps shown unchanged keep the record's own (possibly finer) values.
+    if (it == pulses_.end() || !merge_shown_steps(it->steps, shown))
+        return false;
+    it->mark_edited();
+    return true;
+}
+
+bool PulseLibrary::add_step(const QString &name)
+{
+    const auto it = pulses_.find(name);
+    if (it == pulses_.end() || it->steps.size() >= MAX_STEPS)
+        return false;
+    it->steps.append(_default_step(static_cast<int>(it->steps.size())));
+    it->mark_edited();
+    return true;
+}
+
+bool PulseLibrary::delete_step(const QString &name, int index)
+{
+    const auto it = pulses_.find(name);
+    if (it == pulses_.end() || index < 0 || index >= it->steps.size())
+        return false;
+    it->steps.removeAt(index);
+    it->mark_edited();
+    return true;
+}
+
+bool PulseLibrary::move_step(const QString &name, int from, int to)
+{
+    const auto it = pulses_.find(name);
+    if (it == pulses_.end() || !swap_steps(it->steps, from, to))
+        return false;
+    it->mark_edited();
+    return true;
+}
+
+// ---------------------------------------------------------------- saving and files
+
+void PulseLibrary::save(const QString &name)
+{
+    if (busy() || !can_send())
+        return;
+    const PulseRecord *rec = record(name);
+    if (!rec || !_pulse_is_valid(*rec))
+        return;
+    save_queue_ = {name};
+    save_next_in_queue();
+}
+
+void PulseLibrary::save_all()
+{
+    if (busy() || !can_send())
+        return;
+    save_queue_.clear();
+    for (const QString &n : std::as_const(order_)) {
+        const auto it = pulses_.constFind(n);
+        if (it != pulses_.constEnd() && it->is_modified && _pulse_is_valid(*it))
+            save_queue_.append(n);
+    }
+    save_next_in_queue();
+}
+
+void PulseLibrary::save_next_in_queue()
+{
+    // The queue holds names. By the time a name comes up its record may be gone, or the name may
+    // belong to another record (a name list brings the instrument's pulse of a name deleted here,
+    // its steps not fetched yet): only a record with steps to save is sent.
+    const auto worth_saving = [this](const QString &name) {
+        const auto it = pulses_.constFind(name);
+        return it != pulses_.constEnd() && !pulse_sync::needs_fetch(*it) && _pulse_is_valid(*it);
+    };
+    while (!save_queue_.isEmpty() && !worth_saving(save_queue_.first()))
+        save_queue_.removeFirst();
+    if (save_queue_.isEmpty()) {
+        Q_EMIT state_changed();
+        return;
+    }
+    const QString head = save_queue_.first();
+    const DeviceMessage command = pulse_sync::save_command(pulses_.value(head));
+    saves_in_flight_.append({head, command["pulse"]});
+    send(command);
+}
+
+void PulseLibrary::reload(const QString &name)
+{
+    if (busy() || !can_send())
+        return;
+    const PulseRecord *rec = record(name);
+    if (rec && (rec->loaded_from_device || rec->ever_saved_to_device))
+        request_pulse(rec->instrument_name());
+}
+
+bool PulseLibrary::has_name_conflict(const QList<pulse_files::ImportEntry> &entries) const
+{
+    return pulse_files::has_name_conflict(pulses_, entries);
+}
+
+void PulseLibrary::import_entries(const QList<pulse_files::ImportEntry> &entries,
+                                  pulse_files::ConflictStrategy strategy)
+{
+    pulse_files::merge_into(pulses_, order_, entries, strategy, names_on_the_way());
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "core/device_message.h"
+#include "core/pulse_files.h"
+#include "core/pulse_model.h"
+#include "core/pulse_sync.h"
+
+class QTimer;
+
+// The pulse library as this program holds it: the records in display order, the fetch queue of
+// pulses whose steps have not arrived, the save queue and the saves on their way, and a delete on
+// its way. It sends through `send` and asks `ready` whether pulse commands may go out now; it
+// knows no window. Replies from the instrument go to handle_reply(); what they change is told by
+// the signals below, in the order the changes happen.
+class PulseLibrary : public QObject
+{
+    Q_OBJECT
+public:
+    using Sender = std::function<void(const DeviceMessage &)>;
+    using ReadyCheck = std::function<bool()>;
+
+    static constexpr int kGetTimeoutMs = 1000;
+
+    enum class RenameResult
+    {
+        Renamed,
+        Unchanged,
+        Empty,
+        TooLong,
+        BadCharacters,
+        Taken,
+    };
+
+    PulseLibrary(Sender send, ReadyCheck ready, QObject *parent = nullptr);
+
+    // ------------------------------------------------------------ state
+    const PulseMap &pulses() const { return pulses_; }
+    const QStringList &order() const { return order_; }
+    const PulseRecord *record(const QString &name) const;
+    // A fetch is on its way or queued: nothing may be changed until it is worked off.
+    bool busy() const { return fetching_.has_value() || !get_queue_.isEmpty(); }
+    const std::optional<QString> &fetching() const { return fetching_; }
+    QTimer *fetch_timer() const { return get_timer_; }
+    const std::optional<QString> &pending_delete() const { return pending_delete_name_; }
+    // Names still to be saved, the one whose save is on its way first.
+    const QStringList &save_queue() const { return save_queue_; }
+    bool any_modified() const;
+    bool full() const { return order_.size() >= MAX_PULSES; }
+    // The record's steps never arrived: nothing may be built on it yet.
+    bool steps_missing(const QString &name) const;
+    bool has_missing_steps() const;
+
+    // ------------------------------------------------------------ fetching
+    // Adds the names the instrument reported when the window opened, as records still to fetch.
+    void add_device_names(const QStringList &names);
+    void request_list();
+    void request_pulse(const QString &name);
+    void request_missing();
+    void on_get_timeout();
+    void handle_reply(const DeviceMessage &payload);
+    // A closed link answers nothing more.
+    void forget_saves();
+
+    // ------------------------------------------------------------ editing
+    // The name of the added pulse; none when every default name is taken.
+    std::optional<QString> add_pulse();
+    // Removes a pulse never saved at once; asks the instrument to delete any other.
+    void delete_pulse(const QString &name);
+    // By value: the name may belong to a caller's state that the removal signal changes.
+    void remove_local(QString name);
+    RenameResult rename(const QString &current, const QString &requested);
+    // Takes the steps as shown in the editors; false when they equal the record's.
+    bool take_shown_steps(const QString &name, const QList<EditorStep> &shown);
+    // False when the pulse holds MAX_STEPS steps already.
+    bool add_step(const QString &name);
+    bool delete_step(const QString &name, int index);
+    bool move_step(const QString &name, int from, int to);
+
+    // ------------------------------------------------------------ saving and files
+    void save(const QString &name);
+    void save_all();
+    void reload(const QString &name);
+    bool has_name_conflict(const QList<pulse_files::ImportEntry> &entries) const;
+    void import_entries(const QList<pulse_files::ImportEntry> &entries, pulse_files::ConflictStrategy strategy);
+
+Q_SIGNALS:
+    // The records or their order changed; the list is to be rebuilt.
+    void list_changed();
+    // A name list replaced the library.
+    void names_replaced();
+    // The "modified" mark of one record may have changed.
+    void record_marked(const QString &name);
+    // A record's steps arrived from the instrument.
+    void record_loaded(const QString &name);
+    // A record is the instrument's copy (or what it now holds): nothing of it is left unsaved.
+    void record_settled(const QString &name);
+    // A local rename was undone by the instrument answering under the name it knows.
+    void record_renamed(const QString &from, const QString &to);
+    // A record left the library; `position` is where it stood in the order.
+    void record_removed(const QString &name, qsizetype position);
+    // An error reply, with its text if it had one.
+    void error_received(const std::optional<QString> &text);
+    // The fetch queue is worked off.
+    void fetches_done();
+    // Busy state, queues or marks changed; controls depending on them are to be updated.
+    void state_changed();
+
+private:
+    void send(const DeviceMessage &message) const;
+    bool can_send() const { return ready_ && ready_(); }
+    void load_next_missing();
+    void save_next_in_queue();
+    void mark_clean(PulseRecord &record);
+    // Names saves still on their way were sent under, except those of `record`.
+    QSet<QString> names_on_the_way(const QString &record = {}) const;
+    void on_saved(const QString &reply_name);
+    void on_pulse(const QString &name, const DeviceMessage &steps);
+
+    Sender send_;
+    ReadyCheck ready_;
+    PulseMap pulses_;
+    QStringList order_;
+    QStringList get_queue_;
+    std::optional<QString> fetching_;
+    QTimer *get_timer_ = nullptr;
+    QStringList save_queue_;
+    QList<pulse_sync::SaveInFlight> saves_in_flight_;
+    std::optional<QString> pending_delete_name_;
+    // The record a pending delete was sent for (its name here, kept through renames).
+    QString pending_delete_record_;
+};
