@@ -1,11 +1,9 @@
 #include "updates/download_thread.h"
 
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
-#include <QTimer>
 
 #include "updates/update_settings.h"
 
@@ -47,7 +45,6 @@ void DownloadThread::run()
     qint64 content_length = -1;
     qint64 written = 0;
     bool headers_seen = false;
-    QEventLoop loop;
 
     auto take_headers = [&] {
         if (headers_seen)
@@ -92,20 +89,12 @@ void DownloadThread::run()
         }
     };
     if (failure.isEmpty()) {
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
             if (!reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())
                 take_headers();
         });
-        QObject::connect(reply, &QNetworkReply::readyRead, &loop, take_body);
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer interruption_poll;
-        QObject::connect(&interruption_poll, &QTimer::timeout, &loop, [this, reply] {
-            if (isInterruptionRequested())
-                reply->abort();
-        });
-        interruption_poll.start(100);
-        if (!reply->isFinished())
-            loop.exec();
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, take_body);
+        update_settings::wait_for_reply(reply, *this);
         if (failure.isEmpty())
             take_body();
     } else {

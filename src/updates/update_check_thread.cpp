@@ -1,10 +1,8 @@
 #include "updates/update_check_thread.h"
 
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 
 #include "core/json_input.h"
 #include "core/version.h"
@@ -33,24 +31,14 @@ void UpdateCheckThread::run()
     reply->setReadBufferSize(kReadBufferBytes);
 
     QByteArray body;
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [reply, &body] {
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, &body] {
         if (body.size() > kMaxVersionFileBytes)
             return;
         body += reply->read(kMaxVersionFileBytes + 1 - body.size());
         if (body.size() > kMaxVersionFileBytes)
             reply->abort();
     });
-    QTimer interruption_poll;
-    QObject::connect(&interruption_poll, &QTimer::timeout, &loop, [this, reply] {
-        if (isInterruptionRequested())
-            reply->abort();
-    });
-    interruption_poll.start(100);
-    if (!reply->isFinished())
-        loop.exec();
-    interruption_poll.stop();
+    update_settings::wait_for_reply(reply, *this);
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() == QNetworkReply::NoError && body.size() <= kMaxVersionFileBytes)

@@ -1,6 +1,10 @@
 #include "updates/update_settings.h"
 
+#include <QEventLoop>
 #include <QHostAddress>
+#include <QNetworkReply>
+#include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include "core/config_manager.h"
@@ -45,4 +49,18 @@ QNetworkRequest update_settings::request(const QString &url, int timeout_ms)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(timeout_ms);
     return request;
+}
+
+void update_settings::wait_for_reply(QNetworkReply *reply, const QThread &thread)
+{
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer interruption_poll;
+    QObject::connect(&interruption_poll, &QTimer::timeout, &loop, [&thread, reply] {
+        if (thread.isInterruptionRequested())
+            reply->abort();
+    });
+    interruption_poll.start(100);
+    if (!reply->isFinished())
+        loop.exec();
 }

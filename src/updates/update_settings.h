@@ -4,6 +4,8 @@
 #include <QString>
 
 class ConfigManager;
+class QNetworkReply;
+class QThread;
 
 // Where the program looks for its own updates and whose signature it trusts. Both are settings
 // (config.json members) so a test or a private mirror can replace them.
@@ -27,4 +29,8 @@ QString refusal_of_base_url(const QString &url);
 // A request to the update server: redirects are followed, but never from https down to plain
 // http, and `timeout_ms` applies to connecting and to every wait for data.
 QNetworkRequest request(const QString &url, int timeout_ms);
+
+// Runs this thread's events until `reply` has finished, aborting it as soon as `thread` is asked
+// to stop. Handlers connected to the reply beforehand see its data as it arrives.
+void wait_for_reply(QNetworkReply *reply, const QThread &thread);
 } // namespace update_settings
