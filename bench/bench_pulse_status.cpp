@@ -51,7 +51,7 @@ void BM_refresh_all_faults_visible(benchmark::State &state)
 {
     QWidget panel;
     auto *layout = new QVBoxLayout(&panel);
-    PulseStatusController controller(nullptr);
+    PulseStatusController controller;
     controller.create_widgets(layout);
     const PulseStatusRecord record = next_pulse_status(PulseStatusRecord(), ALL_FAULTS, pulse_error_keys());
     for (auto _ : state)

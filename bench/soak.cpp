@@ -192,7 +192,7 @@ int main(int argc, char **argv)
     QObject::connect(worker_ptr, &UsbWorker::data_received, &app, [&messages] { ++messages; });
 
     ScriptedInstrument instrument(ports);
-    MainWindow window(&app, &translator, &config, worker.release());
+    MainWindow window(&translator, &config, worker.release());
     window.show();
     instrument.start();
 

@@ -111,8 +111,9 @@ public:
         config_ = std::make_unique<ConfigManager>(dir_.filePath(QStringLiteral("config.json")));
         mark_update_checks_done(*config_);
         worker_ = new FakeDeviceWorker;
-        mw_ = std::make_unique<MainWindow>(qApp, &translator_, config_.get(), worker_);
-        mw_->service_mode = mw_->expert_mode = coin(2);
+        mw_ = std::make_unique<MainWindow>(&translator_, config_.get(), worker_);
+        const bool service = coin(2);
+        mw_->set_modes(service, service);
         export_path_ = dir_.filePath(QStringLiteral("export.json"));
         import_path_ = dir_.filePath(QStringLiteral("import.json"));
 
@@ -122,7 +123,7 @@ public:
             const QString name = !large && i <= 2 ? QStringLiteral("pulse %1").arg(i) : QStringLiteral("inj %1").arg(i);
             store_.append({name, random_steps(1 + pick(3))});
         }
-        note(QStringLiteral("instrument holds %1 pulses, service mode %2").arg(size).arg(mw_->service_mode));
+        note(QStringLiteral("instrument holds %1 pulses, service mode %2").arg(size).arg(mw_->service_mode()));
         connect_instrument();
         mw_->request_manage_pulses_window();
         pump();
@@ -184,7 +185,7 @@ private:
 
     // ------------------------------------------------------------------ model lookups
 
-    ManagePulsesWindow *w() const { return mw_->manage_pulses_window; }
+    ManagePulsesWindow *w() const { return mw_->manage_pulses_window(); }
 
     Pulse *by_uid(int uid)
     {

@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "core/config_manager.h"
 #include "fake_device_worker.h"
+#include "link/instrument_session.h"
 #include "offline_config.h"
 #include "pulses/manage_pulses_window.h"
 #include "pulses/step_editor.h"
@@ -24,19 +25,21 @@ struct PulseWindowFixture
         config = std::make_unique<ConfigManager>(dir.filePath(QStringLiteral("config.json")));
         mark_update_checks_done(*config);
         worker = new FakeDeviceWorker;
-        mw = std::make_unique<MainWindow>(qApp, &translator, config.get(), worker);
-        mw->service_mode = service;
-        mw->expert_mode = service;
+        mw = std::make_unique<MainWindow>(&translator, config.get(), worker);
+        mw->set_modes(service, service);
+        worker->clear_sent(); // the service mode asks for the log status; not the library's traffic
         if (ready)
             set_ready();
-        window = new ManagePulsesWindow(mw.get(), worker, names);
+        // Built here rather than opened through the main window, so that it is not shown.
+        const PulseWindowHost host{[this] { return mw->service_mode(); }, [this] { mw->clear_capture_graph(); }};
+        window = new ManagePulsesWindow(mw->session(), host, names, mw.get());
     }
 
     void set_ready()
     {
-        mw->port_name = QStringLiteral("ttyACM0");
-        mw->ActiveScreen = QStringLiteral("USB Mode");
-        mw->SafeToSwitchScreen = true;
+        mw->session()->set_port_name(QStringLiteral("ttyACM0"));
+        mw->session()->set_active_screen(QStringLiteral("USB Mode"));
+        mw->session()->set_safe_to_switch(true);
     }
 
     void reply(const char *json) { window->handle_pulse_response(DeviceMessage::parse(json)); }

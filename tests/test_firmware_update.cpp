@@ -134,9 +134,9 @@ class TestFirmwareUpdate : public QObject
 
     std::unique_ptr<MainWindow> make_window(DeviceWorker *worker, const QString &instrument_version)
     {
-        auto window = std::make_unique<MainWindow>(qApp, &translator, config.get(), worker);
+        auto window = std::make_unique<MainWindow>(&translator, config.get(), worker);
         if (!instrument_version.isEmpty())
-            window->FirmwareVersion = instrument_version;
+            window->session()->set_firmware_version(instrument_version);
         return window;
     }
     // The session the main window would hand the dialog, owning the worker.
@@ -455,7 +455,7 @@ private Q_SLOTS:
         auto window = make_window(worker, "");
         window->check_firmware_update(); // version unknown: the day is not used up
         QCOMPARE(config->get_firmware_check_date(), std::nullopt);
-        window->FirmwareVersion = "1.0.4";
+        window->session()->set_firmware_version(QStringLiteral("1.0.4"));
         window->check_firmware_update();
         QCOMPARE(config->get_firmware_check_date(), std::optional<QString>("2026-12-16"));
         clock_source::reset_for_tests();

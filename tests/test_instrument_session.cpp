@@ -13,10 +13,10 @@ class TestInstrumentSession : public QObject
     static void verify_in_step(const MainWindow &w)
     {
         const InstrumentSession *s = w.session();
-        QCOMPARE(s->port_name(), w.port_name);
-        QCOMPARE(s->serial_number(), w.serial_number);
-        QCOMPARE(s->firmware_version(), w.FirmwareVersion);
-        QCOMPARE(s->hardware_revision(), w.HardwareRevision);
+        QCOMPARE(s->port_name(), w.session()->port_name());
+        QCOMPARE(s->serial_number(), w.session()->serial_number());
+        QCOMPARE(s->firmware_version(), w.session()->firmware_version());
+        QCOMPARE(s->hardware_revision(), w.session()->hardware_revision());
         QCOMPARE(s->is_connected(), w.is_connected());
     }
 

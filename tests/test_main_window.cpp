@@ -86,12 +86,12 @@ private Q_SLOTS:
     {
         MainWindowFixture f;
         QVERIFY(f.worker->started);
-        QVERIFY(f.window->frame_update_timer != nullptr);
-        QCOMPARE(f.window->FRAME_UPDATE_TIME_MS, 250);
+        QVERIFY(f.window->frame_update_timer() != nullptr);
+        QCOMPARE(f.window->frame_update_timer()->interval(), 250);
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Velora II"));
-        QCOMPARE(f.window->lbl_com->text(), QStringLiteral("USB: Disconnected"));
-        QVERIFY(f.window->lbl_fw->text().isEmpty() && f.window->lbl_serial->text().isEmpty());
-        QCOMPARE(f.window->screen_label->size(), QSize(266, 138));
+        QCOMPARE(f.window->ui().lbl_com->text(), QStringLiteral("USB: Disconnected"));
+        QVERIFY(f.window->ui().lbl_fw->text().isEmpty() && f.window->ui().lbl_serial->text().isEmpty());
+        QCOMPARE(f.window->ui().screen_label->size(), QSize(266, 138));
     }
 
     void connection_and_disconnection()
@@ -99,38 +99,42 @@ private Q_SLOTS:
         MainWindowFixture f;
         MainWindow *w = f.window.get();
         f.worker->connect_instrument(QStringLiteral("COM-SHIM"), QStringLiteral("PULSE_SHIM"));
-        QCOMPARE(w->port_name, std::optional<QString>("COM-SHIM"));
-        QCOMPARE(w->lbl_com->text(), QStringLiteral("USB: COM-SHIM"));
-        QCOMPARE(w->lbl_serial->text(), QStringLiteral("Serial: PULSE_SHIM"));
+        QCOMPARE(w->session()->port_name(), std::optional<QString>("COM-SHIM"));
+        QCOMPARE(w->ui().lbl_com->text(), QStringLiteral("USB: COM-SHIM"));
+        QCOMPARE(w->ui().lbl_serial->text(), QStringLiteral("Serial: PULSE_SHIM"));
 
         f.worker->inject_json(R"({"system": {"hardware": "C"}})");
-        QVERIFY(w->lbl_fw->text().isEmpty());
-        QCOMPARE(w->lbl_hw->text(), QStringLiteral("Hardware: C"));
+        QVERIFY(w->ui().lbl_fw->text().isEmpty());
+        QCOMPARE(w->ui().lbl_hw->text(), QStringLiteral("Hardware: C"));
         f.worker->inject_json(R"({"system": {"firmware": "1.4.0"}})");
-        QCOMPARE(w->lbl_fw->text(), QStringLiteral("Firmware: 1.4.0"));
-        QCOMPARE(w->lbl_hw->text(), QStringLiteral("Hardware: C"));
+        QCOMPARE(w->ui().lbl_fw->text(), QStringLiteral("Firmware: 1.4.0"));
+        QCOMPARE(w->ui().lbl_hw->text(), QStringLiteral("Hardware: C"));
 
         f.worker->inject_json(R"({"ui": {"mode": "auto", "safe": true, "screen": "AHE", "up": true}})");
         f.worker->inject(DeviceMessage{{"ui", {{"frame", std::string(SCREEN_FRAME_HEX_DIGITS, 'f')}}}});
-        QVERIFY(!w->screen_label->pixmap().isNull());
+        QVERIFY(!w->ui().screen_label->pixmap().isNull());
 
         // A new connection starts from a clean screen state and an unknown identity.
         f.worker->connect_instrument(QStringLiteral("ttyACM1"), QString());
-        QCOMPARE(w->AutomaticUiModeActive, QStringLiteral("manual"));
-        QCOMPARE(w->ActiveScreen, QString());
-        QVERIFY(!w->SafeToSwitchScreen && !w->FirmwareVersion && !w->HardwareRevision);
-        QCOMPARE(w->lbl_fw->text(), QString());
-        QCOMPARE(w->serial_number, std::optional<QString>(QString()));
+        QCOMPARE(w->session()->screen().mode, QStringLiteral("manual"));
+        QCOMPARE(w->session()->screen().active_screen, QString());
+        QVERIFY(!w->session()->screen().safe_to_switch && !w->session()->firmware_version() &&
+                !w->session()->hardware_revision());
+        QCOMPARE(w->ui().lbl_fw->text(), QString());
+        QCOMPARE(w->session()->serial_number(), std::optional<QString>(QString()));
 
         f.worker->inject_json(R"({"ui": {"mode": "auto", "screen": "AHE", "down": true}})");
         f.worker->disconnect_instrument();
-        QVERIFY(!w->port_name && !w->serial_number && !w->FirmwareVersion && !w->HardwareRevision);
-        QCOMPARE(w->AutomaticUiModeActive, QStringLiteral("manual"));
-        QCOMPARE(w->ActiveScreen, QString());
-        QCOMPARE(w->lbl_com->text(), QStringLiteral("USB: Disconnected"));
-        QVERIFY(w->lbl_fw->text().isEmpty() && w->lbl_hw->text().isEmpty() && w->lbl_serial->text().isEmpty());
-        QVERIFY(w->screen_label->pixmap().isNull());
-        for (QPushButton *button : {w->btn_up, w->btn_down, w->btn_left, w->btn_right, w->btn_start})
+        QVERIFY(!w->session()->port_name() && !w->session()->serial_number() && !w->session()->firmware_version() &&
+                !w->session()->hardware_revision());
+        QCOMPARE(w->session()->screen().mode, QStringLiteral("manual"));
+        QCOMPARE(w->session()->screen().active_screen, QString());
+        QCOMPARE(w->ui().lbl_com->text(), QStringLiteral("USB: Disconnected"));
+        QVERIFY(w->ui().lbl_fw->text().isEmpty() && w->ui().lbl_hw->text().isEmpty() &&
+                w->ui().lbl_serial->text().isEmpty());
+        QVERIFY(w->ui().screen_label->pixmap().isNull());
+        for (QPushButton *button :
+             {w->ui().btn_up, w->ui().btn_down, w->ui().btn_left, w->ui().btn_right, w->ui().btn_start})
             QCOMPARE(button->styleSheet(), QString());
     }
 
@@ -140,15 +144,15 @@ private Q_SLOTS:
         MainWindow *w = f.window.get();
         f.worker->inject_json(R"({"ui": {"screen": "USB Mode"}, "capture": {"i": [1, 2]},
                                   "system": {"firmware": "2.0"}, "unknown": 1})");
-        QCOMPARE(w->ActiveScreen, QStringLiteral("USB Mode"));
-        QVERIFY(w->current_capture_data);
-        QCOMPARE(w->current_capture_data->dump(), std::string(R"({"i":[1,2]})"));
-        QCOMPARE(w->FirmwareVersion, std::optional<QString>("2.0"));
+        QCOMPARE(w->session()->screen().active_screen, QStringLiteral("USB Mode"));
+        QVERIFY(w->capture_data());
+        QCOMPARE(w->capture_data()->dump(), std::string(R"({"i":[1,2]})"));
+        QCOMPARE(w->session()->firmware_version(), std::optional<QString>("2.0"));
 
         // A payload a step cannot use does not keep the later steps from the message.
         f.worker->inject_json(R"({"ui": [1], "system": "odd", "log": {"message": "m"}, "capture": {"j": 1}})");
-        QCOMPARE(w->current_capture_data->dump(), std::string(R"({"j":1})"));
-        QCOMPARE(w->FirmwareVersion, std::optional<QString>("2.0"));
+        QCOMPARE(w->capture_data()->dump(), std::string(R"({"j":1})"));
+        QCOMPARE(w->session()->firmware_version(), std::optional<QString>("2.0"));
         f.worker->inject_json(R"([1, 2])"); // not an object: nothing happens
     }
 
@@ -168,18 +172,18 @@ private Q_SLOTS:
         MainWindow *w = f.window.get();
         w->change_language(QStringLiteral("ru"));
         QCoreApplication::processEvents(); // the language change reaches the windows as an event
-        QCOMPARE(w->settings_menu->title(), QString::fromUtf8("Настройки"));
-        QCOMPARE(w->btn_stop_pulse->text(), QString::fromUtf8("СТОП"));
-        QCOMPARE(w->btn_start->text(), QStringLiteral("START"));
-        QCOMPARE(w->lang_menu->actions().at(0)->text(), QStringLiteral("Eesti"));
-        QCOMPARE(w->lbl_com->text(), QString::fromUtf8("USB: Отключено"));
+        QCOMPARE(w->ui().settings_menu->title(), QString::fromUtf8("Настройки"));
+        QCOMPARE(w->ui().btn_stop_pulse->text(), QString::fromUtf8("СТОП"));
+        QCOMPARE(w->ui().btn_start->text(), QStringLiteral("START"));
+        QCOMPARE(w->ui().lang_menu->actions().at(0)->text(), QStringLiteral("Eesti"));
+        QCOMPARE(w->ui().lbl_com->text(), QString::fromUtf8("USB: Отключено"));
         QCOMPARE(f.config->get_language(), std::optional<QString>("ru"));
         QVERIFY(f.worker->sent.isEmpty()); // disconnected: nothing sent
 
         f.worker->connect_instrument();
         w->change_language(QStringLiteral("en"));
         QCoreApplication::processEvents();
-        QCOMPARE(w->settings_menu->title(), QStringLiteral("Settings"));
+        QCOMPARE(w->ui().settings_menu->title(), QStringLiteral("Settings"));
         QCOMPARE(f.config->get_language(), std::optional<QString>("en"));
         QCOMPARE(f.worker->sent_texts(), QStringList{R"({"settings":{"language":"en"}})"});
 
@@ -189,7 +193,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(QString::fromLocal8Bit(out.text()).trimmed(),
                  QStringLiteral("Failed to load translation for et from ") + data.filePath("translations"));
-        QCOMPARE(w->settings_menu->title(), QStringLiteral("Settings"));
+        QCOMPARE(w->ui().settings_menu->title(), QStringLiteral("Settings"));
         QCOMPARE(f.config->get_language(), std::optional<QString>("et"));
         set_app_base_dir_for_tests(QString());
     }
@@ -198,14 +202,14 @@ private Q_SLOTS:
     {
         MainWindowFixture f;
         MainWindow *w = f.window.get();
-        QTest::mouseClick(w->btn_stop_pulse, Qt::LeftButton);
+        QTest::mouseClick(w->ui().btn_stop_pulse, Qt::LeftButton);
         QCOMPARE(f.worker->sent_texts(), QStringList{R"({"pulse":{"action":"stop"}})"});
 
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-        QTest::mouseClick(w->lbl_serial, Qt::LeftButton);
+        QTest::mouseClick(w->ui().lbl_serial, Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
         f.worker->connect_instrument(QStringLiteral("ttyACM0"), QStringLiteral("VX-0042"));
-        QTest::mouseClick(w->lbl_serial, Qt::LeftButton);
+        QTest::mouseClick(w->ui().lbl_serial, Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("VX-0042"));
     }
 
@@ -230,15 +234,15 @@ private Q_SLOTS:
         message["log"] = {{"level", text.toStdString()}, {"message", text.toStdString()}};
         f.worker->inject(message);
 
-        QCOMPARE(presented(w->lbl_fw), "Firmware: " + text);
-        QCOMPARE(presented(w->lbl_hw), "Hardware: " + text);
-        QCOMPARE(presented(w->lbl_serial), "Serial: " + text);
+        QCOMPARE(presented(w->ui().lbl_fw), "Firmware: " + text);
+        QCOMPARE(presented(w->ui().lbl_hw), "Hardware: " + text);
+        QCOMPARE(presented(w->ui().lbl_serial), "Serial: " + text);
         QCOMPARE(presented(firmware.lbl_current_version), text);
-        QLabel *level = w->log_window->lbl_current_level;
+        QLabel *level = w->log_window()->lbl_current_level;
         QVERIFY(level->text().contains('<'));
         QCOMPARE(presented(level), level->text());
         QCoreApplication::processEvents();
-        QVERIFY(w->log_window->text_view->toPlainText().endsWith(' ' + text.toUpper() + ' ' + text));
+        QVERIFY(w->log_window()->text_view->toPlainText().endsWith(' ' + text.toUpper() + ' ' + text));
 
         // The USB connection check of the diagnostics shows the same identity.
         QWidget panel;
@@ -258,35 +262,35 @@ private Q_SLOTS:
         MainWindowFixture f;
         MainWindow *w = f.window.get();
         w->show_preferences_dialog();
-        QPointer<PreferencesDialog> first = w->preferences_dialog;
+        QPointer<PreferencesDialog> first = w->preferences_dialog();
         QVERIFY(first);
         w->show_preferences_dialog();
-        QCOMPARE(w->preferences_dialog.data(), first.data());
+        QCOMPARE(w->preferences_dialog(), first.data());
         first->reject(); // finished: forgotten, the next opening makes a new one
-        QVERIFY(!w->preferences_dialog);
+        QVERIFY(!w->preferences_dialog());
         w->show_preferences_dialog();
-        QVERIFY(w->preferences_dialog);
+        QVERIFY(w->preferences_dialog());
 
         w->show_log_window();
-        LogWindow *log = w->log_window;
+        LogWindow *log = w->log_window();
         log->close();
         w->show_log_window();
-        QCOMPARE(w->log_window.data(), log);
+        QCOMPARE(w->log_window(), log);
 
         QStringList modal;
         bool diagnostics_held = false;
-        w->run_modal_dialog = [&](QDialog *dialog) {
+        w->set_dialog_runner([&](QDialog *dialog) {
             modal.append(QString::fromLatin1(dialog->metaObject()->className()));
             if (qobject_cast<DiagnosticWindow *>(dialog))
-                diagnostics_held = w->diagnostics_window == dialog;
+                diagnostics_held = w->diagnostics_window() == dialog;
             return int(QDialog::Rejected);
-        };
-        w->action_about->trigger();
-        w->action_fw_update->trigger();
-        w->action_diagnostics->trigger();
+        });
+        w->ui().action_about->trigger();
+        w->ui().action_fw_update->trigger();
+        w->ui().action_diagnostics->trigger();
         QCOMPARE(modal, (QStringList{"AboutDialog", "FirmwareUpdateDialog", "DiagnosticWindow"}));
         QVERIFY(diagnostics_held);
-        QVERIFY(!w->diagnostics_window);
+        QVERIFY(!w->diagnostics_window());
     }
 
     void closing_stops_the_worker()
@@ -296,7 +300,7 @@ private Q_SLOTS:
         f.window->show_log_window();
         QVERIFY(f.window->close());
         QVERIFY(f.worker->stopped);
-        QVERIFY(!f.window->log_window->isVisible());
+        QVERIFY(!f.window->log_window()->isVisible());
     }
 
     void closing_asks_the_pulse_library_first_data()
@@ -319,8 +323,8 @@ private Q_SLOTS:
         MainWindow *w = f.window.get();
         w->show();
         w->show_log_window();
-        w->_open_manage_pulses_window({});
-        QPointer<ManagePulsesWindow> library = w->manage_pulses_window.data();
+        w->open_manage_pulses_window({});
+        QPointer<ManagePulsesWindow> library = w->manage_pulses_window();
         if (unsaved)
             library->_add_pulse();
         f.worker->clear_sent();
@@ -332,10 +336,10 @@ private Q_SLOTS:
             // The library's farewell went out before the link stopped, and nothing after it.
             QCOMPARE(f.worker->sent_texts(), QStringList{R"({"ui":"usb_exit"})"});
             QVERIFY(!library || !library->isVisible());
-            QVERIFY(!w->log_window->isVisible());
+            QVERIFY(!w->log_window()->isVisible());
         } else {
             QVERIFY(f.worker->sent.isEmpty());
-            QVERIFY(w->isVisible() && library && library->isVisible() && w->log_window->isVisible());
+            QVERIFY(w->isVisible() && library && library->isVisible() && w->log_window()->isVisible());
             QVERIFY(library->screen_guard_timer->isActive());
         }
     }
@@ -352,13 +356,13 @@ private Q_SLOTS:
         worker->set_port_backend(
             std::make_unique<FixedPortListBackend>(QList<SerialPortInfo>{instrument_port(instrument.port_path())}));
         worker->set_log_file_path(dir.filePath("log.txt"));
-        MainWindow w(qApp, &translator, &config, worker);
+        MainWindow w(&translator, &config, worker);
         QTRY_VERIFY_WITH_TIMEOUT(w.is_connected(), 5000);
         ScriptedPrompts prompts;
         prompts.choice_answers = {0}; // Discard
         w.show();
-        w._open_manage_pulses_window({});
-        w.manage_pulses_window->_add_pulse();
+        w.open_manage_pulses_window({});
+        w.manage_pulses_window()->_add_pulse();
         QTRY_VERIFY_WITH_TIMEOUT(!instrument.lines().isEmpty(), 5000); // the link is writing
 
         QVERIFY(w.close());

@@ -209,7 +209,7 @@ private Q_SLOTS:
     void usb_mode_guard()
     {
         PulseWindowFixture f(true);
-        f.mw->ActiveScreen = QStringLiteral("Main");
+        f.mw->session()->set_active_screen(QStringLiteral("Main"));
         f.window->show();
         QVERIFY(f.window->screen_guard_timer->isActive());
         QCOMPARE(f.window->screen_guard_timer->interval(), 1000);
@@ -218,19 +218,19 @@ private Q_SLOTS:
         // Each return to USB Mode fetches the name list again.
         for (int round = 0; round < 2; ++round) {
             f.worker->clear_sent();
-            f.mw->ActiveScreen = QStringLiteral("USB Mode");
-            f.window->on_parent_screen_changed(f.mw->ActiveScreen);
+            f.mw->session()->set_active_screen(QStringLiteral("USB Mode"));
+            f.window->on_parent_screen_changed(f.mw->session()->screen().active_screen);
             QCOMPARE(f.worker->sent_texts(), QStringList{R"({"pulse":{"action":"list"}})"});
-            f.window->on_parent_screen_changed(f.mw->ActiveScreen); // still ready: no second list
+            f.window->on_parent_screen_changed(f.mw->session()->screen().active_screen); // still ready: no second list
             QCOMPARE(f.worker->sent.size(), 1);
             f.worker->clear_sent();
-            f.mw->ActiveScreen = QStringLiteral("Main");
+            f.mw->session()->set_active_screen(QStringLiteral("Main"));
             f.window->_guard_usb_mode(); // the timer's tick
             QCOMPARE(f.worker->sent_texts(), QStringList{R"({"ui":"usb_mode"})"});
         }
         // Not safe to switch: the guard waits.
         f.worker->clear_sent();
-        f.mw->SafeToSwitchScreen = false;
+        f.mw->session()->set_safe_to_switch(false);
         f.window->_guard_usb_mode();
         QVERIFY(f.worker->sent.isEmpty());
     }
@@ -256,14 +256,14 @@ private Q_SLOTS:
     {
         PulseWindowFixture f(true);
         f.mw->request_manage_pulses_window();
-        QPointer<ManagePulsesWindow> first = f.mw->manage_pulses_window;
+        QPointer<ManagePulsesWindow> first = f.mw->manage_pulses_window();
         QVERIFY(first && first->isVisible());
         f.mw->request_manage_pulses_window();
-        QCOMPARE(f.mw->manage_pulses_window.data(), first.data());
+        QCOMPARE(f.mw->manage_pulses_window(), first.data());
         first->close();
-        QVERIFY(!f.mw->manage_pulses_window);
+        QVERIFY(!f.mw->manage_pulses_window());
         f.mw->request_manage_pulses_window();
-        QVERIFY(f.mw->manage_pulses_window && f.mw->manage_pulses_window.data() != first.data());
+        QVERIFY(f.mw->manage_pulses_window() && f.mw->manage_pulses_window() != first.data());
     }
 
     void retranslation_keeps_state()

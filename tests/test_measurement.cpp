@@ -6,6 +6,7 @@
 
 #include "app/main_window.h"
 #include "core/config_manager.h"
+#include "core/measurement_format.h"
 #include "fake_device_worker.h"
 #include "measurement/measurement_panel.h"
 
@@ -191,56 +192,72 @@ private Q_SLOTS:
         QCOMPARE(QString::fromLatin1(injector_type_source_text(DeviceMessage::parse(raw_json.toStdString()))), shown);
     }
 
-    // The panel in a main window: ingest, partial updates, ignored payloads, disconnect, language.
+    // The panel: ingest, partial updates, ignored payloads, disconnect, language.
     void panel_follows_injector_messages()
     {
         QTemporaryDir dir;
         ConfigManager config(dir.filePath(QStringLiteral("config.json")));
-        QTranslator translator;
-        MainWindow window(qApp, &translator, &config, new FakeDeviceWorker);
-        initialize_measurement_state(&window);
-        if (!window.lbl_type_value)
-            setup_measurement_area(&window);
-        translate_measurement_ui(&window);
+        MeasurementPanel panel([&config] { return config.get_language().value_or(QStringLiteral("en")); });
+        panel.retranslate();
+        using Column = MeasurementPanel::Column;
+        const auto name = [&](const char *row) { return panel.label(QString::fromLatin1(row), Column::Name); };
+        const auto value = [&](const char *row) { return panel.label(QString::fromLatin1(row), Column::Value); };
+        const auto unit = [&](const char *row) { return panel.label(QString::fromLatin1(row), Column::Unit); };
 
-        QCOMPARE(window.lbl_resistance_name->text(), QStringLiteral("Resistance"));
-        QCOMPARE(window.lbl_actuator_current_name->text(), QStringLiteral("Opening Current"));
-        QCOMPARE(window.lbl_type_value->text(), QStringLiteral("-"));
-        QCOMPARE(window.lbl_resistance_value->text(), QStringLiteral("-"));
-        QCOMPARE(window.lbl_resistance_unit->text(), QString());
-        QVERIFY(window.lbl_inductance_value->isHidden());
-        QCOMPARE(window.lbl_actuator_current_unit->width(), 48);
+        QCOMPARE(name("resistance")->text(), QStringLiteral("Resistance"));
+        QCOMPARE(name("actuator_current")->text(), QStringLiteral("Opening Current"));
+        QCOMPARE(value("type")->text(), QStringLiteral("-"));
+        QCOMPARE(value("resistance")->text(), QStringLiteral("-"));
+        QCOMPARE(unit("resistance")->text(), QString());
+        QVERIFY(value("inductance")->isHidden());
+        QCOMPARE(unit("actuator_current")->width(), 48);
+        QVERIFY(!panel.label(QStringLiteral("bogus"), Column::Value));
 
-        process_measurement_data(&window, DeviceMessage::parse(R"({"injector": {"type": "coil", "resistance": 480,
+        panel.take_message(DeviceMessage::parse(R"({"injector": {"type": "coil", "resistance": 480,
             "inductance": 2500, "opening current": 1200, "opening time": 250}})"));
-        QCOMPARE(window.lbl_type_value->text(), QStringLiteral("Coil"));
-        QCOMPARE(window.lbl_resistance_value->text(), QStringLiteral("480"));
-        QCOMPARE(window.lbl_actuator_current_value->text(), QStringLiteral("1.2"));
-        QCOMPARE(window.lbl_actuator_current_unit->text(), QStringLiteral("A"));
-        QCOMPARE(window.lbl_opening_time_value->text(), QStringLiteral("250.0"));
-        QCOMPARE(window.lbl_inductance_value->text(), QStringLiteral("2.5")); // hidden but kept current
+        QCOMPARE(value("type")->text(), QStringLiteral("Coil"));
+        QCOMPARE(value("resistance")->text(), QStringLiteral("480"));
+        QCOMPARE(value("actuator_current")->text(), QStringLiteral("1.2"));
+        QCOMPARE(unit("actuator_current")->text(), QStringLiteral("A"));
+        QCOMPARE(value("opening_time")->text(), QStringLiteral("250.0"));
+        QCOMPARE(value("inductance")->text(), QStringLiteral("2.5")); // hidden but kept current
 
         // Only the type arrives: the other values stay.
-        process_measurement_data(&window, DeviceMessage::parse(R"({"injector": {"type": "short"}})"));
-        QCOMPARE(window.lbl_type_value->text(), QStringLiteral("Short Circuit"));
-        QCOMPARE(window.lbl_resistance_value->text(), QStringLiteral("480"));
+        panel.take_message(DeviceMessage::parse(R"({"injector": {"type": "short"}})"));
+        QCOMPARE(value("type")->text(), QStringLiteral("Short Circuit"));
+        QCOMPARE(value("resistance")->text(), QStringLiteral("480"));
 
         // An injector that is not an object, or no injector at all, changes nothing.
-        process_measurement_data(&window, DeviceMessage::parse(R"({"injector": [1, 2]})"));
-        process_measurement_data(&window, DeviceMessage::parse(R"({"resistance": 5})"));
-        QCOMPARE(window.lbl_resistance_value->text(), QStringLiteral("480"));
-        QVERIFY(window.last_coil_data.resistance == DeviceMessage(480));
+        panel.take_message(DeviceMessage::parse(R"({"injector": [1, 2]})"));
+        panel.take_message(DeviceMessage::parse(R"({"resistance": 5})"));
+        QCOMPARE(value("resistance")->text(), QStringLiteral("480"));
+        QVERIFY(panel.state().resistance == DeviceMessage(480));
 
         // Russian symbols follow the configured language on the next render.
         config.set_language(QStringLiteral("ru"));
-        window.update_measurement_ui();
-        QCOMPARE(window.lbl_resistance_unit->text(), U(u"\u043C\u041E\u043C"));
+        panel.refresh();
+        QCOMPARE(unit("resistance")->text(), U(u"\u043C\u041E\u043C"));
 
-        clear_measurement_state(&window);
-        for (QLabel *label : {window.lbl_type_value, window.lbl_resistance_value, window.lbl_actuator_current_value,
-                              window.lbl_opening_time_value})
-            QCOMPARE(label->text(), QStringLiteral("-"));
-        QCOMPARE(window.lbl_opening_time_unit->text(), QString());
+        panel.clear();
+        for (const char *row : {"type", "resistance", "actuator_current", "opening_time"})
+            QCOMPARE(value(row)->text(), QStringLiteral("-"));
+        QCOMPARE(unit("opening_time")->text(), QString());
+    }
+
+    // In the main window, the panel takes the instrument's messages and forgets them on disconnect.
+    void main_window_routes_measurements_to_the_panel()
+    {
+        QTemporaryDir dir;
+        ConfigManager config(dir.filePath(QStringLiteral("config.json")));
+        QTranslator translator;
+        MainWindow window(&translator, &config, new FakeDeviceWorker);
+        const MeasurementPanel *panel = window.ui().measurement_panel;
+        QLabel *resistance = panel->label(QStringLiteral("resistance"), MeasurementPanel::Column::Value);
+        window.update_connection_status(true, QStringLiteral("ttyACM0"), QStringLiteral("S1"));
+        window.handle_data(DeviceMessage::parse(R"({"injector": {"resistance": 480}})"));
+        QCOMPARE(resistance->text(), QStringLiteral("480"));
+        window.update_connection_status(false, QString(), QString());
+        QCOMPARE(resistance->text(), QStringLiteral("-"));
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include "app/main_window.h"
 #include "core/config_manager.h"
+#include "link/instrument_session.h"
 #include "link/pulse_test_shim_worker.h"
 #include "offline_config.h"
 #include "pulses/manage_pulses_window.h"
@@ -27,29 +28,28 @@ private Q_SLOTS:
         mark_update_checks_done(config);
         QTranslator translator;
         auto *shim = new PulseTestShimWorker;
-        MainWindow mw(qApp, &translator, &config, shim);
-        mw.service_mode = true;
-        mw.expert_mode = true;
+        MainWindow mw(&translator, &config, shim);
+        mw.set_modes(true, true);
 
         // Where the main window does not route the link's messages itself, route the two families
         // this window depends on the way it does: screen reports and pulse payloads.
         bool manual_routing = false;
         connect(shim, &DeviceWorker::connection_status_changed, &mw,
                 [&](bool connected, const QString &port, const QString &) {
-                    if (connected && mw.port_name != port) {
+                    if (connected && mw.session()->port_name() != port) {
                         manual_routing = true;
-                        mw.port_name = port;
+                        mw.session()->set_port_name(port);
                     }
                 });
         connect(shim, &DeviceWorker::data_received, &mw, [&](const DeviceMessage &m) {
             if (!manual_routing)
                 return;
             if (m.contains("ui") && m["ui"].is_object()) {
-                mw.SafeToSwitchScreen = m["ui"].value("safe", false);
+                mw.session()->set_safe_to_switch(m["ui"].value("safe", false));
                 if (m["ui"].contains("screen")) {
-                    mw.ActiveScreen = QString::fromStdString(m["ui"]["screen"].get<std::string>());
-                    if (mw.manage_pulses_window)
-                        mw.manage_pulses_window->on_parent_screen_changed(mw.ActiveScreen);
+                    mw.session()->set_active_screen(QString::fromStdString(m["ui"]["screen"].get<std::string>()));
+                    if (mw.manage_pulses_window())
+                        mw.manage_pulses_window()->on_parent_screen_changed(mw.session()->screen().active_screen);
                 }
             }
             if (m.contains("pulse"))
@@ -57,10 +57,10 @@ private Q_SLOTS:
         });
         if (!shim->is_running())
             shim->start();
-        QTRY_COMPARE(mw.ActiveScreen, QStringLiteral("USB Mode"));
+        QTRY_COMPARE(mw.session()->screen().active_screen, QStringLiteral("USB Mode"));
 
         mw.request_manage_pulses_window();
-        ManagePulsesWindow *w = mw.manage_pulses_window;
+        ManagePulsesWindow *w = mw.manage_pulses_window();
         QVERIFY(w);
         QTRY_COMPARE(w->library()->order(), (QStringList{"pulse 1", "pulse 2"}));
         QTRY_VERIFY(!w->_is_device_load_busy() && w->library()->pulses()["pulse 2"].loaded_from_device);
@@ -99,9 +99,10 @@ private Q_SLOTS:
 
         // A fresh list after reopening shows the instrument's library.
         w->btn_cancel->click();
-        QVERIFY(!mw.manage_pulses_window);
+        QVERIFY(!mw.manage_pulses_window());
         mw.request_manage_pulses_window();
-        QTRY_VERIFY(mw.manage_pulses_window && mw.manage_pulses_window->library()->order() == QStringList{"pulse 2"});
+        QTRY_VERIFY(mw.manage_pulses_window() &&
+                    mw.manage_pulses_window()->library()->order() == QStringList{"pulse 2"});
         shim->stop();
     }
 };

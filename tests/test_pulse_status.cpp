@@ -11,6 +11,7 @@
 
 #include "app/main_window.h"
 #include "core/config_manager.h"
+#include "core/pulse_status_model.h"
 #include "fake_device_worker.h"
 #include "pulses/pulse_status_controller.h"
 
@@ -27,7 +28,7 @@ QString colour_of(const QLabel *label)
 QMap<QString, QString> visible_faults(const MainWindow &window)
 {
     QMap<QString, QString> shown;
-    for (auto it = window.pulse_error_labels.cbegin(); it != window.pulse_error_labels.cend(); ++it)
+    for (auto it = window.ui().pulse_error_labels.cbegin(); it != window.ui().pulse_error_labels.cend(); ++it)
         if (!it.value()->isHidden())
             shown.insert(it.key(), it.value()->text());
     return shown;
@@ -43,7 +44,6 @@ class TestPulseStatus : public QObject
     std::unique_ptr<ConfigManager> config;
     QTranslator translator;
     std::unique_ptr<MainWindow> window;
-    QWidget *container = nullptr;
 
     void send_status(const char *status_json)
     {
@@ -54,34 +54,26 @@ private Q_SLOTS:
     void init()
     {
         config = std::make_unique<ConfigManager>(dir.filePath(QStringLiteral("config.json")));
-        window = std::make_unique<MainWindow>(qApp, &translator, config.get(), new FakeDeviceWorker);
-        if (!window->pulse_status_controller) {
-            // The layout builder makes these in the program; here the badges stand on their own.
-            container = new QWidget(window.get());
-            auto *layout = new QVBoxLayout(container);
-            window->pulse_status_controller = new PulseStatusController(window.get());
-            std::tie(window->lbl_pulse_status, window->pulse_error_labels) =
-                window->pulse_status_controller->create_widgets(layout);
-        }
+        window = std::make_unique<MainWindow>(&translator, config.get(), new FakeDeviceWorker);
         window->refresh_pulse_status_ui();
     }
     void cleanup() { window.reset(); }
 
     void starts_ready_with_persistent_fault_badges()
     {
-        QCOMPARE(window->lbl_pulse_status->text(), QStringLiteral("Ready To Test"));
-        QCOMPARE(window->lbl_pulse_status->styleSheet(),
+        QCOMPARE(window->ui().lbl_pulse_status->text(), QStringLiteral("Ready To Test"));
+        QCOMPARE(window->ui().lbl_pulse_status->styleSheet(),
                  QStringLiteral("QLabel { background-color: #808080; color: white; padding: 2px 6px; "
                                 "border-radius: 3px; }"));
-        QCOMPARE(window->lbl_pulse_status->width(), 300);
-        QCOMPARE(window->pulse_error_labels.keys().size(), PulseStatusController::ERROR_KEYS().size());
+        QCOMPARE(window->ui().lbl_pulse_status->width(), 300);
+        QCOMPARE(window->ui().pulse_error_labels.keys().size(), PulseStatusController::error_keys().size());
         QVERIFY(visible_faults(*window).isEmpty());
-        QLabel *badge = window->pulse_error_labels.value(QStringLiteral("60V"));
+        QLabel *badge = window->ui().pulse_error_labels.value(QStringLiteral("60V"));
         QCOMPARE(badge->toolTipDuration(), 120000);
         QVERIFY(badge->hasMouseTracking());
         // Fault badges stand above the status badge.
         auto *layout = badge->parentWidget()->layout();
-        QVERIFY(layout->indexOf(badge) < layout->indexOf(window->lbl_pulse_status));
+        QVERIFY(layout->indexOf(badge) < layout->indexOf(window->ui().lbl_pulse_status));
     }
 
     void status_badge_data()
@@ -142,8 +134,8 @@ private Q_SLOTS:
         QFETCH(QString, colour);
         for (const QString &payload : payloads)
             send_status(payload.toUtf8().constData());
-        QCOMPARE(window->lbl_pulse_status->text(), text);
-        QCOMPARE(colour_of(window->lbl_pulse_status), colour);
+        QCOMPARE(window->ui().lbl_pulse_status->text(), text);
+        QCOMPARE(colour_of(window->ui().lbl_pulse_status), colour);
     }
 
     void fault_badges_data()
@@ -171,7 +163,7 @@ private Q_SLOTS:
         for (const QString &pair : shown)
             expected.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
         QCOMPARE(visible_faults(*window), expected);
-        for (auto it = window->pulse_error_labels.cbegin(); it != window->pulse_error_labels.cend(); ++it) {
+        for (auto it = window->ui().pulse_error_labels.cbegin(); it != window->ui().pulse_error_labels.cend(); ++it) {
             const QString tooltip = it.value()->toolTip();
             if (expected.contains(it.key()))
                 QVERIFY(tooltip.startsWith(QStringLiteral("<html><body><b>") + expected.value(it.key()) + "</b>"));
@@ -185,40 +177,32 @@ private Q_SLOTS:
         send_status(R"({"state":"failed","error":{"OCP":1,"bogus":4,"60V":2,"short":0}})");
         const std::vector<std::pair<QString, int>> expected{
             {QStringLiteral("60V"), 2}, {QStringLiteral("short"), 0}, {QStringLiteral("OCP"), 1}};
-        QCOMPARE(window->last_pulse_status.errors, expected);
+        QCOMPARE(window->pulse_status().errors, expected);
         // A later payload without faults hides the badges again.
         send_status(R"({"state":"failed"})");
         QVERIFY(visible_faults(*window).isEmpty());
-        QVERIFY(window->last_pulse_status.errors.empty());
-    }
-
-    void fault_keys_do_not_depend_on_the_constructor()
-    {
-        window->_pulse_error_keys.clear();
-        send_status(R"({"state":"failed","error":{"HiZ":2}})");
-        QCOMPARE(visible_faults(*window).value(QStringLiteral("HiZ")), QStringLiteral("Open Circuit (2)"));
-        QCOMPARE(window->_pulse_error_keys, PulseStatusController::ERROR_KEYS());
+        QVERIFY(window->pulse_status().errors.empty());
     }
 
     void tooltips_follow_the_mode()
     {
         send_status(R"({"state":"failed","error":{"60V":1}})");
-        QLabel *badge = window->pulse_error_labels.value(QStringLiteral("60V"));
+        QLabel *badge = window->ui().pulse_error_labels.value(QStringLiteral("60V"));
         QVERIFY(!badge->toolTip().contains(QStringLiteral("Expert mode")));
-        window->expert_mode = true;
+        window->set_modes(true, false);
         window->refresh_pulse_status_ui();
         QVERIFY(badge->toolTip().contains(QStringLiteral("<b>Expert mode</b>")));
         QVERIFY(!badge->toolTip().contains(QStringLiteral("Service mode")));
-        window->service_mode = true;
+        window->set_modes(true, true);
         window->refresh_pulse_status_ui();
         QVERIFY(badge->toolTip().endsWith(
             QStringLiteral("<b>Service mode</b><ul><li>Run diagnostics to verify 60 V power supply "
                            "functionality.</li></ul></body></html>")));
-        QCOMPARE(window->pulse_status_controller->_tooltip_mode(), QStringLiteral("service"));
-        window->expert_mode = window->service_mode = false;
+        QCOMPARE(window->ui().pulse_status->tooltip_mode(), QStringLiteral("service"));
+        window->set_modes(false, false);
         window->refresh_pulse_status_ui();
         QVERIFY(!badge->toolTip().contains(QStringLiteral("Expert mode")));
-        QCOMPARE(PulseStatusController(nullptr)._tooltip_mode(), QStringLiteral("normal"));
+        QCOMPARE(PulseStatusController().tooltip_mode(), QStringLiteral("normal"));
     }
 
     void texts_follow_the_current_language()
@@ -236,8 +220,8 @@ private Q_SLOTS:
         QCoreApplication::installTranslator(&estonian);
         window->refresh_pulse_status_ui();
         QCoreApplication::removeTranslator(&estonian);
-        QCOMPARE(window->lbl_pulse_status->text(), QStringLiteral("Test ebaõnnestus 3/4"));
-        QLabel *badge = window->pulse_error_labels.value(QStringLiteral("short"));
+        QCOMPARE(window->ui().lbl_pulse_status->text(), QStringLiteral("Test ebaõnnestus 3/4"));
+        QLabel *badge = window->ui().pulse_error_labels.value(QStringLiteral("short"));
         QCOMPARE(badge->text(), QStringLiteral("Lühis (2)"));
         QVERIFY(badge->toolTip().startsWith(
             QStringLiteral("<html><body><b>Lühis (2)</b><br/><br/>Pihustil tuvastati lühis.<br/><br/>")));
@@ -250,9 +234,9 @@ private Q_SLOTS:
         send_status(R"({"state":"failed","success":3,"failed":1,"total":4,"error":{"short":5,"ADC":1}})");
         QCOMPARE(visible_faults(*window).size(), 2);
         window->reset_pulse_status_ui();
-        QCOMPARE(window->last_pulse_status, PulseStatusRecord());
-        QCOMPARE(window->lbl_pulse_status->text(), QStringLiteral("Ready To Test"));
-        QCOMPARE(colour_of(window->lbl_pulse_status), QStringLiteral("#808080"));
+        QCOMPARE(window->pulse_status(), PulseStatusRecord());
+        QCOMPARE(window->ui().lbl_pulse_status->text(), QStringLiteral("Ready To Test"));
+        QCOMPARE(colour_of(window->ui().lbl_pulse_status), QStringLiteral("#808080"));
         QVERIFY(visible_faults(*window).isEmpty());
     }
 
@@ -262,15 +246,15 @@ private Q_SLOTS:
         window->handle_pulse_data(DeviceMessage::parse(R"({"names":["a"],"status":null})"));
         window->handle_pulse_data(DeviceMessage::parse(R"({"names":["a"]})"));
         window->handle_pulse_data(DeviceMessage::parse(R"("status")"));
-        QCOMPARE(window->lbl_pulse_status->text(), QStringLiteral("Test Failed 3/4"));
+        QCOMPARE(window->ui().lbl_pulse_status->text(), QStringLiteral("Test Failed 3/4"));
     }
 
     void refresh_before_widgets_does_nothing()
     {
-        PulseStatusController controller(window.get());
+        PulseStatusController controller;
         controller.refresh(PulseStatusRecord{QStringLiteral("failed"), 1, 2, 3, {}});
         controller.reset();
-        QVERIFY(controller.status_label == nullptr);
+        QVERIFY(controller.status_label() == nullptr);
     }
 
     void coerce_int_data()
@@ -302,7 +286,7 @@ private Q_SLOTS:
         QFETCH(QString, json);
         QFETCH(int, default_value);
         QFETCH(int, expected);
-        QCOMPARE(MainWindow::_coerce_int(DeviceMessage::parse(json.toStdString()), default_value), expected);
+        QCOMPARE(::coerce_int(DeviceMessage::parse(json.toStdString()), default_value), expected);
     }
 };
 

@@ -267,7 +267,7 @@ private Q_SLOTS:
             R"([{"mode": 1, "length": 130000, "current": 1.0}, {"mode": 1, "length": 20000, "current": 1.0}])");
         f.window->spin_ppm->setValue(500);
         if (why == QLatin1String("not ready"))
-            f.mw->ActiveScreen = QStringLiteral("Main");
+            f.mw->session()->set_active_screen(QStringLiteral("Main"));
         if (why == QLatin1String("busy"))
             f.reply(R"(["a", "b"])");
         f.worker->clear_sent();

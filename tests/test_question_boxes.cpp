@@ -109,11 +109,11 @@ private:
         PulseWindowFixture f(true);
         f.prompts.real_boxes = true;
         f.mw->show();
-        f.mw->_open_manage_pulses_window({});
-        QPointer<ManagePulsesWindow> library = f.mw->manage_pulses_window.data();
+        f.mw->open_manage_pulses_window({});
+        QPointer<ManagePulsesWindow> library = f.mw->manage_pulses_window();
         library->_add_pulse();
         // The periodic pass keeps polling while the question waits; under load it fires then.
-        f.mw->frame_update_timer->stop();
+        f.mw->frame_update_timer()->stop();
         f.worker->clear_sent();
 
         BoxDismisser dismisser(how);

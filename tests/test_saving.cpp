@@ -11,6 +11,7 @@
 #include "core/config_manager.h"
 #include "core/data_saving.h"
 #include "fake_device_worker.h"
+#include "link/instrument_session.h"
 #include "measurement/graph_widget.h"
 #include "scripted_prompts.h"
 
@@ -33,9 +34,16 @@ struct Fixture
     ConfigManager config{dir.filePath(QStringLiteral("config.json"))};
     QTranslator translator;
     ScriptedPrompts prompts;
-    MainWindow window{qApp, &translator, &config, new FakeDeviceWorker};
+    MainWindow window{&translator, &config, new FakeDeviceWorker};
 
     QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
+    // A capture as the instrument sends it: kept for saving and drawn.
+    void give_capture(const DeviceMessage &capture)
+    {
+        DeviceMessage message = DeviceMessage::object();
+        message["capture"] = capture;
+        window.handle_data(message);
+    }
     QString last_shown() const
     {
         return prompts.shown.isEmpty() ? QString()
@@ -71,7 +79,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, stem);
-        QCOMPARE(MainWindow::_sanitize_file_stem(text), stem);
+        QCOMPARE(sanitize_file_stem(text), stem);
     }
 
     void numbering_data()
@@ -101,12 +109,12 @@ private Q_SLOTS:
         QTemporaryDir dir;
         for (const QString &name : existing)
             touch(QDir(dir.path()).filePath(name));
-        QCOMPARE(MainWindow::_next_available_image_path(dir.path(), base, start), QDir(dir.path()).filePath(proposed));
+        QCOMPARE(next_available_image_path(dir.path(), base, start), QDir(dir.path()).filePath(proposed));
     }
 
     void unreadable_folder_counts_as_empty()
     {
-        QCOMPARE(MainWindow::_next_available_image_path(QStringLiteral("/nonexistent/velora"), QStringLiteral("IMG")),
+        QCOMPARE(next_available_image_path(QStringLiteral("/nonexistent/velora"), QStringLiteral("IMG")),
                  QStringLiteral("/nonexistent/velora/IMG_001.png"));
     }
 
@@ -114,29 +122,28 @@ private Q_SLOTS:
     {
         Fixture f;
         f.config.set_last_image_save_folder(f.dir.path());
-        f.window.ActiveScreen = QStringLiteral("  Cycle Test ");
-        QCOMPARE(f.window._default_screen_image_path(), f.path(QStringLiteral("Cycle_Test.png")));
+        f.window.session()->set_active_screen(QStringLiteral("  Cycle Test "));
+        QCOMPARE(f.window.default_screen_image_path(), f.path(QStringLiteral("Cycle_Test.png")));
         touch(f.path(QStringLiteral("Cycle_Test.png")));
-        QCOMPARE(f.window._default_screen_image_path(), f.path(QStringLiteral("Cycle_Test_001.png")));
+        QCOMPARE(f.window.default_screen_image_path(), f.path(QStringLiteral("Cycle_Test_001.png")));
         touch(f.path(QStringLiteral("Cycle_Test_001.png")));
-        QCOMPARE(f.window._default_screen_image_path(), f.path(QStringLiteral("Cycle_Test_002.png")));
-        f.window.ActiveScreen = QStringLiteral("?!");
-        QCOMPARE(f.window._default_screen_image_path(), f.path(QStringLiteral("IMG_001.png")));
+        QCOMPARE(f.window.default_screen_image_path(), f.path(QStringLiteral("Cycle_Test_002.png")));
+        f.window.session()->set_active_screen(QStringLiteral("?!"));
+        QCOMPARE(f.window.default_screen_image_path(), f.path(QStringLiteral("IMG_001.png")));
     }
 
     void remembered_folder_must_exist()
     {
         Fixture f;
         f.config.set_last_image_save_folder(f.path(QStringLiteral("gone")));
-        QVERIFY(f.window._default_image_output_dir() != f.path(QStringLiteral("gone")));
-        QVERIFY(!f.window._default_image_output_dir().isEmpty());
+        QVERIFY(f.window.default_image_output_dir() != f.path(QStringLiteral("gone")));
+        QVERIFY(!f.window.default_image_output_dir().isEmpty());
     }
 
     void raw_data_is_written_in_received_order()
     {
         Fixture f;
-        f.window.current_capture_data =
-            DeviceMessage::parse(R"({"type":"adc_current","data":"0a0","rise":2000,"note":"Ω","a":[1,2]})");
+        f.give_capture(DeviceMessage::parse(R"({"type":"adc_current","data":"0a0","rise":2000,"note":"Ω","a":[1,2]})"));
         const QString target = f.path(QStringLiteral("raw.json"));
         f.prompts.path_answers = {target};
         f.window.save_raw_data();
@@ -163,7 +170,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         Fixture f;
         if (!capture.isEmpty())
-            f.window.current_capture_data = DeviceMessage::parse(capture.toStdString());
+            f.give_capture(DeviceMessage::parse(capture.toStdString()));
         f.prompts.path_answers = {cancel ? QString() : f.path(QStringLiteral("missing/raw.json"))};
         f.window.save_raw_data();
         if (shown.isEmpty())
@@ -176,11 +183,10 @@ private Q_SLOTS:
     void reset_forgets_the_capture()
     {
         Fixture f;
-        f.window.current_capture_data = DeviceMessage::parse(R"({"type":"adc_current","data":"fff"})");
-        f.window.plot_widget->update_graph(*f.window.current_capture_data);
+        f.give_capture(DeviceMessage::parse(R"({"type":"adc_current","data":"fff"})"));
         f.window.reset_graph();
-        QVERIFY(!f.window.current_capture_data);
-        QCOMPARE(f.window.plot_widget->graphCount(), 0);
+        QVERIFY(!f.window.capture_data());
+        QCOMPARE(f.window.ui().plot_widget->graphCount(), 0);
         f.window.save_raw_data();
         QCOMPARE(f.last_shown(), QStringLiteral("No Data|No data available to save."));
     }
@@ -212,8 +218,8 @@ private Q_SLOTS:
         f.config.set_last_image_save_folder(f.dir.path());
         touch(f.path(QStringLiteral("IMG_004.png")));
         QDir(f.dir.path()).mkdir(QStringLiteral("other"));
-        f.window.plot_widget->resize(500, 400);
-        f.window.plot_widget->update_graph(
+        f.window.ui().plot_widget->resize(500, 400);
+        f.window.ui().plot_widget->update_graph(
             DeviceMessage::parse(R"({"type":"adc_current","data":"fff800","frequency":1000})"));
 
         f.prompts.path_answers = {f.path(QStringLiteral("other/") + name)};
@@ -226,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(reader.format(), format);
         QCOMPARE(reader.size(), QSize(500, 400));
         QCOMPARE(f.config.get_last_image_save_folder().value_or(QString()), f.path(QStringLiteral("other")));
-        QCOMPARE(f.window._default_img_image_path(), f.path(QStringLiteral("other/IMG_001.png")));
+        QCOMPARE(f.window.default_img_image_path(), f.path(QStringLiteral("other/IMG_001.png")));
     }
 
     // A failed save keeps the earlier file whole and the folder unchanged.
@@ -249,14 +255,7 @@ private Q_SLOTS:
     void screen_picture()
     {
         Fixture f;
-        QLabel *label = f.window.screen_label;
-        if (!label) {
-            label = new QLabel(&f.window);
-            label->setFixedSize(266, 138);
-            label->setStyleSheet(QStringLiteral("background-color: black; border: 5px solid black;"));
-            label->setAlignment(Qt::AlignCenter);
-            f.window.screen_label = label;
-        }
+        QLabel *label = f.window.ui().screen_label;
         f.window.save_screen_image();
         QCOMPARE(f.last_shown(), QStringLiteral("No Screen|No screen frame available to save."));
 
@@ -264,7 +263,7 @@ private Q_SLOTS:
         frame.fill(QColor(0, 255, 0));
         label->setPixmap(QPixmap::fromImage(frame));
         f.config.set_last_image_save_folder(f.dir.path());
-        f.window.ActiveScreen = QStringLiteral("USB Mode");
+        f.window.session()->set_active_screen(QStringLiteral("USB Mode"));
         f.prompts.path_answers = {f.path(QStringLiteral("USB_Mode.png"))};
         f.window.save_screen_image();
         QCOMPARE(f.prompts.last_save_dir, f.path(QStringLiteral("USB_Mode.png")));

@@ -7,6 +7,7 @@
 
 #include "main_window_fixture.h"
 #include "measurement/graph_widget.h"
+#include "mirror/keypad.h"
 #include "mirror/screen_frame.h"
 #include "stdout_capture.h"
 
@@ -120,7 +121,7 @@ private Q_SLOTS:
     void window_shows_frames_and_keeps_the_picture_on_faults()
     {
         MainWindowFixture f;
-        QLabel *label = f.window->screen_label;
+        QLabel *label = f.window->ui().screen_label;
         f.worker->inject(ui_message({{"frame", frame_hex({{0, 0x01}})}}));
         QImage shown = label->pixmap().toImage();
         QCOMPARE(shown.size(), QSize(256, 128));
@@ -130,7 +131,7 @@ private Q_SLOTS:
         // Wrong length: ignored, but it still counts as a frame.
         f.advance(5);
         f.worker->inject(ui_message({{"frame", std::string(SCREEN_FRAME_HEX_DIGITS - 2, 'f')}}));
-        QCOMPARE(f.window->last_frame_time, f.now);
+        QCOMPARE(f.window->last_frame_time(), f.now);
         QCOMPARE(label->pixmap().toImage().pixel(2, 0), qRgb(0, 0, 0));
 
         // Bad digits: reported, picture kept.
@@ -146,15 +147,15 @@ private Q_SLOTS:
     {
         MainWindowFixture f;
         f.worker->inject(ui_message({{"mode", "auto"}, {"safe", true}, {"screen", "Cycle Test"}, {"up", true}}));
-        QCOMPARE(f.window->AutomaticUiModeActive, QStringLiteral("auto"));
-        QVERIFY(f.window->SafeToSwitchScreen);
-        QCOMPARE(f.window->ActiveScreen, QStringLiteral("Cycle Test"));
-        QCOMPARE(f.window->btn_up->styleSheet(), QStringLiteral("background-color: green;"));
+        QCOMPARE(f.window->session()->screen().mode, QStringLiteral("auto"));
+        QVERIFY(f.window->session()->screen().safe_to_switch);
+        QCOMPARE(f.window->session()->screen().active_screen, QStringLiteral("Cycle Test"));
+        QCOMPARE(f.window->ui().btn_up->styleSheet(), QStringLiteral("background-color: green;"));
         f.worker->inject(ui_message({{"up", false}, {"start", true}, {"back", true}}));
-        QCOMPARE(f.window->btn_up->styleSheet(), QString());
-        QCOMPARE(f.window->btn_start->styleSheet(), QStringLiteral("background-color: green;"));
-        QCOMPARE(f.window->btn_left->styleSheet(), QStringLiteral("background-color: green;"));
-        QCOMPARE(f.window->btn_right->styleSheet(), QString());
+        QCOMPARE(f.window->ui().btn_up->styleSheet(), QString());
+        QCOMPARE(f.window->ui().btn_start->styleSheet(), QStringLiteral("background-color: green;"));
+        QCOMPARE(f.window->ui().btn_left->styleSheet(), QStringLiteral("background-color: green;"));
+        QCOMPARE(f.window->ui().btn_right->styleSheet(), QString());
     }
 
     void periodic_pass_asks_until_the_instrument_is_known()
@@ -236,8 +237,8 @@ private Q_SLOTS:
             const QChar letter = chord.back();
             press(f.window.get(), Qt::Key_A + (letter.unicode() - 'A'), modifiers);
         }
-        QCOMPARE(f.window->expert_mode, expert);
-        QCOMPARE(f.window->service_mode, service);
+        QCOMPARE(f.window->expert_mode(), expert);
+        QCOMPARE(f.window->service_mode(), service);
     }
 
     void mode_visibility()
@@ -245,29 +246,30 @@ private Q_SLOTS:
         MainWindowFixture f;
         MainWindow *w = f.window.get();
         auto shown = [](QWidget *widget) { return !widget->isHidden(); };
-        QVERIFY(!shown(w->btn_save_raw) && !shown(w->btn_manage_pulses) && !shown(w->btn_save_screen));
-        QVERIFY(!w->action_log_window->isVisible() && !w->action_diagnostics->isVisible());
-        QVERIFY(w->action_preferences->isVisible() && w->action_about->isVisible() && w->action_fw_update->isVisible());
+        QVERIFY(!shown(w->ui().btn_save_raw) && !shown(w->ui().btn_manage_pulses) && !shown(w->ui().btn_save_screen));
+        QVERIFY(!w->ui().action_log_window->isVisible() && !w->ui().action_diagnostics->isVisible());
+        QVERIFY(w->ui().action_preferences->isVisible() && w->ui().action_about->isVisible() &&
+                w->ui().action_fw_update->isVisible());
 
         w->toggle_expert_mode();
-        QVERIFY(shown(w->btn_save_raw) && !shown(w->btn_manage_pulses) && !shown(w->btn_save_screen));
-        QVERIFY(!w->action_log_window->isVisible());
+        QVERIFY(shown(w->ui().btn_save_raw) && !shown(w->ui().btn_manage_pulses) && !shown(w->ui().btn_save_screen));
+        QVERIFY(!w->ui().action_log_window->isVisible());
         QVERIFY(f.worker->sent_with("log").isEmpty());
 
         w->toggle_service_mode();
-        QVERIFY(w->expert_mode && w->service_mode);
-        QVERIFY(shown(w->btn_save_raw) && shown(w->btn_manage_pulses) && shown(w->btn_save_screen));
-        QVERIFY(w->action_log_window->isVisible() && w->action_diagnostics->isVisible());
+        QVERIFY(w->expert_mode() && w->service_mode());
+        QVERIFY(shown(w->ui().btn_save_raw) && shown(w->ui().btn_manage_pulses) && shown(w->ui().btn_save_screen));
+        QVERIFY(w->ui().action_log_window->isVisible() && w->ui().action_diagnostics->isVisible());
         QCOMPARE(f.worker->sent_texts(), QStringList{R"({"log":"status"})"});
 
         w->toggle_service_mode();
-        QVERIFY(!w->expert_mode && !w->service_mode);
-        QVERIFY(!shown(w->btn_save_raw) && !shown(w->btn_manage_pulses) && !shown(w->btn_save_screen));
-        QVERIFY(!w->action_log_window->isVisible() && !w->action_diagnostics->isVisible());
+        QVERIFY(!w->expert_mode() && !w->service_mode());
+        QVERIFY(!shown(w->ui().btn_save_raw) && !shown(w->ui().btn_manage_pulses) && !shown(w->ui().btn_save_screen));
+        QVERIFY(!w->ui().action_log_window->isVisible() && !w->ui().action_diagnostics->isVisible());
 
         w->toggle_service_mode();
         w->toggle_expert_mode(); // expert off takes service with it
-        QVERIFY(!w->expert_mode && !w->service_mode);
+        QVERIFY(!w->expert_mode() && !w->service_mode());
     }
 
     void keypad_keys()
@@ -286,22 +288,22 @@ private Q_SLOTS:
         QCOMPARE(f.worker->sent_texts(),
                  (QStringList{R"({"ui":"start"})", R"({"ui":"start"})", R"({"ui":"back"})", R"({"ui":"enter"})",
                               R"({"pulse":{"action":"stop"}})", R"({"pulse":{"action":"stop"}})"}));
-        QVERIFY(!w->key_repeat_timer->isActive());
+        QVERIFY(!w->keypad()->repeat_timer()->isActive());
     }
 
     void held_arrow_repeats_and_the_other_arrow_takes_over()
     {
         MainWindowFixture f;
         MainWindow *w = f.window.get();
-        QTimer *timer = w->key_repeat_timer;
+        const QTimer *timer = w->keypad()->repeat_timer();
         press(w, Qt::Key_Up);
         QCOMPARE(f.worker->sent_texts(), QStringList{R"({"ui":"up"})"});
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 500);
         press(w, Qt::Key_Up, Qt::NoModifier, true); // system repeat: nothing
-        w->handle_key_repeat();
+        w->keypad()->handle_key_repeat();
         QCOMPARE(timer->interval(), 150);
-        w->handle_key_repeat();
+        w->keypad()->handle_key_repeat();
         QCOMPARE(f.worker->sent_texts(), (QStringList{R"({"ui":"up"})", R"({"ui":"up"})", R"({"ui":"up"})"}));
 
         f.worker->clear_sent();
@@ -309,13 +311,13 @@ private Q_SLOTS:
         QCOMPARE(timer->interval(), 500);
         release(w, Qt::Key_Up); // releasing the first arrow changes nothing
         QVERIFY(timer->isActive());
-        w->handle_key_repeat();
+        w->keypad()->handle_key_repeat();
         QCOMPARE(f.worker->sent_texts(), (QStringList{R"({"ui":"down"})", R"({"ui":"down"})"}));
         release(w, Qt::Key_Down, true); // a system repeat's release does not stop it
         QVERIFY(timer->isActive());
         release(w, Qt::Key_Down);
         QVERIFY(!timer->isActive());
-        QVERIFY(!w->current_repeat_cmd && !w->current_repeat_key);
+        QVERIFY(!w->keypad()->repeating_command() && !w->keypad()->repeating_key());
     }
 
     // An X server repeats a held key as a release and a press with one timestamp, which Qt does
@@ -324,24 +326,24 @@ private Q_SLOTS:
     {
         MainWindowFixture f;
         MainWindow *w = f.window.get();
-        QWidget *focus = w->btn_stop_pulse;
+        QWidget *focus = w->ui().btn_stop_pulse;
         press(focus, Qt::Key_Up, Qt::NoModifier, false, 1000);
-        w->handle_key_repeat();
+        w->keypad()->handle_key_repeat();
         QCOMPARE(f.worker->sent_texts(), (QStringList{R"({"ui":"up"})", R"({"ui":"up"})"}));
         f.worker->clear_sent();
 
         release(focus, Qt::Key_Up, false, 1660);
         press(focus, Qt::Key_Up, Qt::NoModifier, false, 1660);
         QVERIFY(f.worker->sent.isEmpty());
-        QVERIFY(w->key_repeat_timer->isActive());
-        QVERIFY(w->key_repeat_timer->interval() <= 150);
-        w->handle_key_repeat();
+        QVERIFY(w->keypad()->repeat_timer()->isActive());
+        QVERIFY(w->keypad()->repeat_timer()->interval() <= 150);
+        w->keypad()->handle_key_repeat();
         QCOMPARE(f.worker->sent_texts(), QStringList{R"({"ui":"up"})"});
 
         // A real release, then a new press: sent at once.
         f.worker->clear_sent();
         release(focus, Qt::Key_Up, false, 1700);
-        QVERIFY(!w->key_repeat_timer->isActive());
+        QVERIFY(!w->keypad()->repeat_timer()->isActive());
         press(focus, Qt::Key_Up, Qt::NoModifier, false, 1750);
         QCOMPARE(f.worker->sent_texts(), QStringList{R"({"ui":"up"})"});
     }
@@ -376,11 +378,11 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         MainWindowFixture f;
         MainWindow *w = f.window.get();
-        const QMap<QString, QWidget *> targets{{"stop", w->btn_stop_pulse},
-                                               {"reset graph", w->btn_reset_graph},
-                                               {"save image", w->btn_save_img},
-                                               {"graph", static_cast<QWidget *>(w->plot_widget)},
-                                               {"screen", w->screen_label}};
+        const QMap<QString, QWidget *> targets{{"stop", w->ui().btn_stop_pulse},
+                                               {"reset graph", w->ui().btn_reset_graph},
+                                               {"save image", w->ui().btn_save_img},
+                                               {"graph", static_cast<QWidget *>(w->ui().plot_widget)},
+                                               {"screen", w->ui().screen_label}};
         QWidget *target = targets.value(focus);
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w));
@@ -389,8 +391,8 @@ private Q_SLOTS:
 
         QTest::keyClick(w->windowHandle(), Qt::Key(key), modifiers);
         QCOMPARE(f.worker->sent_texts(), QStringList{expected});
-        QCOMPARE(QApplication::focusWidget(), target); // no arrow moved the focus
-        QVERIFY(!w->key_repeat_timer->isActive());     // the release came through as well
+        QCOMPARE(QApplication::focusWidget(), target);     // no arrow moved the focus
+        QVERIFY(!w->keypad()->repeat_timer()->isActive()); // the release came through as well
     }
 
     void tab_space_and_chords_from_a_focused_button()
@@ -399,19 +401,19 @@ private Q_SLOTS:
         MainWindow *w = f.window.get();
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        w->btn_stop_pulse->setFocus();
+        w->ui().btn_stop_pulse->setFocus();
         QTest::keyClick(w->windowHandle(), Qt::Key_Tab);
-        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget() != w->btn_stop_pulse);
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget() != w->ui().btn_stop_pulse);
         QVERIFY(f.worker->sent.isEmpty());
 
-        w->btn_stop_pulse->setFocus();
+        w->ui().btn_stop_pulse->setFocus();
         QTest::keyClick(w->windowHandle(), Qt::Key_Space); // presses the focused STOP button
         QCOMPARE(f.worker->sent_texts(), QStringList{R"({"pulse":{"action":"stop"}})"});
 
         // Each chord counts once, though it passes the button and its parents on its way.
         for (const Qt::Key key : {Qt::Key_M, Qt::Key_G, Qt::Key_O})
             QTest::keyClick(w->windowHandle(), key, Qt::ControlModifier);
-        QVERIFY(w->expert_mode);
+        QVERIFY(w->expert_mode());
     }
 
     void held_arrow_stops_when_the_window_lets_go_data()
@@ -431,10 +433,10 @@ private Q_SLOTS:
         other.resize(200, 100);
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        w->btn_stop_pulse->setFocus();
+        w->ui().btn_stop_pulse->setFocus();
         QTest::keyPress(w->windowHandle(), Qt::Key_Up);
         QCOMPARE(f.worker->sent_texts(), QStringList{R"({"ui":"up"})"});
-        QVERIFY(w->key_repeat_timer->isActive());
+        QVERIFY(w->keypad()->repeat_timer()->isActive());
 
         if (event == "deactivate") {
             other.show();
@@ -449,10 +451,10 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(&other));
             QTest::keyRelease(other.windowHandle(), Qt::Key_Up);
         }
-        QVERIFY(!w->key_repeat_timer->isActive());
-        QVERIFY(!w->current_repeat_cmd && !w->current_repeat_key);
+        QVERIFY(!w->keypad()->repeat_timer()->isActive());
+        QVERIFY(!w->keypad()->repeating_command() && !w->keypad()->repeating_key());
         f.worker->clear_sent();
-        w->handle_key_repeat(); // a timer expiry already on its way sends nothing either
+        w->keypad()->handle_key_repeat(); // a timer expiry already on its way sends nothing either
         QVERIFY(f.worker->sent.isEmpty());
     }
 
@@ -460,20 +462,20 @@ private Q_SLOTS:
     {
         MainWindowFixture f;
         MainWindow *w = f.window.get();
-        const QList<QPair<QPushButton *, QString>> buttons{{w->btn_up, "up"},
-                                                           {w->btn_down, "down"},
-                                                           {w->btn_left, "back"},
-                                                           {w->btn_right, "enter"},
-                                                           {w->btn_start, "start"}};
+        const QList<QPair<QPushButton *, QString>> buttons{{w->ui().btn_up, "up"},
+                                                           {w->ui().btn_down, "down"},
+                                                           {w->ui().btn_left, "back"},
+                                                           {w->ui().btn_right, "enter"},
+                                                           {w->ui().btn_start, "start"}};
         for (const auto &[button, command] : buttons) {
             f.worker->clear_sent();
             QTest::mouseClick(button, Qt::LeftButton);
             QCOMPARE(f.worker->sent_texts(), QStringList{QStringLiteral(R"({"ui":"%1"})").arg(command)});
         }
         f.worker->clear_sent();
-        QTest::mousePress(w->btn_up, Qt::LeftButton);
+        QTest::mousePress(w->ui().btn_up, Qt::LeftButton);
         QTest::qWait(800);
-        QTest::mouseRelease(w->btn_up, Qt::LeftButton);
+        QTest::mouseRelease(w->ui().btn_up, Qt::LeftButton);
         QVERIFY2(f.worker->sent.size() >= 2, qPrintable(f.worker->sent_texts().join(' ')));
         for (const auto &message : f.worker->sent)
             QCOMPARE(QString::fromStdString(message.dump()), QStringLiteral(R"({"ui":"up"})"));

@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "core/config_manager.h"
 #include "fake_device_worker.h"
+#include "link/instrument_session.h"
 
 class TestSmoke : public QObject
 {
@@ -15,9 +16,10 @@ private Q_SLOTS:
         ConfigManager config(QDir::temp().filePath("velora-smoke-config.json"));
         QTranslator translator;
         auto *worker = new FakeDeviceWorker;
-        MainWindow window(qApp, &translator, &config, worker);
-        QVERIFY(window.plot_widget != nullptr);
-        QCOMPARE(window.usb_worker, worker);
+        MainWindow window(&translator, &config, worker);
+        QVERIFY(window.ui().plot_widget != nullptr);
+        QCOMPARE(window.session()->worker(), worker);
+        QCOMPARE(worker->parent(), &window);
     }
 };
 

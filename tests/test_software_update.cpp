@@ -225,7 +225,7 @@ private Q_SLOTS:
         config.set_text(update_settings::BASE_UPDATE_URL_KEY, base_url + "daily"); // "/" is added
         config.set_update_channel("beta");
         QTranslator translator;
-        MainWindow window(qApp, &translator, &config, new FakeDeviceWorker);
+        MainWindow window(&translator, &config, new FakeDeviceWorker);
         auto asked = [this] { return requests().count("/daily/beta/version.json"); };
         const int before = asked();
         window.check_software_update(); // already checked today
@@ -233,8 +233,8 @@ private Q_SLOTS:
 
         today = today.addDays(1); // the check fails (404) but uses up the day
         window.check_software_update();
-        QVERIFY(window.update_thread);
-        window.update_thread->wait(20000);
+        QVERIFY(window.update_thread());
+        window.update_thread()->wait(20000);
         QCOMPARE(asked(), before + 1);
         QCOMPARE(config.get_software_check_date(), std::optional<QString>("2026-12-17"));
         window.check_software_update();
@@ -242,7 +242,7 @@ private Q_SLOTS:
 
         today = today.addDays(1);
         window.check_software_update();
-        window.update_thread->wait(20000);
+        window.update_thread()->wait(20000);
         QCOMPARE(asked(), before + 2);
         clock_source::reset_for_tests();
     }
@@ -697,18 +697,18 @@ private Q_SLOTS:
         config.set_text(update_settings::BASE_UPDATE_URL_KEY, base.contains("%1") ? base.arg(port) : base);
         mark_update_checks_done(config);
         QTranslator translator;
-        MainWindow window(qApp, &translator, &config, new FakeDeviceWorker);
+        MainWindow window(&translator, &config, new FakeDeviceWorker);
         StdoutCapture out;
         window.run_software_update_check();
-        if (window.update_thread)
-            QVERIFY(window.update_thread->wait(20000));
+        if (window.update_thread())
+            QVERIFY(window.update_thread()->wait(20000));
         const QString printed = QString::fromLocal8Bit(out.text());
         if (skipped_because.isEmpty()) {
-            QVERIFY(window.update_thread);
+            QVERIFY(window.update_thread());
             QVERIFY2(!printed.contains("skipped"), qPrintable(printed));
             return;
         }
-        QVERIFY(!window.update_thread);
+        QVERIFY(!window.update_thread());
         QCOMPARE(printed, "Software update check skipped: " + skipped_because + "\n");
     }
 

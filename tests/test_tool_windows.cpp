@@ -39,17 +39,23 @@ class TestToolWindows : public QObject
     void set_link(bool connected)
     {
         const auto port = connected ? std::optional<QString>(QStringLiteral("ttyACM0")) : std::nullopt;
-        mw->port_name = port;
         mw->session()->set_port_name(port);
     }
 
     void set_state(bool connected, const QString &screen, bool safe)
     {
         set_link(connected);
-        mw->ActiveScreen = screen;
-        mw->SafeToSwitchScreen = safe;
-        mw->update_cycle_test_button_state();
-        mw->update_ahe_button_state();
+        mw->session()->set_active_screen(screen);
+        mw->session()->set_safe_to_switch(safe);
+        mw->update_tool_button_states();
+    }
+
+    // A pulse status report with this state, as the instrument sends it.
+    void set_pulse_state(const QString &state)
+    {
+        DeviceMessage payload = DeviceMessage::object();
+        payload["status"]["state"] = state.toStdString();
+        mw->handle_pulse_data(payload);
     }
 
     // What the windows sent, without the main window's own periodic traffic.
@@ -69,10 +75,10 @@ class TestToolWindows : public QObject
     {
         if (kind == QLatin1String("cycle")) {
             mw->request_cycle_test_window();
-            return mw->cycle_test_window.data();
+            return mw->cycle_test_window();
         }
         mw->request_ahe_window();
-        return mw->ahe_window.data();
+        return mw->ahe_window();
     }
 
     // Opens the window on its own screen and forgets what opening sent.
@@ -114,14 +120,9 @@ private Q_SLOTS:
     void init()
     {
         worker = new FakeDeviceWorker;
-        mw = std::make_unique<MainWindow>(qApp, &translator, config.get(), worker);
-        // The layout normally makes these buttons; a bare main window gets plain ones.
-        if (!mw->btn_cycle_test)
-            mw->btn_cycle_test = new QPushButton(mw.get());
-        if (!mw->btn_ahe)
-            mw->btn_ahe = new QPushButton(mw.get());
+        mw = std::make_unique<MainWindow>(&translator, config.get(), worker);
         mw->setGeometry(100, 50, 500, 200);
-        mw->last_pulse_status = PulseStatusRecord{};
+        mw->reset_pulse_status_ui();
     }
 
     void cleanup()
@@ -152,14 +153,14 @@ private Q_SLOTS:
         QFETCH(bool, cycle_enabled);
         QFETCH(bool, ahe_enabled);
         set_state(connected, screen, safe);
-        QCOMPARE(mw->btn_cycle_test->isEnabled(), cycle_enabled);
-        QCOMPARE(mw->btn_ahe->isEnabled(), ahe_enabled);
+        QCOMPARE(mw->ui().btn_cycle_test->isEnabled(), cycle_enabled);
+        QCOMPARE(mw->ui().btn_ahe->isEnabled(), ahe_enabled);
 
         // A request that is not allowed opens nothing and sends nothing.
         mw->request_cycle_test_window();
         mw->request_ahe_window();
-        QCOMPARE(!mw->cycle_test_window.isNull(), cycle_enabled);
-        QCOMPARE(!mw->ahe_window.isNull(), ahe_enabled);
+        QCOMPARE(!(mw->cycle_test_window() == nullptr), cycle_enabled);
+        QCOMPARE(!(mw->ahe_window() == nullptr), ahe_enabled);
         if (!cycle_enabled && !ahe_enabled)
             QCOMPARE(sent(), QStringList());
     }
@@ -215,19 +216,18 @@ private Q_SLOTS:
         set_state(true, QStringLiteral("main"), true);
         QPointer<ScreenTestWindow> cycle = request(QStringLiteral("cycle"));
         QPointer<ScreenTestWindow> ahe = request(QStringLiteral("ahe"));
-        auto *library = new ManagePulsesWindow(mw.get(), worker, {});
-        mw->manage_pulses_window = library;
-        library->show();
+        mw->open_manage_pulses_window({});
+        ManagePulsesWindow *library = mw->manage_pulses_window();
         worker->clear_sent();
 
         set_state(false, QString(), false); // the link is gone before the windows are closed
-        mw->_close_usb_tool_windows();
-        QVERIFY(mw->cycle_test_window.isNull());
-        QVERIFY(mw->ahe_window.isNull());
+        mw->close_usb_tool_windows();
+        QVERIFY((mw->cycle_test_window() == nullptr));
+        QVERIFY((mw->ahe_window() == nullptr));
         QVERIFY(!cycle || !cycle->isVisible());
         QVERIFY(!ahe || !ahe->isVisible());
         QVERIFY(library->isVisible());
-        QCOMPARE(mw->manage_pulses_window.data(), library);
+        QCOMPARE(mw->manage_pulses_window(), library);
         QCOMPARE(sent(), QStringList()); // nothing to send back without a link
     }
 
@@ -243,9 +243,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         worker->connect_instrument();
-        mw->ActiveScreen = kind == QLatin1String("cycle") ? QStringLiteral("Cycle Test") : QStringLiteral("AHE");
-        mw->update_cycle_test_button_state();
-        mw->update_ahe_button_state();
+        mw->session()->set_active_screen(kind == QLatin1String("cycle") ? QStringLiteral("Cycle Test")
+                                                                        : QStringLiteral("AHE"));
+        mw->update_tool_button_states();
         QPointer<ScreenTestWindow> window = request(kind);
         QVERIFY(window && window->isVisible());
         worker->clear_sent();
@@ -416,7 +416,7 @@ private Q_SLOTS:
         ScreenTestWindow *window = open_on_screen(kind);
         window->refresh_ui(running);
         const QString look = window->btn_start_stop->text();
-        mw->ActiveScreen = screen;
+        mw->session()->set_active_screen(screen);
         if (!connected)
             set_link(false);
         QTest::mouseClick(window->btn_start_stop, Qt::LeftButton);
@@ -441,7 +441,7 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QString, state);
         QFETCH(bool, running);
-        mw->last_pulse_status.state = state;
+        set_pulse_state(state);
         ScreenTestWindow *window = open_on_screen(kind);
         QCOMPARE(window->btn_start_stop->text(), running ? QStringLiteral("STOP") : QStringLiteral("Start"));
         QCOMPARE(window->btn_start_stop->styleSheet().contains(QLatin1String("#d32f2f")), running);
@@ -470,7 +470,9 @@ private Q_SLOTS:
         set_state(true, QStringLiteral("main"), true);
         ScreenTestWindow *cycle = request(QStringLiteral("cycle"));
         ScreenTestWindow *ahe = request(QStringLiteral("ahe"));
-        mw->_update_pulse_status(DeviceMessage::parse(status.toStdString()));
+        DeviceMessage payload = DeviceMessage::object();
+        payload["status"] = DeviceMessage::parse(status.toStdString());
+        mw->handle_pulse_data(payload);
         QCOMPARE(cycle->btn_start_stop->text(), look);
         QCOMPARE(ahe->btn_start_stop->text(), look);
     }
@@ -525,14 +527,14 @@ private Q_SLOTS:
         QFETCH(bool, by_escape);
         QFETCH(QStringList, expected);
         QPointer<ScreenTestWindow> window = open_on_screen(kind);
-        mw->last_pulse_status.state = state;
+        set_pulse_state(state);
         if (by_escape)
             QTest::keyClick(window, Qt::Key_Escape);
         else
             window->close();
         QVERIFY(!window || !window->isVisible());
         QCOMPARE(sent(), expected);
-        QVERIFY(kind == QLatin1String("cycle") ? mw->cycle_test_window.isNull() : mw->ahe_window.isNull());
+        QVERIFY(kind == QLatin1String("cycle") ? (mw->cycle_test_window() == nullptr) : (mw->ahe_window() == nullptr));
     }
 
     void screen_report_elsewhere_closes_without_a_screen_command_data()

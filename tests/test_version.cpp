@@ -1,6 +1,5 @@
 #include <QTest>
 
-#include "app/main_window.h"
 #include "core/version.h"
 
 class TestVersion : public QObject
@@ -79,7 +78,7 @@ private Q_SLOTS:
         QFETCH(QString, current);
         QFETCH(bool, newer);
         QCOMPARE(version::is_newer(candidate, current), newer);
-        QCOMPARE(MainWindow::_is_version_newer(candidate, current), newer);
+        QCOMPARE(version::is_newer(candidate, current), newer);
     }
 
     void daily_firmware_check_data()

@@ -52,7 +52,7 @@ int run(int argc, char **argv)
     if (*language != QStringLiteral("en") && load_translation(&translator, *language, false))
         QApplication::installTranslator(&translator);
 
-    MainWindow window(&app, &translator, &config_manager);
+    MainWindow window(&translator, &config_manager);
     window.show();
 
     struct sigaction previous

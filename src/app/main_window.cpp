@@ -5,22 +5,20 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
-#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QSplitter>
 #include <QTimer>
 #include <QTranslator>
-#include <QVBoxLayout>
 #include <exception>
 
 #include "app/ui_builder.h"
 #include "core/app_paths.h"
 #include "core/clock.h"
 #include "core/config_manager.h"
+#include "core/fault_tooltips.h"
 #include "core/language.h"
 #include "diagnostics/diagnostic_window.h"
 #include "link/device_worker.h"
@@ -28,7 +26,8 @@
 #include "link/instrument_session.h"
 #include "measurement/graph_widget.h"
 #include "measurement/measurement_panel.h"
-#include "mirror/main_window_key_filter.h"
+#include "mirror/keypad.h"
+#include "mirror/window_key_filter.h"
 #include "pulses/manage_pulses_window.h"
 #include "pulses/pulse_status_controller.h"
 #include "settings/about_dialog.h"
@@ -37,9 +36,12 @@
 #include "tools/ahe_window.h"
 #include "tools/cycle_test_window.h"
 #include "updates/firmware_update_dialog.h"
+#include "updates/update_check_thread.h"
 #include "widgets/window_placement.h"
 
 namespace {
+constexpr int kFrameUpdateTimeMs = 250;
+
 // The instrument's values are shown as it sent them: texts as they are, anything else in its
 // JSON form.
 QString json_text(const DeviceMessage &value)
@@ -60,78 +62,176 @@ template <typename Step> void run_step(Step &&step)
 }
 } // namespace
 
-MainWindow::MainWindow(QApplication *app, QTranslator *translator, ConfigManager *config_manager, DeviceWorker *worker)
-    : app(app), translator(translator), config_manager(config_manager)
+MainWindow::MainWindow(QTranslator *translator, ConfigManager *config_manager, DeviceWorker *worker)
+    : translator_(translator), config_manager_(config_manager)
 {
-    run_modal_dialog = [](QDialog *dialog) { return dialog->exec(); };
+    run_modal_dialog_ = [](QDialog *dialog) { return dialog->exec(); };
 
     setWindowTitle(tr("Velora II"));
     resize(1200, 800);
     setWindowIcon(QIcon(QDir(app_base_dir()).filePath(QStringLiteral("image/mf_logo.ico"))));
 
-    key_repeat_timer = new QTimer(this);
-    connect(key_repeat_timer, &QTimer::timeout, this, &MainWindow::handle_key_repeat);
-    _pulse_error_keys = PulseStatusController::ERROR_KEYS();
-    initialize_measurement_state(this);
+    usb_worker_ = worker ? worker : create_device_worker(this);
+    if (usb_worker_)
+        usb_worker_->setParent(this);
+    session_ = new InstrumentSession(usb_worker_, this);
+    keypad_ = new Keypad(this);
 
-    // Skeleton: the graph on the left, the fixed-width column on the right, in a splitter.
-    auto *central = new QWidget(this);
-    auto *layout = new QHBoxLayout(central);
-    auto *splitter = new QSplitter(Qt::Horizontal, central);
-    auto *left = new QWidget(splitter);
-    auto *left_layout = new QVBoxLayout(left);
-    plot_widget = new GraphWidget(left);
-    left_layout->addWidget(plot_widget);
-    auto *right = new QWidget(splitter);
-    right->setFixedWidth(320);
-    screen_layout = new QVBoxLayout(right);
-    splitter->addWidget(left);
-    splitter->addWidget(right);
-    layout->addWidget(splitter);
-    setCentralWidget(central);
-
-    ui_builder = new UiBuilder(this);
-    ui_builder->setup_ui();
+    ui_ = UiBuilder::build(this, [this] { return configured_language(); });
+    connect_ui();
+    refresh_pulse_status_ui();
+    retranslate_ui();
 
     update_manage_pulses_button_state();
-    update_cycle_test_button_state();
-    update_ahe_button_state();
+    update_tool_button_states();
 
-    usb_worker = worker ? worker : create_device_worker(this);
-    session_ = new InstrumentSession(usb_worker, this);
-    if (usb_worker) {
-        usb_worker->setParent(this);
-        connect(usb_worker, &DeviceWorker::connection_status_changed, this, &MainWindow::update_connection_status);
-        connect(usb_worker, &DeviceWorker::data_received, this, &MainWindow::handle_data);
-        usb_worker->start();
+    if (usb_worker_) {
+        connect(usb_worker_, &DeviceWorker::connection_status_changed, this, &MainWindow::update_connection_status);
+        connect(usb_worker_, &DeviceWorker::data_received, this, &MainWindow::handle_data);
+        usb_worker_->start();
     }
 
-    FRAME_UPDATE_TIME_MS = 250;
-    frame_update_timer = new QTimer(this);
-    connect(frame_update_timer, &QTimer::timeout, this, &MainWindow::periodic_frame_update);
-    frame_update_timer->start(FRAME_UPDATE_TIME_MS);
-    last_frame_time = clock_source::wall_seconds();
-    last_auto_ui_request_time = 0.0;
+    frame_update_timer_ = new QTimer(this);
+    connect(frame_update_timer_, &QTimer::timeout, this, &MainWindow::periodic_frame_update);
+    frame_update_timer_->start(kFrameUpdateTimeMs);
+    last_frame_time_ = clock_source::wall_seconds();
+    last_auto_ui_request_time_ = 0.0;
 
     check_software_update();
 
-    key_filter_ = std::make_unique<MainWindowKeyFilter>(this);
+    key_filter_ = std::make_unique<WindowKeyFilter>(this, keypad_);
 }
 
 MainWindow::~MainWindow()
 {
     key_filter_.reset(); // no more events for a window being torn down
     // A window torn down without being closed still must not leave the link's thread running.
-    if (usb_worker && !_worker_stopped) {
-        _worker_stopped = true;
-        usb_worker->stop();
+    stop_worker();
+}
+
+void MainWindow::connect_ui()
+{
+    for (QAction *action : ui_.language_actions) {
+        const QString code = action->data().toString();
+        connect(action, &QAction::triggered, this, [this, code] { change_language(code); });
+    }
+    connect(ui_.action_preferences, &QAction::triggered, this, &MainWindow::show_preferences_dialog);
+    connect(ui_.action_log_window, &QAction::triggered, this, &MainWindow::show_log_window);
+    connect(ui_.action_about, &QAction::triggered, this, &MainWindow::show_about_dialog);
+    connect(ui_.action_fw_update, &QAction::triggered, this, &MainWindow::show_firmware_update_dialog);
+    connect(ui_.action_diagnostics, &QAction::triggered, this, &MainWindow::show_diagnostics_window);
+
+    // A press on the serial number copies it.
+    ui_.lbl_serial->installEventFilter(this);
+
+    const std::pair<QPushButton *, const char *> keypad_buttons[] = {{ui_.btn_up, "up"},
+                                                                     {ui_.btn_left, "back"},
+                                                                     {ui_.btn_right, "enter"},
+                                                                     {ui_.btn_down, "down"},
+                                                                     {ui_.btn_start, "start"}};
+    for (const auto &[button, command] : keypad_buttons) {
+        const QString ui_command = QString::fromLatin1(command);
+        connect(button, &QPushButton::clicked, this, [this, ui_command] { send_ui_command(ui_command); });
+    }
+    connect(keypad_, &Keypad::command, this, &MainWindow::send_ui_command);
+    connect(keypad_, &Keypad::stop_pulse_requested, this, &MainWindow::stop_pulse);
+    connect(keypad_, &Keypad::expert_chord_completed, this, &MainWindow::toggle_expert_mode);
+    connect(keypad_, &Keypad::service_chord_completed, this, &MainWindow::toggle_service_mode);
+
+    connect(ui_.btn_stop_pulse, &QPushButton::clicked, this, &MainWindow::stop_pulse);
+    connect(ui_.btn_save_img, &QPushButton::clicked, this, &MainWindow::save_graph_image);
+    connect(ui_.btn_reset_graph, &QPushButton::clicked, this, &MainWindow::reset_graph);
+    connect(ui_.btn_ahe, &QPushButton::clicked, this, &MainWindow::request_ahe_window);
+    connect(ui_.btn_cycle_test, &QPushButton::clicked, this, &MainWindow::request_cycle_test_window);
+    connect(ui_.btn_manage_pulses, &QPushButton::clicked, this, &MainWindow::request_manage_pulses_window);
+    connect(ui_.btn_save_screen, &QPushButton::clicked, this, &MainWindow::save_screen_image);
+    connect(ui_.btn_save_raw, &QPushButton::clicked, this, &MainWindow::save_raw_data);
+}
+
+void MainWindow::retranslate_ui()
+{
+    UiBuilder::retranslate(this, ui_, configured_language());
+    update_status_bar();
+    refresh_pulse_status_ui();
+    ui_.measurement_panel->refresh();
+
+    // The log window renews its own title, level label and buttons (including the paused state).
+    if (log_window_)
+        log_window_->retranslate_ui();
+    if (manage_pulses_window_)
+        manage_pulses_window_->retranslate_ui();
+    if (cycle_test_window_)
+        cycle_test_window_->retranslate_ui();
+    if (ahe_window_)
+        ahe_window_->retranslate_ui();
+}
+
+void MainWindow::update_mode_ui()
+{
+    UiBuilder::show_modes(ui_, expert_mode_, service_mode_);
+    ui_.pulse_status->set_tooltip_mode(service_mode_  ? TOOLTIP_MODE_SERVICE
+                                       : expert_mode_ ? TOOLTIP_MODE_EXPERT
+                                                      : TOOLTIP_MODE_NORMAL);
+    if (service_mode_)
+        send({{"log", "status"}});
+}
+
+QString MainWindow::configured_language() const
+{
+    return config_manager_ ? config_manager_->get_language().value_or(QStringLiteral("en")) : QStringLiteral("en");
+}
+
+void MainWindow::send(const DeviceMessage &message)
+{
+    session_->send(message);
+}
+
+void MainWindow::stop_worker()
+{
+    if (usb_worker_ && !worker_stopped_) {
+        worker_stopped_ = true;
+        usb_worker_->stop();
     }
 }
 
-void MainWindow::_send(const DeviceMessage &message)
+LogWindow *MainWindow::log_window() const
 {
-    if (usb_worker)
-        usb_worker->send_command(message);
+    return log_window_;
+}
+
+PreferencesDialog *MainWindow::preferences_dialog() const
+{
+    return preferences_dialog_;
+}
+
+DiagnosticWindow *MainWindow::diagnostics_window() const
+{
+    return diagnostics_window_;
+}
+
+ManagePulsesWindow *MainWindow::manage_pulses_window() const
+{
+    return manage_pulses_window_;
+}
+
+CycleTestWindow *MainWindow::cycle_test_window() const
+{
+    return cycle_test_window_;
+}
+
+AheWindow *MainWindow::ahe_window() const
+{
+    return ahe_window_;
+}
+
+UpdateCheckThread *MainWindow::update_thread() const
+{
+    return update_thread_;
+}
+
+bool MainWindow::is_connected() const
+{
+    return session_->is_connected();
 }
 
 void MainWindow::handle_data(const DeviceMessage &data)
@@ -142,34 +242,34 @@ void MainWindow::handle_data(const DeviceMessage &data)
         run_step([&] { update_screen_frame(data["ui"]); });
     if (data.contains("capture"))
         run_step([&] {
-            current_capture_data = data["capture"];
-            plot_widget->update_graph(data["capture"]);
+            capture_data_ = data["capture"];
+            ui_.plot_widget->update_graph(data["capture"]);
         });
     if (data.contains("system"))
         run_step([&] { update_system_status(data["system"]); });
     if (data.contains("log"))
         run_step([&] {
             const DeviceMessage &log = data["log"];
-            if (log.is_object() && log.contains("message") && log.contains("level") && log_window)
-                log_window->add_log_message(json_text(log["level"]), json_text(log["message"]));
+            if (log.is_object() && log.contains("message") && log.contains("level") && log_window_)
+                log_window_->add_log_message(json_text(log["level"]), json_text(log["message"]));
         });
     if (data.contains("settings"))
         run_step([&] {
             const DeviceMessage &settings = data["settings"];
-            if (preferences_dialog)
-                preferences_dialog->update_settings(settings);
-            if (settings.is_object() && settings.contains("logging_level") && log_window)
-                log_window->update_current_level(json_text(settings["logging_level"]));
+            if (preferences_dialog_)
+                preferences_dialog_->update_settings(settings);
+            if (settings.is_object() && settings.contains("logging_level") && log_window_)
+                log_window_->update_current_level(json_text(settings["logging_level"]));
         });
     if (data.contains("pulse"))
         run_step([&] { handle_pulse_data(data["pulse"]); });
-    run_step([&] { process_measurement_data(this, data); });
-    if (diagnostics_window)
-        run_step([&] { diagnostics_window->on_usb_data(data); });
-    if (data.contains("cycle_test") && cycle_test_window)
-        run_step([&] { cycle_test_window->handle_pulse_response(data["cycle_test"]); });
-    if (data.contains("ahe") && ahe_window)
-        run_step([&] { ahe_window->handle_pulse_response(data["ahe"]); });
+    run_step([&] { ui_.measurement_panel->take_message(data); });
+    if (diagnostics_window_)
+        run_step([&] { diagnostics_window_->on_usb_data(data); });
+    if (data.contains("cycle_test") && cycle_test_window_)
+        run_step([&] { cycle_test_window_->handle_pulse_response(data["cycle_test"]); });
+    if (data.contains("ahe") && ahe_window_)
+        run_step([&] { ahe_window_->handle_pulse_response(data["ahe"]); });
     run_step([&] { session_->deliver(data); });
 }
 
@@ -178,14 +278,12 @@ void MainWindow::update_system_status(const DeviceMessage &system_data)
     if (!system_data.is_object())
         return;
     if (system_data.contains("firmware")) {
-        FirmwareVersion = json_text(system_data["firmware"]);
-        session_->set_firmware_version(FirmwareVersion);
+        session_->set_firmware_version(json_text(system_data["firmware"]));
         update_status_bar();
         check_firmware_update();
     }
     if (system_data.contains("hardware")) {
-        HardwareRevision = json_text(system_data["hardware"]);
-        session_->set_hardware_revision(HardwareRevision);
+        session_->set_hardware_revision(json_text(system_data["hardware"]));
         update_status_bar();
     }
 }
@@ -193,145 +291,135 @@ void MainWindow::update_system_status(const DeviceMessage &system_data)
 void MainWindow::update_status_bar()
 {
     const QString separator = QStringLiteral(": ");
-    lbl_fw->setText(FirmwareVersion ? tr("Firmware") + separator + *FirmwareVersion : QString());
-    lbl_hw->setText(HardwareRevision ? tr("Hardware") + separator + *HardwareRevision : QString());
+    const auto &firmware = session_->firmware_version();
+    const auto &hardware = session_->hardware_revision();
+    ui_.lbl_fw->setText(firmware ? tr("Firmware") + separator + *firmware : QString());
+    ui_.lbl_hw->setText(hardware ? tr("Hardware") + separator + *hardware : QString());
     if (is_connected()) {
-        lbl_com->setText(tr("USB") + separator + *port_name);
-        lbl_serial->setText(tr("Serial") + separator + serial_number.value_or(QString()));
+        ui_.lbl_com->setText(tr("USB") + separator + *session_->port_name());
+        ui_.lbl_serial->setText(tr("Serial") + separator + session_->serial_number().value_or(QString()));
     } else {
-        lbl_com->setText(tr("USB") + separator + tr("Disconnected"));
-        lbl_serial->clear();
+        ui_.lbl_com->setText(tr("USB") + separator + tr("Disconnected"));
+        ui_.lbl_serial->clear();
     }
 }
 
 void MainWindow::update_connection_status(bool connected, const QString &port, const QString &serial)
 {
-    AutomaticUiModeActive = QStringLiteral("manual");
-    ActiveScreen.clear();
-    SafeToSwitchScreen = false;
+    // The session forgets the screen and the versions of the instrument before.
+    session_->update_connection(connected, port, serial);
     if (connected) {
-        port_name = port;
-        FirmwareVersion.reset();
-        HardwareRevision.reset();
-        serial_number = serial;
-        session_->update_connection(true, port, serial);
         update_status_bar();
         update_manage_pulses_button_state();
-        update_cycle_test_button_state();
-        update_ahe_button_state();
-        if (log_window)
-            log_window->get_log_level();
+        update_tool_button_states();
+        if (log_window_)
+            log_window_->get_log_level();
         return;
     }
-    serial_number.reset();
-    FirmwareVersion.reset();
-    HardwareRevision.reset();
-    port_name.reset();
-    // Before the tool windows close, so that they already see the link gone.
-    session_->update_connection(false, QString(), QString());
-    clear_measurement_state(this);
-    _close_usb_tool_windows();
+    // The session went first, so that the tool windows already see the link gone when they close.
+    ui_.measurement_panel->clear();
+    close_usb_tool_windows();
     update_status_bar();
-    screen_label->clear();
+    ui_.screen_label->clear();
     update_manage_pulses_button_state();
-    update_cycle_test_button_state();
-    update_ahe_button_state();
+    update_tool_button_states();
     reset_pulse_status_ui();
-    for (QPushButton *button : {btn_up, btn_down, btn_left, btn_right, btn_start})
+    for (QPushButton *button : {ui_.btn_up, ui_.btn_down, ui_.btn_left, ui_.btn_right, ui_.btn_start})
         button->setStyleSheet(QString());
 }
 
-void MainWindow::_close_usb_tool_windows()
+void MainWindow::close_usb_tool_windows()
 {
-    if (cycle_test_window)
-        cycle_test_window->close();
-    if (ahe_window)
-        ahe_window->close();
+    if (cycle_test_window_)
+        cycle_test_window_->close();
+    if (ahe_window_)
+        ahe_window_->close();
 }
 
 void MainWindow::show_about_dialog()
 {
-    AboutDialog dialog(this, SOFTWARE_VERSION);
-    run_modal_dialog(&dialog);
+    AboutDialog dialog(this, kSoftwareVersion);
+    run_modal_dialog_(&dialog);
 }
 
 void MainWindow::show_firmware_update_dialog()
 {
     FirmwareUpdateDialog dialog(session_, this);
-    run_modal_dialog(&dialog);
+    run_modal_dialog_(&dialog);
 }
 
 void MainWindow::show_diagnostics_window()
 {
     auto *dialog = new DiagnosticWindow(session_, this);
-    diagnostics_window = dialog;
-    connect(dialog, &QDialog::finished, this, [this] { diagnostics_window = nullptr; });
-    run_modal_dialog(dialog);
-    diagnostics_window = nullptr;
+    diagnostics_window_ = dialog;
+    connect(dialog, &QDialog::finished, this, [this] { diagnostics_window_ = nullptr; });
+    run_modal_dialog_(dialog);
+    diagnostics_window_ = nullptr;
     dialog->deleteLater();
 }
 
 void MainWindow::show_preferences_dialog()
 {
-    if (!preferences_dialog) {
-        const SettingsAccess access = service_mode  ? SettingsAccess::Service
-                                      : expert_mode ? SettingsAccess::Expert
-                                                    : SettingsAccess::Normal;
-        preferences_dialog = new PreferencesDialog(session_, config_manager, access, this);
-        connect(preferences_dialog, &QDialog::finished, this, &MainWindow::on_preferences_closed);
+    if (!preferences_dialog_) {
+        const SettingsAccess access = service_mode_  ? SettingsAccess::Service
+                                      : expert_mode_ ? SettingsAccess::Expert
+                                                     : SettingsAccess::Normal;
+        preferences_dialog_ = new PreferencesDialog(session_, config_manager_, access, this);
+        connect(preferences_dialog_, &QDialog::finished, this, &MainWindow::on_preferences_closed);
     }
-    preferences_dialog->show();
-    preferences_dialog->raise();
-    preferences_dialog->activateWindow();
+    preferences_dialog_->show();
+    preferences_dialog_->raise();
+    preferences_dialog_->activateWindow();
 }
 
 void MainWindow::on_preferences_closed()
 {
-    if (preferences_dialog)
-        preferences_dialog->deleteLater();
-    preferences_dialog = nullptr;
+    if (preferences_dialog_)
+        preferences_dialog_->deleteLater();
+    preferences_dialog_ = nullptr;
 }
 
 void MainWindow::show_log_window()
 {
-    if (!log_window)
-        log_window = new LogWindow(this, usb_worker);
-    log_window->show();
-    log_window->raise();
-    log_window->activateWindow();
+    if (!log_window_)
+        log_window_ = new LogWindow(this, usb_worker_);
+    log_window_->show();
+    log_window_->raise();
+    log_window_->activateWindow();
 }
 
 void MainWindow::stop_pulse()
 {
-    _send({{"pulse", {{"action", "stop"}}}});
+    send({{"pulse", {{"action", "stop"}}}});
 }
 
 void MainWindow::on_serial_clicked(QMouseEvent *)
 {
-    if (serial_number && !serial_number->isEmpty())
-        QGuiApplication::clipboard()->setText(*serial_number);
+    const auto &serial = session_->serial_number();
+    if (serial && !serial->isEmpty())
+        QGuiApplication::clipboard()->setText(*serial);
 }
 
 void MainWindow::change_language(const QString &lang)
 {
-    QCoreApplication::removeTranslator(translator);
+    QCoreApplication::removeTranslator(translator_);
     if (lang == QStringLiteral("en")) {
-        config_manager->set_language(lang);
+        config_manager_->set_language(lang);
     } else {
-        if (load_translation(translator, lang, true))
-            QCoreApplication::installTranslator(translator);
-        config_manager->set_language(lang);
+        if (load_translation(translator_, lang, true))
+            QCoreApplication::installTranslator(translator_);
+        config_manager_->set_language(lang);
     }
     if (is_connected())
-        _send({{"settings", {{"language", lang.toStdString()}}}});
+        send({{"settings", {{"language", lang.toStdString()}}}});
 }
 
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (_initial_window_positioned)
+    if (initial_window_positioned_)
         return;
-    _initial_window_positioned = true;
+    initial_window_positioned_ = true;
     // Deferred until the event loop is idle, when the window has its final frame size.
     QTimer::singleShot(0, this, [this] { move_widget_within_screen(this, std::nullopt, nullptr, true); });
 }
@@ -340,14 +428,14 @@ void MainWindow::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
     QScreen *screen = screen_for_widget(this);
-    const bool cycle_visible = cycle_test_window && cycle_test_window->isVisible();
+    const bool cycle_visible = cycle_test_window_ && cycle_test_window_->isVisible();
     if (cycle_visible)
-        move_widget_within_screen(cycle_test_window, QPoint(x() - cycle_test_window->width() - 10, y()), screen);
-    if (ahe_window && ahe_window->isVisible()) {
+        move_widget_within_screen(cycle_test_window_, QPoint(x() - cycle_test_window_->width() - 10, y()), screen);
+    if (ahe_window_ && ahe_window_->isVisible()) {
         int top = y();
         if (cycle_visible)
-            top += cycle_test_window->height() + 10;
-        move_widget_within_screen(ahe_window, QPoint(x() - ahe_window->width() - 10, top), screen);
+            top += cycle_test_window_->height() + 10;
+        move_widget_within_screen(ahe_window_, QPoint(x() - ahe_window_->width() - 10, top), screen);
     }
 }
 
@@ -356,34 +444,31 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // The pulse library may hold unsaved pulses: its question comes before anything is stopped,
     // and when the user keeps the window, everything stays as it was. Closed before the link
     // stops, so that its last word to the instrument (leaving the USB screen) is still written.
-    if (manage_pulses_window && !manage_pulses_window->close()) {
+    if (manage_pulses_window_ && !manage_pulses_window_->close()) {
         event->ignore();
         return;
     }
-    stop_key_repeat();
-    if (usb_worker && !_worker_stopped) {
-        _worker_stopped = true;
-        usb_worker->stop();
-    }
-    if (log_window)
-        log_window->close();
-    if (cycle_test_window)
-        cycle_test_window->close();
-    if (ahe_window)
-        ahe_window->close();
+    keypad_->stop_key_repeat();
+    stop_worker();
+    if (log_window_)
+        log_window_->close();
+    if (cycle_test_window_)
+        cycle_test_window_->close();
+    if (ahe_window_)
+        ahe_window_->close();
     event->accept();
 }
 
 void MainWindow::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange && ui_builder)
-        ui_builder->retranslate_ui();
+    if (event->type() == QEvent::LanguageChange && ui_.plot_widget)
+        retranslate_ui();
     QMainWindow::changeEvent(event);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lbl_serial && event->type() == QEvent::MouseButtonPress)
+    if (watched == ui_.lbl_serial && event->type() == QEvent::MouseButtonPress)
         on_serial_clicked(static_cast<QMouseEvent *>(event));
     return QMainWindow::eventFilter(watched, event);
 }

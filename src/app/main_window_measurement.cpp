@@ -6,44 +6,26 @@
 #include "app/main_window.h"
 #include "core/config_manager.h"
 #include "core/data_saving.h"
+#include "link/instrument_session.h"
 #include "measurement/graph_widget.h"
 #include "measurement/image_saving.h"
-#include "measurement/measurement_panel.h"
 #include "widgets/user_prompts.h"
-
-void MainWindow::update_measurement_ui()
-{
-    update_measurement_ui_values(this);
-}
 
 void MainWindow::reset_graph()
 {
-    current_capture_data.reset();
-    if (plot_widget)
-        plot_widget->reset_graph();
+    capture_data_.reset();
+    ui_.plot_widget->reset_graph();
 }
 
 void MainWindow::clear_capture_graph()
 {
-    current_capture_data.reset();
-    if (plot_widget)
-        plot_widget->reset_graph();
+    reset_graph();
 }
 
-QString MainWindow::_sanitize_file_stem(const QString &text)
+QString MainWindow::default_image_output_dir() const
 {
-    return sanitize_file_stem(text);
-}
-
-QString MainWindow::_next_available_image_path(const QString &output_dir, const QString &base_name, int start_index)
-{
-    return next_available_image_path(output_dir, base_name, start_index);
-}
-
-QString MainWindow::_default_image_output_dir() const
-{
-    if (config_manager) {
-        const std::optional<QString> remembered = config_manager->get_last_image_save_folder();
+    if (config_manager_) {
+        const std::optional<QString> remembered = config_manager_->get_last_image_save_folder();
         if (remembered && !remembered->isEmpty() && QFileInfo(*remembered).isDir())
             return *remembered;
     }
@@ -51,35 +33,35 @@ QString MainWindow::_default_image_output_dir() const
     return pictures.isEmpty() ? QDir::currentPath() : pictures;
 }
 
-QString MainWindow::_default_img_image_path() const
+QString MainWindow::default_img_image_path() const
 {
-    return _next_available_image_path(_default_image_output_dir(), QStringLiteral("IMG"), 1);
+    return next_available_image_path(default_image_output_dir(), QStringLiteral("IMG"), 1);
 }
 
-QString MainWindow::_default_screen_image_path() const
+QString MainWindow::default_screen_image_path() const
 {
-    const QString output_dir = _default_image_output_dir();
-    const QString stem = _sanitize_file_stem(ActiveScreen.trimmed());
+    const QString output_dir = default_image_output_dir();
+    const QString stem = sanitize_file_stem(session_->screen().active_screen.trimmed());
     if (stem.isEmpty())
-        return _next_available_image_path(output_dir, QStringLiteral("IMG"), 1);
+        return next_available_image_path(output_dir, QStringLiteral("IMG"), 1);
     const QString plain = QDir(output_dir).filePath(stem + QStringLiteral(".png"));
     if (!QFileInfo::exists(plain))
         return plain;
-    return _next_available_image_path(output_dir, stem, 1);
+    return next_available_image_path(output_dir, stem, 1);
 }
 
-void MainWindow::_persist_last_image_save_folder(const QString &file_name)
+void MainWindow::persist_last_image_save_folder(const QString &file_name)
 {
     const QString folder = QFileInfo(file_name).absolutePath();
-    if (file_name.isEmpty() || folder.isEmpty() || !config_manager)
+    if (file_name.isEmpty() || folder.isEmpty() || !config_manager_)
         return;
-    config_manager->set_last_image_save_folder(folder);
+    config_manager_->set_last_image_save_folder(folder);
 }
 
 void MainWindow::save_raw_data()
 {
-    const bool empty = !current_capture_data || current_capture_data->is_null() || current_capture_data->empty() ||
-                       (current_capture_data->is_string() && current_capture_data->get<std::string>().empty());
+    const bool empty = !capture_data_ || capture_data_->is_null() || capture_data_->empty() ||
+                       (capture_data_->is_string() && capture_data_->get<std::string>().empty());
     if (empty) {
         prompts().warning(this, tr("No Data"), tr("No data available to save."));
         return;
@@ -88,7 +70,7 @@ void MainWindow::save_raw_data()
                                              tr("JSON Files (*.json);;Text Files (*.txt)"), nullptr);
     if (path.isEmpty())
         return;
-    if (const auto error = write_raw_data(path, *current_capture_data)) {
+    if (const auto error = write_raw_data(path, *capture_data_)) {
         prompts().critical(this, tr("Error"), tr("Failed to save file") + QStringLiteral(": ") + *error);
         return;
     }
@@ -98,36 +80,36 @@ void MainWindow::save_raw_data()
 void MainWindow::save_graph_image()
 {
     QString selected_filter;
-    QString path = prompts().save_file(this, tr("Save Graph"), _default_img_image_path(),
+    QString path = prompts().save_file(this, tr("Save Graph"), default_img_image_path(),
                                        tr("PNG Files (*.png);;JPEG Files (*.jpg)"), &selected_filter);
     if (path.isEmpty())
         return;
     path = with_image_suffix(path, selected_filter);
-    const QImage picture = plot_widget->toPixmap(plot_widget->width(), plot_widget->height()).toImage();
+    const QImage picture = ui_.plot_widget->toPixmap(ui_.plot_widget->width(), ui_.plot_widget->height()).toImage();
     if (const auto error = write_image(path, picture)) {
         prompts().critical(this, tr("Error"), tr("Failed to save image") + QStringLiteral(": ") + *error);
         return;
     }
-    _persist_last_image_save_folder(path);
+    persist_last_image_save_folder(path);
     prompts().information(this, tr("Success"), tr("Image saved successfully."));
 }
 
 void MainWindow::save_screen_image()
 {
-    if (!screen_label || screen_label->pixmap().isNull()) {
+    if (ui_.screen_label->pixmap().isNull()) {
         prompts().warning(this, tr("No Screen"), tr("No screen frame available to save."));
         return;
     }
     QString selected_filter;
-    QString path = prompts().save_file(this, tr("Save Screen"), _default_screen_image_path(),
+    QString path = prompts().save_file(this, tr("Save Screen"), default_screen_image_path(),
                                        tr("PNG Files (*.png);;JPEG Files (*.jpg)"), &selected_filter);
     if (path.isEmpty())
         return;
     path = with_image_suffix(path, selected_filter);
-    if (write_image(path, screen_label->grab().toImage())) {
+    if (write_image(path, ui_.screen_label->grab().toImage())) {
         prompts().critical(this, tr("Error"), tr("Failed to save image"));
         return;
     }
-    _persist_last_image_save_folder(path);
+    persist_last_image_save_folder(path);
     prompts().information(this, tr("Success"), tr("Image saved successfully."));
 }

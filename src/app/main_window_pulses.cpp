@@ -8,42 +8,42 @@
 
 void MainWindow::request_manage_pulses_window()
 {
-    if (manage_pulses_window) {
-        if (manage_pulses_window->isVisible()) {
-            manage_pulses_window->raise();
-            manage_pulses_window->activateWindow();
+    if (manage_pulses_window_) {
+        if (manage_pulses_window_->isVisible()) {
+            manage_pulses_window_->raise();
+            manage_pulses_window_->activateWindow();
             return;
         }
-        manage_pulses_window->deleteLater();
+        manage_pulses_window_->deleteLater();
     }
-    manage_pulses_window = nullptr;
-    _open_manage_pulses_window({});
+    manage_pulses_window_ = nullptr;
+    open_manage_pulses_window({});
 }
 
-void MainWindow::_open_manage_pulses_window(const QStringList &names)
+void MainWindow::open_manage_pulses_window(const QStringList &names)
 {
-    if (manage_pulses_window) {
-        manage_pulses_window->raise();
-        manage_pulses_window->activateWindow();
+    if (manage_pulses_window_) {
+        manage_pulses_window_->raise();
+        manage_pulses_window_->activateWindow();
         return;
     }
-    auto *window = new ManagePulsesWindow(this, usb_worker, names);
-    manage_pulses_window = window;
-    connect(window, &QDialog::finished, this, &MainWindow::_on_manage_pulses_closed);
+    const PulseWindowHost host{[this] { return service_mode_; }, [this] { clear_capture_graph(); }};
+    auto *window = new ManagePulsesWindow(session_, host, names, this);
+    manage_pulses_window_ = window;
+    connect(window, &QDialog::finished, this, &MainWindow::on_manage_pulses_closed);
     window->show();
     window->raise();
     window->activateWindow();
 }
 
-void MainWindow::_on_manage_pulses_closed(int)
+void MainWindow::on_manage_pulses_closed(int)
 {
-    if (manage_pulses_window)
-        manage_pulses_window->deleteLater();
-    manage_pulses_window = nullptr;
+    if (manage_pulses_window_)
+        manage_pulses_window_->deleteLater();
+    manage_pulses_window_ = nullptr;
 }
 
 void MainWindow::update_manage_pulses_button_state()
 {
-    if (btn_manage_pulses)
-        btn_manage_pulses->setEnabled(true);
+    ui_.btn_manage_pulses->setEnabled(true);
 }

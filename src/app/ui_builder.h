@@ -1,29 +1,22 @@
 #pragma once
 
-#include <QObject>
-#include <QSize>
+#include <QCoreApplication>
 #include <QString>
+#include <functional>
 
-class MainWindow;
-class QPushButton;
+#include "app/main_window_ui.h"
 
-// Builds the menus, status bar and right-hand column of the main window, renews their texts on
-// a language change and shows the controls of the hidden modes. Every widget it makes is a field
-// of the main window, where the other areas reach it.
-class UiBuilder : public QObject
+class QMainWindow;
+
+// Builds the main window's layout, menus, status bar and right-hand column, and renews their
+// fixed texts on a language change. It only makes widgets; the window connects them.
+class UiBuilder
 {
-    Q_OBJECT
+    Q_DECLARE_TR_FUNCTIONS(UiBuilder)
 public:
-    explicit UiBuilder(MainWindow *main_window);
-    void setup_ui();
-    void retranslate_ui();
-    void update_mode_ui();
-    MainWindow *mw;
-
-private:
-    void _build_menus();
-    void _build_status_bar();
-    void _build_screen_area();
-    void _build_controls();
-    QPushButton *_keypad_button(const QString &text, const QString &command, QSize size);
+    // `language` gives the configured language code, read whenever values are shown.
+    static MainWindowUi build(QMainWindow *window, const std::function<QString()> &language);
+    static void retranslate(QMainWindow *window, const MainWindowUi &ui, const QString &language);
+    // Shows the controls of the hidden modes that are on.
+    static void show_modes(const MainWindowUi &ui, bool expert_mode, bool service_mode);
 };

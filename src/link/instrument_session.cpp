@@ -14,6 +14,7 @@ void InstrumentSession::update_connection(bool connected, const QString &port, c
 {
     firmware_version_.reset();
     hardware_revision_.reset();
+    screen_ = ScreenReport{};
     if (connected) {
         port_name_ = port;
         serial_number_ = serial_number;

@@ -4,150 +4,118 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <QWidget>
 
-#include "app/main_window.h"
-#include "core/config_manager.h"
+#include "core/measurement_format.h"
 
 namespace {
-QString configured_language(const MainWindow *main_window)
+// Row keys in display order.
+constexpr const char *kRowKeys[] = {"type", "resistance", "actuator_current", "opening_time", "inductance"};
+
+// The panel's texts belong to the main window's, where translators find them.
+QString main_window_text(const char *source)
 {
-    if (!main_window->config_manager)
-        return QStringLiteral("en");
-    return main_window->config_manager->get_language().value_or(QStringLiteral("en"));
+    return QCoreApplication::translate("MainWindow", source);
 }
 
-QLabel **row_label(MainWindow *mw, const QString &key, int column)
+void show_text(QLabel *value_label, QLabel *unit_label, const MeasurementText &text)
 {
-    // column: 0 name, 1 value, 2 unit
-    struct Row
-    {
-        const char *key;
-        QLabel **labels[3];
-    };
-    const Row rows[] = {
-        {"type", {&mw->lbl_type_name, &mw->lbl_type_value, &mw->lbl_type_unit}},
-        {"resistance", {&mw->lbl_resistance_name, &mw->lbl_resistance_value, &mw->lbl_resistance_unit}},
-        {"actuator_current",
-         {&mw->lbl_actuator_current_name, &mw->lbl_actuator_current_value, &mw->lbl_actuator_current_unit}},
-        {"opening_time", {&mw->lbl_opening_time_name, &mw->lbl_opening_time_value, &mw->lbl_opening_time_unit}},
-        {"inductance", {&mw->lbl_inductance_name, &mw->lbl_inductance_value, &mw->lbl_inductance_unit}},
-    };
-    for (const Row &row : rows)
-        if (key == QLatin1String(row.key))
-            return row.labels[column];
-    return nullptr;
-}
-
-void show(QLabel *value_label, QLabel *unit_label, const MeasurementText &text)
-{
-    if (value_label)
-        value_label->setText(text.value);
-    if (unit_label)
-        unit_label->setText(text.unit);
+    value_label->setText(text.value);
+    unit_label->setText(text.unit);
 }
 } // namespace
 
-void initialize_measurement_state(MainWindow *main_window)
+MeasurementPanel::MeasurementPanel(std::function<QString()> language, QWidget *parent)
+    : QWidget(parent), language_(std::move(language))
 {
-    main_window->last_coil_data = MeasurementState{};
-    main_window->measurement_state_ready = true;
-}
-
-void setup_measurement_area(MainWindow *main_window)
-{
-    auto *container = new QWidget;
-    auto *layout = new QVBoxLayout(container);
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
 
-    for (const char *key_text : MEASUREMENT_ROW_KEYS) {
-        const QString key = QString::fromLatin1(key_text);
-        auto *row = new QWidget(container);
-        auto *row_layout = new QHBoxLayout(row);
-        row_layout->setContentsMargins(0, 0, 0, 0);
-        row_layout->setSpacing(6);
-        auto *name = new QLabel(row);
-        auto *value = new QLabel(row);
-        auto *unit = new QLabel(row);
-        unit->setFixedWidth(48);
-        unit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        row_layout->addWidget(name);
-        row_layout->addStretch();
-        row_layout->addWidget(value);
-        row_layout->addWidget(unit);
-        layout->addWidget(row);
-
-        *row_label(main_window, key, 0) = name;
-        *row_label(main_window, key, 1) = value;
-        *row_label(main_window, key, 2) = unit;
-        main_window->measurement_name_labels.insert(key, name);
-        main_window->measurement_value_labels.insert(key, value);
-        main_window->measurement_unit_labels.insert(key, unit);
+    for (const char *key : kRowKeys) {
+        auto *line = new QWidget(this);
+        auto *line_layout = new QHBoxLayout(line);
+        line_layout->setContentsMargins(0, 0, 0, 0);
+        line_layout->setSpacing(6);
+        Row labels{new QLabel(line), new QLabel(line), new QLabel(line)};
+        labels.unit->setFixedWidth(48);
+        labels.unit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        line_layout->addWidget(labels.name);
+        line_layout->addStretch();
+        line_layout->addWidget(labels.value);
+        line_layout->addWidget(labels.unit);
+        layout->addWidget(line);
+        rows_.append({QString::fromLatin1(key), labels});
     }
 
     // The instrument reports inductance, but the row stays hidden; it is still kept up to date.
-    main_window->lbl_inductance_name->hide();
-    main_window->lbl_inductance_value->hide();
-    main_window->lbl_inductance_unit->hide();
-
-    main_window->measurement_container = container;
-    main_window->screen_layout->addWidget(container);
+    const Row inductance = row("inductance");
+    for (QLabel *label : {inductance.name, inductance.value, inductance.unit})
+        label->hide();
 }
 
-void translate_measurement_ui(MainWindow *main_window)
+MeasurementPanel::Row MeasurementPanel::row(const char *key) const
 {
-    if (!main_window->measurement_state_ready)
-        return;
-    if (main_window->lbl_type_name) {
-        main_window->lbl_type_name->setText(MainWindow::tr("Injector Type"));
-        main_window->lbl_resistance_name->setText(MainWindow::tr("Resistance"));
-        main_window->lbl_inductance_name->setText(MainWindow::tr("Inductance"));
-        main_window->lbl_actuator_current_name->setText(MainWindow::tr("Opening Current"));
-        main_window->lbl_opening_time_name->setText(MainWindow::tr("Opening Time"));
+    for (const auto &[row_key, labels] : rows_)
+        if (row_key == QLatin1String(key))
+            return labels;
+    return {};
+}
+
+QLabel *MeasurementPanel::label(const QString &row_key, Column column) const
+{
+    for (const auto &[key, labels] : rows_) {
+        if (key != row_key)
+            continue;
+        switch (column) {
+        case Column::Name:
+            return labels.name;
+        case Column::Value:
+            return labels.value;
+        case Column::Unit:
+            return labels.unit;
+        }
     }
-    update_measurement_ui_values(main_window);
+    return nullptr;
 }
 
-void update_measurement_ui_values(MainWindow *main_window)
-{
-    if (!main_window->measurement_state_ready)
-        return;
-    const MeasurementState &state = main_window->last_coil_data;
-    const QString language = configured_language(main_window);
-
-    if (main_window->lbl_type_value)
-        main_window->lbl_type_value->setText(
-            QCoreApplication::translate("MainWindow", injector_type_source_text(state.type)));
-    show(main_window->lbl_resistance_value, main_window->lbl_resistance_unit,
-         format_resistance(state.resistance, language));
-    show(main_window->lbl_inductance_value, main_window->lbl_inductance_unit,
-         format_inductance(state.inductance, language));
-    show(main_window->lbl_actuator_current_value, main_window->lbl_actuator_current_unit,
-         format_opening_current(state.opening_current, language));
-    show(main_window->lbl_opening_time_value, main_window->lbl_opening_time_unit,
-         format_opening_time(state.opening_time, language));
-}
-
-void process_measurement_data(MainWindow *main_window, const DeviceMessage &message)
+void MeasurementPanel::take_message(const DeviceMessage &message)
 {
     if (!message.is_object())
         return;
     const auto injector = message.find("injector");
     if (injector == message.end() || !injector->is_object())
         return;
-    if (!main_window->measurement_state_ready)
-        initialize_measurement_state(main_window);
     for (const char *key : {"resistance", "inductance", "type", "opening current", "opening time"}) {
         const auto value = injector->find(key);
         if (value != injector->end())
-            *main_window->last_coil_data.field(key) = *value;
+            *state_.field(key) = *value;
     }
-    update_measurement_ui_values(main_window);
+    refresh();
 }
 
-void clear_measurement_state(MainWindow *main_window)
+void MeasurementPanel::clear()
 {
-    initialize_measurement_state(main_window);
-    update_measurement_ui_values(main_window);
+    state_ = MeasurementState{};
+    refresh();
+}
+
+void MeasurementPanel::retranslate()
+{
+    row("type").name->setText(QCoreApplication::translate("MainWindow", "Injector Type"));
+    row("resistance").name->setText(QCoreApplication::translate("MainWindow", "Resistance"));
+    row("inductance").name->setText(QCoreApplication::translate("MainWindow", "Inductance"));
+    row("actuator_current").name->setText(QCoreApplication::translate("MainWindow", "Opening Current"));
+    row("opening_time").name->setText(QCoreApplication::translate("MainWindow", "Opening Time"));
+    refresh();
+}
+
+void MeasurementPanel::refresh()
+{
+    const QString language = language_ ? language_() : QStringLiteral("en");
+    row("type").value->setText(main_window_text(injector_type_source_text(state_.type)));
+    show_text(row("resistance").value, row("resistance").unit, format_resistance(state_.resistance, language));
+    show_text(row("inductance").value, row("inductance").unit, format_inductance(state_.inductance, language));
+    show_text(row("actuator_current").value, row("actuator_current").unit,
+              format_opening_current(state_.opening_current, language));
+    show_text(row("opening_time").value, row("opening_time").unit, format_opening_time(state_.opening_time, language));
 }

@@ -1,21 +1,56 @@
 #pragma once
 
 #include <QString>
+#include <QWidget>
+#include <functional>
 
 #include "core/device_message.h"
-#include "core/measurement_format.h"
+#include "core/measurement_state.h"
 
-class MainWindow;
+class QLabel;
 
-// The measurement area of the main window's right-hand column. The state and the labels live
-// in the main window; these functions build, fill and translate them.
-void initialize_measurement_state(MainWindow *main_window);
-void setup_measurement_area(MainWindow *main_window);
-void translate_measurement_ui(MainWindow *main_window);
-void update_measurement_ui_values(MainWindow *main_window);
-void process_measurement_data(MainWindow *main_window, const DeviceMessage &message);
-void clear_measurement_state(MainWindow *main_window);
+// The last measurement of the connected injector, one row each for its type, resistance, opening
+// current and opening time (and inductance, kept up to date but not shown). The panel keeps the
+// measurement itself; values are formatted in the language asked for at the moment of showing.
+class MeasurementPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Column
+    {
+        Name,
+        Value,
+        Unit
+    };
 
-// Row keys in display order.
-inline constexpr const char *MEASUREMENT_ROW_KEYS[] = {"type", "resistance", "actuator_current", "opening_time",
-                                                       "inductance"};
+    // `language` gives the configured language code ("en", "et", "ru").
+    explicit MeasurementPanel(std::function<QString()> language, QWidget *parent = nullptr);
+
+    // Takes in the "injector" part of an instrument message; other messages change nothing.
+    void take_message(const DeviceMessage &message);
+    // Forgets the measurement (the instrument went away).
+    void clear();
+    // Renews the row names and the values in the current language.
+    void retranslate();
+    // Shows the values again, in the language configured now.
+    void refresh();
+
+    const MeasurementState &state() const { return state_; }
+    // One of the rows' labels by row key ("type", "resistance", "actuator_current",
+    // "opening_time", "inductance"); null for an unknown key.
+    QLabel *label(const QString &row_key, Column column) const;
+
+private:
+    struct Row
+    {
+        QLabel *name = nullptr;
+        QLabel *value = nullptr;
+        QLabel *unit = nullptr;
+    };
+
+    Row row(const char *key) const;
+
+    std::function<QString()> language_;
+    MeasurementState state_;
+    QList<std::pair<QString, Row>> rows_;
+};

@@ -16,11 +16,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/main_window.h"
 #include "core/pulse_files.h"
 #include "core/pulse_library.h"
 #include "core/pulse_sync.h"
-#include "link/device_worker.h"
+#include "link/instrument_session.h"
 #include "pulses/step_editor.h"
 #include "widgets/user_prompts.h"
 
@@ -36,8 +35,9 @@ DeviceMessage ui_command(const char *value)
 }
 } // namespace
 
-ManagePulsesWindow::ManagePulsesWindow(MainWindow *parent, DeviceWorker *worker, const QStringList &names)
-    : QDialog(parent), usb_worker(worker), main_window(parent)
+ManagePulsesWindow::ManagePulsesWindow(InstrumentSession *session, PulseWindowHost host, const QStringList &names,
+                                       QWidget *parent)
+    : QDialog(parent), session_(session), host_(std::move(host))
 {
     setMinimumSize(1100, 700);
     setModal(false);
@@ -181,7 +181,7 @@ void ManagePulsesWindow::_build_layout()
     grid->addWidget(btn_cancel, 1, 4);
     grid->addWidget(chk_voltage_graph, 2, 2, 1, 2);
     right_layout->addLayout(grid);
-    chk_voltage_graph->setVisible(main_window && main_window->service_mode);
+    chk_voltage_graph->setVisible(host_.service_mode && host_.service_mode());
     root->addWidget(right, 1);
 
     // Enter confirms a new name; it must not also press whichever button Qt picks as default.
@@ -238,10 +238,8 @@ void ManagePulsesWindow::changeEvent(QEvent *event)
 
 void ManagePulsesWindow::_send(const DeviceMessage &message)
 {
-    if (!usb_worker)
-        return;
     try {
-        usb_worker->send_command(message);
+        session_->send(message);
     } catch (...) {
         // The link recovers by itself; a command it could not take is simply not sent.
     }
@@ -251,17 +249,17 @@ void ManagePulsesWindow::_send(const DeviceMessage &message)
 
 bool ManagePulsesWindow::_is_device_connected() const
 {
-    return main_window && main_window->port_name.has_value() && !main_window->port_name->isEmpty();
+    return session_->is_connected();
 }
 
 bool ManagePulsesWindow::_is_usb_mode_active() const
 {
-    return main_window && main_window->ActiveScreen == USB_MODE_SCREEN;
+    return session_->screen().active_screen == USB_MODE_SCREEN;
 }
 
 bool ManagePulsesWindow::_is_safe_to_switch_screen() const
 {
-    return main_window && main_window->SafeToSwitchScreen;
+    return session_->screen().safe_to_switch;
 }
 
 bool ManagePulsesWindow::_can_send_pulse_commands() const
@@ -368,7 +366,7 @@ void ManagePulsesWindow::_load_record_into_editor(const PulseRecord &record)
         delete item;
     }
     step_editors.clear();
-    const bool allow_debug = main_window && main_window->service_mode;
+    const bool allow_debug = host_.service_mode && host_.service_mode();
     for (int i = 0; i < record.steps.size(); ++i) {
         auto *editor = new StepEditor(i, allow_debug, steps_container);
         editor->from_ui_dict(record.steps.at(i));
@@ -746,8 +744,8 @@ void ManagePulsesWindow::_run_single()
     const auto payload = _build_run_payload(1, 60);
     if (!payload)
         return;
-    if (main_window)
-        main_window->clear_capture_graph();
+    if (host_.clear_capture_graph)
+        host_.clear_capture_graph();
     _send(*payload);
 }
 
@@ -756,8 +754,8 @@ void ManagePulsesWindow::_run_pulse()
     const auto payload = _build_run_payload(spin_count->value(), spin_ppm->value());
     if (!payload)
         return;
-    if (main_window)
-        main_window->clear_capture_graph();
+    if (host_.clear_capture_graph)
+        host_.clear_capture_graph();
     _send(*payload);
 }
 

@@ -3,14 +3,14 @@
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "core/device_message.h"
 #include "core/pulse_library.h"
 #include "core/pulse_model.h"
 
-class DeviceWorker;
-class MainWindow;
+class InstrumentSession;
 class QCheckBox;
 class QGridLayout;
 class QHBoxLayout;
@@ -24,6 +24,15 @@ class QSpinBox;
 class QTimer;
 class StepEditor;
 
+// What the pulse library window asks of the window that opened it, at the moment of use.
+struct PulseWindowHost
+{
+    // Steps in Debug mode and the voltage graph are offered in service mode only.
+    std::function<bool()> service_mode;
+    // A run starts on an empty graph.
+    std::function<void()> clear_capture_graph;
+};
+
 // The pulse library: lists the instrument's pulses, edits a working copy, saves, deletes, runs,
 // imports and exports them. While open it keeps the instrument on its "USB Mode" screen, because
 // pulse commands are only accepted there, and it locks its controls while fetching pulses.
@@ -33,7 +42,9 @@ class ManagePulsesWindow : public QDialog
 {
     Q_OBJECT
 public:
-    ManagePulsesWindow(MainWindow *parent, DeviceWorker *worker, const QStringList &names);
+    // The instrument is reached through `session`, which must outlive the window.
+    ManagePulsesWindow(InstrumentSession *session, PulseWindowHost host, const QStringList &names,
+                       QWidget *parent = nullptr);
 
     // Called by the main window.
     void handle_pulse_response(const DeviceMessage &payload);
@@ -91,8 +102,8 @@ public:
     PulseLibrary *library() const { return library_; }
 
     // State.
-    DeviceWorker *usb_worker = nullptr;
-    MainWindow *main_window = nullptr;
+    InstrumentSession *session_ = nullptr;
+    PulseWindowHost host_;
     std::optional<QString> current_pulse_name;
     bool _loading_editor = false;
     bool _current_pulse_edited = false;

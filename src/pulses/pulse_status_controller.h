@@ -8,7 +8,6 @@
 #include "core/fault_tooltips.h"
 #include "core/pulse_status_record.h"
 
-class MainWindow;
 class QLabel;
 class QVBoxLayout;
 
@@ -21,10 +20,9 @@ class PulseStatusController : public QObject
     Q_OBJECT
 public:
     // The fault keys in display order.
-    static QStringList ERROR_KEYS();
+    static QStringList error_keys();
 
-    // `main_window` may be null (tooltip previews); tooltips then use the normal mode.
-    explicit PulseStatusController(MainWindow *main_window);
+    explicit PulseStatusController(QObject *parent = nullptr);
 
     // Adds the fault badges (hidden) and then the status badge to `layout`.
     std::pair<QLabel *, QMap<QString, QLabel *>> create_widgets(QVBoxLayout *layout);
@@ -32,14 +30,16 @@ public:
     void refresh(const PulseStatusRecord &status);
     void reset();
 
-    QString _build_tooltip(const QString &error_key, int count, const QString &label,
-                           const QString &mode = QString()) const;
-    QString _tooltip_mode() const;
-    static QMap<QString, TooltipSpec> _tooltip_specs();
-    static std::pair<QString, QStringList> _tooltip_format_and_parts(const TooltipSpec &entry, const QString &mode);
-    static QString _shift_format_placeholders(const QString &format, int offset);
+    // The fault explanations go deeper in the expert and service modes (TOOLTIP_MODE_*); the
+    // next refresh shows them so.
+    void set_tooltip_mode(const QString &mode) { tooltip_mode_ = mode; }
+    const QString &tooltip_mode() const { return tooltip_mode_; }
 
-    MainWindow *main_window;
-    QLabel *status_label = nullptr;
-    QMap<QString, QLabel *> error_labels;
+    QLabel *status_label() const { return status_label_; }
+    const QMap<QString, QLabel *> &error_labels() const { return error_labels_; }
+
+private:
+    QString tooltip_mode_ = TOOLTIP_MODE_NORMAL;
+    QLabel *status_label_ = nullptr;
+    QMap<QString, QLabel *> error_labels_;
 };

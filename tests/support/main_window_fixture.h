@@ -10,6 +10,7 @@
 #include "core/clock.h"
 #include "core/config_manager.h"
 #include "fake_device_worker.h"
+#include "link/instrument_session.h"
 #include "offline_config.h"
 
 // A main window on a fake worker, with its configuration in a temporary folder and a clock the
@@ -22,8 +23,8 @@ struct MainWindowFixture
         config = std::make_unique<ConfigManager>(dir.filePath("config.json"));
         mark_update_checks_done(*config);
         worker = new FakeDeviceWorker;
-        window = std::make_unique<MainWindow>(qApp, &translator, config.get(), worker);
-        window->frame_update_timer->stop(); // tests run the periodic pass themselves
+        window = std::make_unique<MainWindow>(&translator, config.get(), worker);
+        window->frame_update_timer()->stop(); // tests run the periodic pass themselves
     }
     ~MainWindowFixture()
     {
