@@ -233,7 +233,7 @@ private Q_SLOTS:
         QCOMPARE(presented(w->lbl_fw), "Firmware: " + text);
         QCOMPARE(presented(w->lbl_hw), "Hardware: " + text);
         QCOMPARE(presented(w->lbl_serial), "Serial: " + text);
-        QCOMPARE(presented(firmware.lbl_current_version), text);
+        QCOMPARE(presented(firmware.ui().lbl_current_version), text);
         QLabel *level = w->log_window->lbl_current_level;
         QVERIFY(level->text().contains('<'));
         QCOMPARE(presented(level), level->text());
