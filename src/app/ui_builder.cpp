@@ -53,7 +53,7 @@ void UiBuilder::_build_menus()
     QMenuBar *bar = mw->menuBar();
     mw->settings_menu = bar->addMenu(QString());
     mw->lang_menu = mw->settings_menu->addMenu(QString());
-    for (const auto &language : LanguageDialog::GetLanguageList()) {
+    for (const auto &language : LanguageDialog::get_language_list()) {
         QAction *action = mw->lang_menu->addAction(language.name);
         const QString code = language.code;
         connect(action, &QAction::triggered, mw, [this, code] { mw->change_language(code); });
