@@ -493,21 +493,21 @@ private:
             const EditorStep before = e->to_ui_dict();
             // Only what the user can see can be changed.
             QList<QWidget *> fields;
-            for (QWidget *field :
-                 std::initializer_list<QWidget *>{e->spin_time, e->combo_mode, e->spin_pwm, e->spin_current})
+            for (QWidget *field : std::initializer_list<QWidget *>{e->ui().spin_time, e->ui().combo_mode,
+                                                                   e->ui().spin_pwm, e->ui().spin_current})
                 if (field->isEnabled() && field->isVisibleTo(e))
                     fields.append(field);
             if (fields.isEmpty())
                 return;
             QWidget *field = fields[pick(static_cast<int>(fields.size()))];
-            if (field == e->spin_time)
-                e->spin_time->setValue(std::array{1, 50, 100, 250, 5000, 130000}[pick(6)]);
-            else if (field == e->combo_mode)
-                e->combo_mode->setCurrentIndex(pick(e->combo_mode->count()));
-            else if (field == e->spin_pwm)
-                e->spin_pwm->setValue(std::array{0.0, 12.5, 50.0, 100.0}[pick(4)]);
+            if (field == e->ui().spin_time)
+                e->ui().spin_time->setValue(std::array{1, 50, 100, 250, 5000, 130000}[pick(6)]);
+            else if (field == e->ui().combo_mode)
+                e->ui().combo_mode->setCurrentIndex(pick(e->ui().combo_mode->count()));
+            else if (field == e->ui().spin_pwm)
+                e->ui().spin_pwm->setValue(std::array{0.0, 12.5, 50.0, 100.0}[pick(4)]);
             else
-                e->spin_current->setValue(std::array{0.0, 0.5, 1.25, 30.0}[pick(4)]);
+                e->ui().spin_current->setValue(std::array{0.0, 0.5, 1.25, 30.0}[pick(4)]);
             const EditorStep after = e->to_ui_dict();
             note(QStringLiteral("edit step %1 of %2: %3").arg(i + 1).arg(p->name, text_of(_ui_step_to_device(after))));
             if (after != before) {
@@ -527,16 +527,16 @@ private:
             }
             return;
         case 6: { // delete or move a step
-            if (editors.isEmpty() || !p || !usable(editors[0]->btn_delete))
+            if (editors.isEmpty() || !p || !usable(editors[0]->ui().btn_delete))
                 return;
             const int i = pick(static_cast<int>(editors.size()));
             if (coin(2)) {
-                click(editors[i]->btn_delete, QStringLiteral("delete step %1 of %2").arg(i + 1).arg(p->name));
+                click(editors[i]->ui().btn_delete, QStringLiteral("delete step %1 of %2").arg(i + 1).arg(p->name));
                 if (p->expected && i < p->expected->size())
                     p->expected->removeAt(i);
             } else {
                 const int to = coin(2) ? i - 1 : i + 1;
-                click(to < i ? editors[i]->btn_left : editors[i]->btn_right,
+                click(to < i ? editors[i]->ui().btn_left : editors[i]->ui().btn_right,
                       QStringLiteral("move step %1 of %2 to %3").arg(i + 1).arg(p->name).arg(to + 1));
                 if (p->expected && to >= 0 && to < p->expected->size())
                     p->expected->swapItemsAt(i, to);

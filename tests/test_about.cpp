@@ -19,15 +19,15 @@ private Q_SLOTS:
         set_app_base_dir_for_tests(VELORA_SOURCE_DIR);
         AboutDialog dialog(nullptr, "1.0.34");
         QCOMPARE(dialog.windowTitle(), QString("About"));
-        QCOMPARE(dialog.lbl_version->text(), QString("Version: 1.0.34"));
-        QCOMPARE(dialog.lbl_company->text(), AboutDialog::kCompanyName);
-        QVERIFY(dialog.lbl_company->font().bold());
-        QCOMPARE(dialog.lbl_company->font().pointSize(), 10);
-        QVERIFY(dialog.lbl_email->text().contains('@'));
-        const QPixmap logo = dialog.lbl_logo->pixmap();
+        QCOMPARE(dialog.ui().lbl_version->text(), QString("Version: 1.0.34"));
+        QCOMPARE(dialog.ui().lbl_company->text(), AboutDialog::kCompanyName);
+        QVERIFY(dialog.ui().lbl_company->font().bold());
+        QCOMPARE(dialog.ui().lbl_company->font().pointSize(), 10);
+        QVERIFY(dialog.ui().lbl_email->text().contains('@'));
+        const QPixmap logo = dialog.ui().lbl_logo->pixmap();
         QVERIFY(!logo.isNull());
         QCOMPARE(logo.width(), 200);
-        QVERIFY(dialog.lbl_logo->text().isEmpty());
+        QVERIFY(dialog.ui().lbl_logo->text().isEmpty());
         auto *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
         QVERIFY(ok);
         ok->click();
@@ -52,9 +52,9 @@ private Q_SLOTS:
         }
         set_app_base_dir_for_tests(dir.path());
         AboutDialog dialog(nullptr, "1.0.34");
-        QCOMPARE(dialog.lbl_logo->text(), QString("Marrowfell Logo"));
-        QVERIFY(dialog.lbl_logo->pixmap().isNull());
-        QCOMPARE(dialog.lbl_version->text(), QString("Version: 1.0.34"));
+        QCOMPARE(dialog.ui().lbl_logo->text(), QString("Marrowfell Logo"));
+        QVERIFY(dialog.ui().lbl_logo->pixmap().isNull());
+        QCOMPARE(dialog.ui().lbl_version->text(), QString("Version: 1.0.34"));
     }
 };
 

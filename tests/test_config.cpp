@@ -94,9 +94,9 @@ private Q_SLOTS:
         config.set_update_channel(QStringLiteral("beta"));
         ConfigManager again(path);
         QCOMPARE(again.get_update_channel(), QStringLiteral("beta"));
-        QCOMPARE(again.config.contains("extra"), loaded);
+        QCOMPARE(again.config().contains("extra"), loaded);
         if (loaded) // written back unchanged
-            QVERIFY(again.config["extra"] == DeviceMessage::parse(extra.toStdString()));
+            QVERIFY(again.config()["extra"] == DeviceMessage::parse(extra.toStdString()));
     }
 
     void defaults_are_written_in_order_on_first_change()
@@ -132,7 +132,7 @@ private Q_SLOTS:
         ConfigManager again(path);
         QCOMPARE(again.get_last_image_save_folder().value(), QString::fromUtf8("/home/Пилт"));
         QCOMPARE(again.get_update_channel(), QStringLiteral("release"));
-        QVERIFY(!again.config.contains("update_channel"));
+        QVERIFY(!again.config().contains("update_channel"));
     }
 
     void failed_save_is_reported_and_keeps_the_value_and_the_old_file()
@@ -157,7 +157,7 @@ private Q_SLOTS:
         const QString path = dir.filePath("config.json");
         write_file(path, QByteArray(R"({"language": "et", "padding": ")") + QByteArray(4096, 'x') + "\"}");
         ConfigManager config(path);
-        config.config.erase("padding");
+        config.remove("padding");
         config.set_language(QStringLiteral("en"));
         QCOMPARE(read_file(path), QByteArray("{\n    \"language\": \"en\"\n}"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"config.json"});

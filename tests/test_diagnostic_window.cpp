@@ -45,13 +45,13 @@ struct Rig
     DiagnosticTest *current() const { return window->selected_test(); }
     QColor dot(int row) const
     {
-        return window->list_tests->item(row)->icon().pixmap(16, 16).toImage().pixelColor(8, 8);
+        return window->ui().list_tests->item(row)->icon().pixmap(16, 16).toImage().pixelColor(8, 8);
     }
     QStringList panel_texts() const
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QStringList out;
-        for (const QLabel *label : window->panel_widget->findChildren<QLabel *>())
+        for (const QLabel *label : window->ui().panel_widget->findChildren<QLabel *>())
             out << label->text();
         return out;
     }
@@ -63,7 +63,7 @@ struct Rig
     }
     void click_row(int row)
     {
-        QListWidget *list = window->list_tests;
+        QListWidget *list = window->ui().list_tests;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     }
 
@@ -97,7 +97,7 @@ struct Rig
             window->on_usb_data(
                 DeviceMessage::object({{"dcr", DeviceMessage::object({{"state", circuit->_passing_state()}})}}));
         } else if (auto *r = dynamic_cast<BaseResistanceTest *>(t)) {
-            QTest::mouseClick(window->btn_start, Qt::LeftButton);
+            QTest::mouseClick(window->ui().btn_start, Qt::LeftButton);
             window->on_usb_data(DeviceMessage::object(
                 {{"dcr", DeviceMessage::object({{"state", "injector"}, {"resistance", r->_target_ohms()}})}}));
         }
@@ -106,9 +106,9 @@ struct Rig
 
 void verify_buttons(const Rig &rig, bool running)
 {
-    QCOMPARE(rig.window->btn_start->isVisibleTo(rig.window.get()), !running);
-    QVERIFY(rig.window->btn_cancel->isVisibleTo(rig.window.get()));
-    QCOMPARE(rig.window->btn_cancel->isEnabled(), running);
+    QCOMPARE(rig.window->ui().btn_start->isVisibleTo(rig.window.get()), !running);
+    QVERIFY(rig.window->ui().btn_cancel->isVisibleTo(rig.window.get()));
+    QCOMPARE(rig.window->ui().btn_cancel->isEnabled(), running);
 }
 } // namespace
 
@@ -123,11 +123,11 @@ private Q_SLOTS:
     {
         Rig rig(false);
         QCOMPARE(rig.window->tests().size(), 22);
-        QCOMPARE(rig.window->list_tests->count(), 22);
-        QCOMPARE(rig.window->list_tests->item(0)->text(), QStringLiteral("USB Connection"));
-        QCOMPARE(rig.window->list_tests->item(10)->text(), QStringLiteral("Left Button"));
-        QCOMPARE(rig.window->list_tests->item(16)->text(), QStringLiteral("0.05 Ω"));
-        QCOMPARE(rig.window->list_tests->item(21)->text(), QStringLiteral("8 Ω"));
+        QCOMPARE(rig.window->ui().list_tests->count(), 22);
+        QCOMPARE(rig.window->ui().list_tests->item(0)->text(), QStringLiteral("USB Connection"));
+        QCOMPARE(rig.window->ui().list_tests->item(10)->text(), QStringLiteral("Left Button"));
+        QCOMPARE(rig.window->ui().list_tests->item(16)->text(), QStringLiteral("0.05 Ω"));
+        QCOMPARE(rig.window->ui().list_tests->item(21)->text(), QStringLiteral("8 Ω"));
         QCOMPARE(rig.window->windowTitle(), QStringLiteral("Diagnostics"));
         QVERIFY(rig.window->isModal());
         QCOMPARE(rig.dot(0), QColor(160, 160, 160));
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QVERIFY(rig.panel_texts().contains(QStringLiteral("✗ Failed")));
         QCOMPARE(rig.dot(0), QColor(198, 40, 40));
         verify_buttons(rig, false);
-        QCOMPARE(rig.window->btn_next->text(), QStringLiteral("Next"));
+        QCOMPARE(rig.window->ui().btn_next->text(), QStringLiteral("Next"));
     }
 
     void opened_with_instrument_stops_the_pulse_once()
@@ -157,7 +157,7 @@ private Q_SLOTS:
         QCOMPARE(rig.worker->sent_texts(), QStringList{STOP});
         QCOMPARE(rig.test(0)->status(), TestStatus::SUCCESS);
         QCOMPARE(rig.dot(0), QColor(46, 125, 50));
-        rig.window->_on_next_clicked(); // first screen pattern follows the stop
+        rig.window->on_next_clicked(); // first screen pattern follows the stop
         QCOMPARE(rig.worker->sent_texts(), (QStringList{STOP, R"({"ui":{"screen":"all_pixels"}})"}));
         QCOMPARE(rig.dot(1), QColor(30, 136, 229));
         verify_buttons(rig, true);
@@ -193,25 +193,25 @@ private Q_SLOTS:
         rig.window->show();
         for (int i = 0; i < 22; ++i) {
             QCOMPARE(rig.window->current_index(), i);
-            QCOMPARE(rig.window->btn_next->text(), i == 21 ? QStringLiteral("Finish") : QStringLiteral("Next"));
+            QCOMPARE(rig.window->ui().btn_next->text(), i == 21 ? QStringLiteral("Finish") : QStringLiteral("Next"));
             if (i == fail_at)
                 rig.fail_current();
             else if (i != skip_at)
                 rig.pass_current();
             QVERIFY2(i == skip_at || rig.test(i)->status() != TestStatus::RUNNING, qPrintable(QString::number(i)));
-            QTest::mouseClick(rig.window->btn_next, Qt::LeftButton);
+            QTest::mouseClick(rig.window->ui().btn_next, Qt::LeftButton);
         }
         QVERIFY(rig.window->showing_summary());
         QCOMPARE(rig.window->current_index(), -1);
-        QCOMPARE(rig.window->list_tests->currentRow(), 21); // the row stays highlighted
-        QVERIFY(!rig.window->btn_start->isVisibleTo(rig.window.get()));
-        QVERIFY(!rig.window->btn_cancel->isVisibleTo(rig.window.get()));
-        QVERIFY(!rig.window->btn_next->isVisibleTo(rig.window.get()));
+        QCOMPARE(rig.window->ui().list_tests->currentRow(), 21); // the row stays highlighted
+        QVERIFY(!rig.window->ui().btn_start->isVisibleTo(rig.window.get()));
+        QVERIFY(!rig.window->ui().btn_cancel->isVisibleTo(rig.window.get()));
+        QVERIFY(!rig.window->ui().btn_next->isVisibleTo(rig.window.get()));
         const QStringList texts = rig.panel_texts();
         QVERIFY(texts.contains(QStringLiteral("Diagnostic Summary")));
         for (const QString &count : counts)
             QVERIFY2(texts.contains(count), qPrintable(count));
-        auto *label = rig.window->panel_widget->findChild<QLabel *>(QStringLiteral("lbl_verdict"));
+        auto *label = rig.window->ui().panel_widget->findChild<QLabel *>(QStringLiteral("lbl_verdict"));
         QVERIFY(label);
         QCOMPARE(label->text(), verdict);
         QVERIFY(label->styleSheet().contains(colour));
@@ -230,9 +230,9 @@ private Q_SLOTS:
     {
         Rig rig(true);
         rig.window->show();
-        rig.window->_select_test(2);
+        rig.window->select_test(2);
         rig.worker->clear_sent();
-        QTest::mouseClick(rig.window->btn_next, Qt::LeftButton);
+        QTest::mouseClick(rig.window->ui().btn_next, Qt::LeftButton);
         QCOMPARE(rig.test(2)->status(), TestStatus::NOT_EXECUTED);
         QCOMPARE(rig.worker->sent_texts(),
                  (QStringList{R"({"ui":{"screen":"main"}})", R"({"ui":{"screen":"horizontal1st"}})"}));
@@ -264,16 +264,16 @@ private Q_SLOTS:
         QVERIFY(rig.worker->sent.isEmpty());
         QVERIFY(rig.panel_texts().contains(QStringLiteral("Connect a 0.1 Ω resistor to the device.")));
         verify_buttons(rig, false);
-        QVERIFY(rig.window->btn_start->isEnabled());
-        QTest::mouseClick(rig.window->btn_start, Qt::LeftButton);
+        QVERIFY(rig.window->ui().btn_start->isEnabled());
+        QTest::mouseClick(rig.window->ui().btn_start, Qt::LeftButton);
         QCOMPARE(rig.worker->sent_texts(), QStringList{R"({"dcr":"resistance"})"});
         QCOMPARE(rig.dot(17), QColor(30, 136, 229));
         verify_buttons(rig, true);
-        QTest::mouseClick(rig.window->btn_cancel, Qt::LeftButton);
+        QTest::mouseClick(rig.window->ui().btn_cancel, Qt::LeftButton);
         QCOMPARE(rig.test(17)->status(), TestStatus::NOT_EXECUTED);
         QCOMPARE(rig.dot(17), QColor(160, 160, 160));
         verify_buttons(rig, false);
-        QTest::mouseClick(rig.window->btn_start, Qt::LeftButton);
+        QTest::mouseClick(rig.window->ui().btn_start, Qt::LeftButton);
         rig.click_row(18); // leaving stops the polling at once
         QCOMPARE(rig.test(17)->findChild<QTimer *>(QStringLiteral("_poll_timer")), nullptr);
         QCOMPARE(rig.test(17)->status(), TestStatus::NOT_EXECUTED);
@@ -285,7 +285,7 @@ private Q_SLOTS:
         rig.window->show();
         for (int i = 0; i < 3; ++i) {
             rig.pass_current();
-            rig.window->_on_next_clicked();
+            rig.window->on_next_clicked();
         }
         QCOMPARE(rig.test(2)->status(), TestStatus::SUCCESS);
         rig.send(R"({"tick":true})"); // same instrument: results kept
@@ -309,14 +309,14 @@ private Q_SLOTS:
         Rig rig(false);
         rig.window->show();
         QCOMPARE(rig.test(0)->status(), TestStatus::FAILED);
-        rig.window->_on_next_clicked();
+        rig.window->on_next_clicked();
         rig.session.set_port_name(QStringLiteral("ttyACM0"));
         rig.session.set_serial_number(QStringLiteral("S9"));
         rig.send(R"({"system":{"firmware":"1.0"}})");
         QCOMPARE(rig.window->current_index(), 0);
         QCOMPARE(static_cast<UsbConnectionTest *>(rig.test(0))->detail_lines(),
                  (QStringList{"Firmware version missing", "Hardware revision missing"}));
-        QTest::mouseClick(rig.window->btn_reset_all, Qt::LeftButton); // Reset All restarts the USB test too
+        QTest::mouseClick(rig.window->ui().btn_reset_all, Qt::LeftButton); // Reset All restarts the USB test too
         QCOMPARE(rig.window->current_index(), 0);
         QCOMPARE(rig.test(1)->status(), TestStatus::NOT_EXECUTED);
     }
@@ -325,7 +325,7 @@ private Q_SLOTS:
     {
         Rig rig(true);
         rig.window->show();
-        rig.window->_select_test(12); // 14V rail
+        rig.window->select_test(12); // 14V rail
         rig.send(R"({"dcr":{"state":"open"},"60v_rail":{"valid":true}})");
         QCOMPARE(rig.test(12)->status(), TestStatus::RUNNING);
         QCOMPARE(rig.test(14)->status(), TestStatus::NOT_EXECUTED);
@@ -346,7 +346,7 @@ private Q_SLOTS:
         QFETCH(bool, escape);
         Rig rig(true);
         rig.window->show();
-        rig.window->_on_next_clicked();
+        rig.window->on_next_clicked();
         rig.worker->clear_sent();
         if (escape)
             QTest::keyClick(rig.window.get(), Qt::Key_Escape);
@@ -361,7 +361,7 @@ private Q_SLOTS:
     {
         Rig rig(true);
         rig.window->show();
-        rig.window->_on_next_clicked();
+        rig.window->on_next_clicked();
         rig.pass_current();
         rig.worker->clear_sent();
         rig.window->close();
@@ -375,7 +375,7 @@ private Q_SLOTS:
     {
         Rig rig(true);
         rig.window->show();
-        rig.window->_select_test(4);
+        rig.window->select_test(4);
         QCoreApplication::processEvents(); // new panel widgets are shown from the event loop
         const QImage screen_page = rig.window->grab().toImage();
         const QString folder = qEnvironmentVariable("VELORA_DIAG_SHOTS");
@@ -387,8 +387,8 @@ private Q_SLOTS:
                 green += screen_page.pixelColor(x, y) == QColor(0, 255, 0);
         QVERIFY(green > 1000); // the reference picture is on the page
         rig.pass_current();
-        rig.window->_select_test(21);
-        rig.window->_on_next_clicked();
+        rig.window->select_test(21);
+        rig.window->on_next_clicked();
         QCoreApplication::processEvents();
         const QImage summary = rig.window->grab().toImage();
         if (!folder.isEmpty())
@@ -397,7 +397,7 @@ private Q_SLOTS:
 
     void circle_icon()
     {
-        const QImage image = DiagnosticWindow::_make_circle_icon(QColor(230, 119, 0)).pixmap(16, 16).toImage();
+        const QImage image = DiagnosticWindow::make_circle_icon(QColor(230, 119, 0)).pixmap(16, 16).toImage();
         QCOMPARE(image.size(), QSize(16, 16));
         QCOMPARE(image.pixelColor(8, 8), QColor(230, 119, 0));
         QCOMPARE(image.pixelColor(0, 0).alpha(), 0);

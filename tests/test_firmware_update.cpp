@@ -207,15 +207,15 @@ private Q_SLOTS:
         worker->drive_present = drive;
         auto session = make_session(worker, instrument);
         FirmwareUpdateDialog dialog(session.get());
-        QCOMPARE(dialog.NewVersion, shipped);
-        QCOMPARE(dialog.btn_update->isEnabled(), enabled);
-        QCOMPARE(dialog.lbl_status->text(), status);
-        QCOMPARE(dialog.lbl_current_version->text(), current_shown);
+        QCOMPARE(dialog.new_version(), shipped);
+        QCOMPARE(dialog.ui().btn_update->isEnabled(), enabled);
+        QCOMPARE(dialog.ui().lbl_status->text(), status);
+        QCOMPARE(dialog.ui().lbl_current_version->text(), current_shown);
         QCOMPARE(dialog.windowTitle(), QString("Firmware Update"));
         // Idle progress bar: an empty, disabled bar.
-        QVERIFY(!dialog.progress_bar->isEnabled());
-        QCOMPARE(dialog.progress_bar->maximum(), 1);
-        QCOMPARE(dialog.progress_bar->value(), 0);
+        QVERIFY(!dialog.ui().progress_bar->isEnabled());
+        QCOMPARE(dialog.ui().progress_bar->maximum(), 1);
+        QCOMPARE(dialog.ui().progress_bar->value(), 0);
     }
 
     void override_chord_toggles_the_downgrade()
@@ -226,19 +226,19 @@ private Q_SLOTS:
         worker->connected = true;
         auto session = make_session(worker, "1.0.3");
         FirmwareUpdateDialog dialog(session.get());
-        QVERIFY(!dialog.btn_update->isEnabled());
+        QVERIFY(!dialog.ui().btn_update->isEnabled());
         dialog.start_update();
         QCOMPARE(worker->starts, 0);
         QCOMPARE(prompts.shown.size(), 1);
         QCOMPARE(prompts.shown[0].title, QString("Downgrade Not Allowed"));
 
         QTest::keyClick(&dialog, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY(!dialog.btn_update->isEnabled());
+        QVERIFY(!dialog.ui().btn_update->isEnabled());
         QTest::keyClick(&dialog, Qt::Key_H, Qt::ControlModifier);
-        QVERIFY(dialog.override_downgrade_check);
-        QVERIFY(dialog.btn_update->isEnabled());
+        QVERIFY(dialog.override_downgrade_check());
+        QVERIFY(dialog.ui().btn_update->isEnabled());
         QTest::keyClick(&dialog, Qt::Key_H, Qt::ControlModifier);
-        QVERIFY(!dialog.btn_update->isEnabled());
+        QVERIFY(!dialog.ui().btn_update->isEnabled());
     }
 
     void update_runs_and_reports()
@@ -249,23 +249,23 @@ private Q_SLOTS:
         worker->connected = true;
         auto session = make_session(worker, "1.0.3");
         FirmwareUpdateDialog dialog(session.get());
-        dialog.btn_update->click();
+        dialog.ui().btn_update->click();
         QCOMPARE(worker->starts, 1);
-        QVERIFY(!dialog.btn_update->isEnabled());
-        QCOMPARE(dialog.progress_bar->maximum(), 0); // busy indicator
+        QVERIFY(!dialog.ui().btn_update->isEnabled());
+        QCOMPARE(dialog.ui().progress_bar->maximum(), 0); // busy indicator
         // The worker closes the port and reports the drive absent: Update stays disabled.
         worker->disconnect_instrument();
         Q_EMIT worker->pico_drive_detected(false);
-        QVERIFY(!dialog.btn_update->isEnabled());
+        QVERIFY(!dialog.ui().btn_update->isEnabled());
 
         Q_EMIT worker->firmware_update_status("Error: Bootloader drive not found.", true, false);
-        QCOMPARE(dialog.lbl_status->text(), QString("Error: Bootloader drive not found."));
+        QCOMPARE(dialog.ui().lbl_status->text(), QString("Error: Bootloader drive not found."));
         QCOMPARE(prompts.shown.last().title, QString("Error"));
-        QVERIFY(dialog.btn_update->isEnabled());
-        QCOMPARE(dialog.progress_bar->maximum(), 1);
+        QVERIFY(dialog.ui().btn_update->isEnabled());
+        QCOMPARE(dialog.ui().progress_bar->maximum(), 1);
         QVERIFY(dialog.isVisible() || dialog.result() == 0);
 
-        dialog.btn_update->click(); // try again
+        dialog.ui().btn_update->click(); // try again
         QCOMPARE(worker->starts, 2);
         Q_EMIT worker->firmware_update_status("Update complete! Device is rebooting.", false, true);
         QCOMPARE(prompts.shown.last().title, QString("Success"));
@@ -273,7 +273,7 @@ private Q_SLOTS:
 
         // Closed: the dialog no longer follows the worker.
         Q_EMIT worker->pico_drive_detected(true);
-        QVERIFY(!dialog.pico_drive_present);
+        QVERIFY(!dialog.pico_drive_present());
     }
 
     void simulator_without_firmware_operations_waits()
@@ -284,7 +284,7 @@ private Q_SLOTS:
         FirmwareUpdateDialog dialog(session.get());
         worker->connect_instrument();
         Q_EMIT worker->pico_drive_detected(true);
-        QVERIFY(!dialog.btn_update->isEnabled());
+        QVERIFY(!dialog.ui().btn_update->isEnabled());
     }
 
     void shipped_version_lookup_data()

@@ -131,10 +131,10 @@ private Q_SLOTS:
         QVERIFY(buttons[0]->icon().isNull());
         QVERIFY(!buttons[2]->icon().isNull());
         QCOMPARE(buttons[2]->iconSize(), QSize(160, 80));
-        QVERIFY(!dialog.selected_language);
+        QVERIFY(!dialog.selected_language());
 
         QTest::mouseClick(buttons[2], Qt::LeftButton);
-        QCOMPARE(dialog.selected_language, opt("ru"));
+        QCOMPARE(dialog.selected_language(), opt("ru"));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         set_app_base_dir_for_tests(QString());
     }

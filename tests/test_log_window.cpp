@@ -26,9 +26,9 @@ private Q_SLOTS:
         LogWindow window(nullptr, &worker);
         QCOMPARE(worker.sent_texts(), QStringList{R"({"settings":"logging_level"})"});
         QCOMPARE(window.windowTitle(), QString("Log Window"));
-        QCOMPARE(window.lbl_current_level->text(), QString("Current: -"));
-        QCOMPARE(window.btn_pause->text(), QString("Running"));
-        QCOMPARE(window.combo_level->currentText(), QString("Trace"));
+        QCOMPARE(window.ui().lbl_current_level->text(), QString("Current: -"));
+        QCOMPARE(window.ui().btn_pause->text(), QString("Running"));
+        QCOMPARE(window.ui().combo_level->currentText(), QString("Trace"));
     }
 
     void entry_has_reception_time_and_upper_level()
@@ -40,9 +40,9 @@ private Q_SLOTS:
         FakeDeviceWorker worker;
         LogWindow window(nullptr, &worker);
         window.add_log_message("info", "Pulse run command accepted by shim");
-        QCOMPARE(window.messages, QStringList{"2026-12-16 14:03:07.123 INFO Pulse run command accepted by shim"});
+        QCOMPARE(window.messages(), QStringList{"2026-12-16 14:03:07.123 INFO Pulse run command accepted by shim"});
         QCoreApplication::processEvents(); // the view follows once the entries arrived together are in
-        QCOMPARE(window.text_view->toPlainText(), window.messages.first());
+        QCOMPARE(window.ui().text_view->toPlainText(), window.messages().first());
     }
 
     void keeps_the_last_hundred()
@@ -51,10 +51,10 @@ private Q_SLOTS:
         LogWindow window(nullptr, &worker);
         for (int i = 1; i <= 101; ++i)
             window.add_log_message("debug", QString("line %1").arg(i));
-        QCOMPARE(window.messages.size(), 100);
-        QVERIFY(window.messages.first().endsWith("DEBUG line 2"));
+        QCOMPARE(window.messages().size(), 100);
+        QVERIFY(window.messages().first().endsWith("DEBUG line 2"));
         QCoreApplication::processEvents();
-        const QStringList shown = window.text_view->toPlainText().split('\n');
+        const QStringList shown = window.ui().text_view->toPlainText().split('\n');
         QCOMPARE(shown.size(), 100);
         QVERIFY(shown.first().endsWith("line 2"));
         QVERIFY(shown.last().endsWith("line 101"));
@@ -66,10 +66,10 @@ private Q_SLOTS:
         LogWindow window(nullptr, &worker);
         for (int i = 1; i <= 101; ++i)
             window.add_log_message("debug", QString("first %1\nsecond").arg(i));
-        QCOMPARE(window.messages.size(), 100);
+        QCOMPARE(window.messages().size(), 100);
         QCoreApplication::processEvents();
-        QCOMPARE(window.text_view->toPlainText(), window.messages.join('\n'));
-        QVERIFY(window.text_view->toPlainText().section('\n', 0, 0).endsWith("DEBUG first 2"));
+        QCOMPARE(window.ui().text_view->toPlainText(), window.messages().join('\n'));
+        QVERIFY(window.ui().text_view->toPlainText().section('\n', 0, 0).endsWith("DEBUG first 2"));
     }
 
     void the_view_follows_batch_by_batch()
@@ -80,13 +80,13 @@ private Q_SLOTS:
             for (int i = 0; i < 60; ++i)
                 window.add_log_message("info", QString("entry %1").arg(batch * 60 + i));
             QCoreApplication::processEvents();
-            QCOMPARE(window.text_view->toPlainText(), window.messages.join('\n'));
+            QCOMPARE(window.ui().text_view->toPlainText(), window.messages().join('\n'));
         }
-        QVERIFY(window.messages.first().endsWith("INFO entry 80"));
+        QVERIFY(window.messages().first().endsWith("INFO entry 80"));
         window.add_log_message("info", "cleared before it was shown");
         window.clear_logs();
         QCoreApplication::processEvents();
-        QVERIFY(window.text_view->toPlainText().isEmpty());
+        QVERIFY(window.ui().text_view->toPlainText().isEmpty());
     }
 
     void long_entries_are_shortened_in_the_view_data()
@@ -117,8 +117,8 @@ private Q_SLOTS:
         const QString whole = "2026-12-16 14:03:07.123 " + level.toUpper() + ' ' + message;
         const QString shown =
             kept < 0 ? whole : whole.left(kept) + QString::fromUtf8(" … (shortened; the whole entry is in log.txt)");
-        QCOMPARE(window.messages, QStringList{shown});
-        QCOMPARE(window.text_view->toPlainText(), shown);
+        QCOMPARE(window.messages(), QStringList{shown});
+        QCOMPARE(window.ui().text_view->toPlainText(), shown);
     }
 
     void lines_while_paused_are_dropped()
@@ -126,19 +126,19 @@ private Q_SLOTS:
         FakeDeviceWorker worker;
         LogWindow window(nullptr, &worker);
         window.add_log_message("info", "before");
-        QTest::mouseClick(window.btn_pause, Qt::LeftButton);
-        QVERIFY(window.paused);
-        QCOMPARE(window.btn_pause->text(), QString("Paused"));
+        QTest::mouseClick(window.ui().btn_pause, Qt::LeftButton);
+        QVERIFY(window.paused());
+        QCOMPARE(window.ui().btn_pause->text(), QString("Paused"));
         window.add_log_message("info", "while paused");
-        QTest::mouseClick(window.btn_pause, Qt::LeftButton);
-        QCOMPARE(window.btn_pause->text(), QString("Running"));
+        QTest::mouseClick(window.ui().btn_pause, Qt::LeftButton);
+        QCOMPARE(window.ui().btn_pause->text(), QString("Running"));
         window.add_log_message("info", "after");
-        QCOMPARE(window.messages.size(), 2);
-        QVERIFY(!window.text_view->toPlainText().contains("while paused"));
+        QCOMPARE(window.messages().size(), 2);
+        QVERIFY(!window.ui().text_view->toPlainText().contains("while paused"));
 
-        QTest::mouseClick(window.btn_clear, Qt::LeftButton);
-        QVERIFY(window.messages.isEmpty());
-        QVERIFY(window.text_view->toPlainText().isEmpty());
+        QTest::mouseClick(window.ui().btn_clear, Qt::LeftButton);
+        QVERIFY(window.messages().isEmpty());
+        QVERIFY(window.ui().text_view->toPlainText().isEmpty());
     }
 
     void level_sent_lower_case_and_shown_when_reported()
@@ -146,14 +146,14 @@ private Q_SLOTS:
         FakeDeviceWorker worker;
         LogWindow window(nullptr, &worker);
         worker.clear_sent();
-        window.combo_level->setCurrentText("Warning");
-        QTest::mouseClick(window.btn_update_level, Qt::LeftButton);
+        window.ui().combo_level->setCurrentText("Warning");
+        QTest::mouseClick(window.ui().btn_update_level, Qt::LeftButton);
         QCOMPARE(worker.sent_texts(), QStringList{R"({"settings":{"logging_level":"warning"}})"});
-        QCOMPARE(window.lbl_current_level->text(), QString("Current: -"));
+        QCOMPARE(window.ui().lbl_current_level->text(), QString("Current: -"));
         window.update_current_level("critical");
-        QCOMPARE(window.lbl_current_level->text(), QString("Current: Critical"));
+        QCOMPARE(window.ui().lbl_current_level->text(), QString("Current: Critical"));
         window.update_current_level("INFO");
-        QCOMPARE(window.lbl_current_level->text(), QString("Current: Info"));
+        QCOMPARE(window.ui().lbl_current_level->text(), QString("Current: Info"));
     }
 
     // The window's texts follow a language change, with our own Estonian translation built by the
@@ -170,15 +170,15 @@ private Q_SLOTS:
         QVERIFY(translator.load(qm));
         FakeDeviceWorker worker;
         LogWindow window(nullptr, &worker);
-        QTest::mouseClick(window.btn_pause, Qt::LeftButton);
+        QTest::mouseClick(window.ui().btn_pause, Qt::LeftButton);
         qApp->installTranslator(&translator);
         window.retranslate_ui();
         qApp->removeTranslator(&translator);
         QCOMPARE(window.windowTitle(), translator.translate("LogWindow", "Log Window"));
         QVERIFY(window.windowTitle() != "Log Window");
-        QCOMPARE(window.btn_pause->text(), translator.translate("LogWindow", "Paused"));
-        QVERIFY(window.lbl_log_level->text().startsWith(translator.translate("LogWindow", "Log Level")));
-        QCOMPARE(window.btn_update_level->text(), translator.translate("LogWindow", "Update Level"));
+        QCOMPARE(window.ui().btn_pause->text(), translator.translate("LogWindow", "Paused"));
+        QVERIFY(window.ui().lbl_log_level->text().startsWith(translator.translate("LogWindow", "Log Level")));
+        QCOMPARE(window.ui().btn_update_level->text(), translator.translate("LogWindow", "Update Level"));
     }
 };
 

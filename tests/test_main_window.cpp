@@ -237,12 +237,12 @@ private Q_SLOTS:
         QCOMPARE(presented(w->ui().lbl_fw), "Firmware: " + text);
         QCOMPARE(presented(w->ui().lbl_hw), "Hardware: " + text);
         QCOMPARE(presented(w->ui().lbl_serial), "Serial: " + text);
-        QCOMPARE(presented(firmware.lbl_current_version), text);
-        QLabel *level = w->log_window()->lbl_current_level;
+        QCOMPARE(presented(firmware.ui().lbl_current_version), text);
+        QLabel *level = w->log_window()->ui().lbl_current_level;
         QVERIFY(level->text().contains('<'));
         QCOMPARE(presented(level), level->text());
         QCoreApplication::processEvents();
-        QVERIFY(w->log_window()->text_view->toPlainText().endsWith(' ' + text.toUpper() + ' ' + text));
+        QVERIFY(w->log_window()->ui().text_view->toPlainText().endsWith(' ' + text.toUpper() + ' ' + text));
 
         // The USB connection check of the diagnostics shows the same identity.
         QWidget panel;

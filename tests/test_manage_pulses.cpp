@@ -63,7 +63,7 @@ private Q_SLOTS:
         f.answer_gets();
         QCOMPARE(f.list_texts(), (QStringList{"a", "b"}));
         f.window->_select_pulse_by_name(QStringLiteral("a"));
-        f.editor(0)->spin_time->setValue(777);
+        f.editor(0)->ui().spin_time->setValue(777);
         QCOMPARE(f.list_texts(), (QStringList{"* a", "b"}));
         f.window->_select_pulse_by_name(QStringLiteral("b"));
         QCOMPARE(f.window->library()->pulses()["a"].steps[0].length, 777);
@@ -80,8 +80,8 @@ private Q_SLOTS:
         f.window->_add_pulse();
         f.window->_add_step();
         f.window->_add_step();
-        f.editor(2)->spin_time->setValue(300);
-        (f.editor(2)->btn_left)->click();
+        f.editor(2)->ui().spin_time->setValue(300);
+        (f.editor(2)->ui().btn_left)->click();
         QCOMPARE(f.window->current_record()->steps[1].length, 300);
         f.window->_move_step(0, -1); // outside: nothing
         f.window->_move_step(2, 3);
@@ -249,7 +249,7 @@ private Q_SLOTS:
         f.answer_gets();
         QVERIFY(!f.window->_is_device_load_busy());
         QVERIFY(f.window->list_pulses->isEnabled());
-        QVERIFY(f.editor(0)->spin_time->isEnabled());
+        QVERIFY(f.editor(0)->ui().spin_time->isEnabled());
     }
 
     void main_window_opens_raises_and_forgets()
@@ -270,7 +270,7 @@ private Q_SLOTS:
     {
         PulseWindowFixture f(false);
         f.window->_add_pulse();
-        f.editor(0)->combo_mode->setCurrentIndex(4);
+        f.editor(0)->ui().combo_mode->setCurrentIndex(4);
         f.window->retranslate_ui();
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Manage Pulses"));
         QCOMPARE(f.window->btn_add_step->text(), QStringLiteral("+"));

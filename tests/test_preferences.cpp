@@ -115,15 +115,17 @@ private Q_SLOTS:
         dialog.update_settings(settings);
 
         const QMap<QString, double> values{
-            {"sleep", dialog.spin_sleep_timer->value()},           {"rise", dialog.spin_calibration_rise->value()},
-            {"reference", dialog.spin_reference_voltage->value()}, {"brightness", dialog.slider_brightness->value()},
-            {"offset", dialog.spin_calibration_offset->value()},
+            {"sleep", dialog.ui().spin_sleep_timer->value()},
+            {"rise", dialog.ui().spin_calibration_rise->value()},
+            {"reference", dialog.ui().spin_reference_voltage->value()},
+            {"brightness", dialog.ui().slider_brightness->value()},
+            {"offset", dialog.ui().spin_calibration_offset->value()},
         };
         QCOMPARE(values.value(field), shown);
         if (field == "rise")
-            QCOMPARE(dialog.spin_calibration_rise->text(), QString::number(shown, 'f', 4));
+            QCOMPARE(dialog.ui().spin_calibration_rise->text(), QString::number(shown, 'f', 4));
 
-        dialog.btn_save->click();
+        dialog.ui().btn_save->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         const DeviceMessage sent = f.settings_sent();
         if (expected.isEmpty()) {
@@ -165,17 +167,18 @@ private Q_SLOTS:
         PreferencesDialog dialog(&f.session, f.config.get(), f.access);
         const bool expert = mode != "normal";
         QCOMPARE(dialog.windowTitle(), QString("Preferences"));
-        QCOMPARE(dialog.combo_update_channel->isHidden(), !expert);
-        for (QWidget *calibration : QList<QWidget *>{dialog.spin_reference_voltage, dialog.spin_dcr_calibration,
-                                                     dialog.spin_calibration_rise, dialog.spin_calibration_offset})
+        QCOMPARE(dialog.ui().combo_update_channel->isHidden(), !expert);
+        for (QWidget *calibration :
+             QList<QWidget *>{dialog.ui().spin_reference_voltage, dialog.ui().spin_dcr_calibration,
+                              dialog.ui().spin_calibration_rise, dialog.ui().spin_calibration_offset})
             QCOMPARE(calibration->isHidden(), !expert);
-        QVERIFY(!dialog.slider_brightness->isHidden());
-        QVERIFY(!dialog.spin_sleep_timer->isHidden());
+        QVERIFY(!dialog.ui().slider_brightness->isHidden());
+        QVERIFY(!dialog.ui().spin_sleep_timer->isHidden());
         QStringList items;
-        for (int i = 0; i < dialog.combo_update_channel->count(); ++i)
-            items << dialog.combo_update_channel->itemText(i);
+        for (int i = 0; i < dialog.ui().combo_update_channel->count(); ++i)
+            items << dialog.ui().combo_update_channel->itemText(i);
         QCOMPARE(items, offered);
-        QCOMPARE(dialog.combo_update_channel->currentText(), preselected);
+        QCOMPARE(dialog.ui().combo_update_channel->currentText(), preselected);
 
         // Save with nothing changed: no message, channel stored, closed.
         dialog.update_settings(DeviceMessage::parse(FULL_REPORT));
@@ -194,8 +197,8 @@ private Q_SLOTS:
         QCOMPARE(f.settings_sent().size(), size_t(0));
 
         PreferencesDialog dialog(&f.session, f.config.get(), f.access);
-        dialog.slider_brightness->setValue(42);
-        dialog.spin_calibration_offset->setValue(7);
+        dialog.ui().slider_brightness->setValue(42);
+        dialog.ui().spin_calibration_offset->setValue(7);
         dialog.save_settings();
         QCOMPARE(QString::fromStdString(f.settings_sent().dump()),
                  QString(R"([{"brightness":42,"calibration_offset":7}])"));
@@ -208,13 +211,13 @@ private Q_SLOTS:
         QCOMPARE(f.requests_sent(), 0);
         dialog.show();
         QCOMPARE(f.requests_sent(), 1);
-        QVERIFY(dialog.settings_timer->isActive());
-        QCOMPARE(dialog.settings_timer->interval(), 250);
+        QVERIFY(dialog.settings_timer()->isActive());
+        QCOMPARE(dialog.settings_timer()->interval(), 250);
         QTRY_VERIFY(f.requests_sent() >= 2);
         // Even a report with only the logging level ends the repetition.
         dialog.update_settings(DeviceMessage::parse(R"({"logging_level":"info"})"));
-        QVERIFY(!dialog.settings_timer->isActive());
-        QCOMPARE(dialog.spin_sleep_timer->value(), 1);
+        QVERIFY(!dialog.settings_timer()->isActive());
+        QCOMPARE(dialog.ui().spin_sleep_timer->value(), 1);
         // A report without the six keys leaves Save sending nothing.
         dialog.save_settings();
         QCOMPARE(f.settings_sent().size(), size_t(0));
@@ -225,9 +228,9 @@ private Q_SLOTS:
         Fixture f("normal");
         PreferencesDialog dialog(&f.session, f.config.get(), f.access);
         dialog.show();
-        QVERIFY(dialog.settings_timer->isActive());
-        dialog.btn_close->click();
-        QVERIFY(!dialog.settings_timer->isActive());
+        QVERIFY(dialog.settings_timer()->isActive());
+        dialog.ui().btn_close->click();
+        QVERIFY(!dialog.settings_timer()->isActive());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
 
@@ -237,16 +240,16 @@ private Q_SLOTS:
         PreferencesDialog dialog(&f.session, f.config.get(), f.access);
         dialog.show();
         dialog.update_settings(DeviceMessage::parse(FULL_REPORT));
-        QVERIFY(dialog.btn_save->isEnabled());
-        QLineEdit *edit = dialog.spin_reference_voltage->findChild<QLineEdit *>();
+        QVERIFY(dialog.ui().btn_save->isEnabled());
+        QLineEdit *edit = dialog.ui().spin_reference_voltage->findChild<QLineEdit *>();
         QVERIFY(edit);
         edit->selectAll();
         QTest::keyClicks(edit, "31");
-        QVERIFY(!dialog.btn_save->isEnabled());
-        QVERIFY(dialog.spin_reference_voltage->styleSheet().contains("#CC0000"));
+        QVERIFY(!dialog.ui().btn_save->isEnabled());
+        QVERIFY(dialog.ui().spin_reference_voltage->styleSheet().contains("#CC0000"));
         QTest::keyClicks(edit, "60");
-        QVERIFY(dialog.btn_save->isEnabled());
-        QVERIFY(dialog.spin_reference_voltage->styleSheet().isEmpty());
+        QVERIFY(dialog.ui().btn_save->isEnabled());
+        QVERIFY(dialog.ui().spin_reference_voltage->styleSheet().isEmpty());
         dialog.save_settings();
         QCOMPARE(QString::fromStdString(f.settings_sent().dump()), QString(R"([{"reference_voltage":3160}])"));
     }

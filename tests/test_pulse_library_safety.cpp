@@ -43,9 +43,9 @@ void edit_while_saving(PulseWindowFixture &f)
 {
     f.answer_gets();
     f.window->_select_pulse_by_name(QStringLiteral("a"));
-    f.editor(0)->spin_time->setValue(200);
+    f.editor(0)->ui().spin_time->setValue(200);
     f.window->btn_save->click();
-    f.editor(0)->spin_time->setValue(300);
+    f.editor(0)->ui().spin_time->setValue(300);
     f.reply(R"({"action": "saved", "name": "a"})");
     QCOMPARE(f.list_texts(), (QStringList{"* a", "b"}));
     QVERIFY(f.window->btn_save->isEnabled());
@@ -61,7 +61,7 @@ void rename_while_saving(PulseWindowFixture &f)
 {
     f.answer_gets();
     f.window->_select_pulse_by_name(QStringLiteral("a"));
-    f.editor(0)->spin_time->setValue(200);
+    f.editor(0)->ui().spin_time->setValue(200);
     f.window->btn_save->click();
     rename_to(f, "c");
     f.reply(R"({"action": "saved", "name": "a"})");
@@ -128,7 +128,7 @@ void late_reply_after_edit(PulseWindowFixture &f)
     f.window->btn_fetch_again->click();
     // The answer to the first request arrives now and is taken; the second one comes after an edit.
     f.reply(R"({"name": "a", "steps": [{"mode": 6, "length": 50, "current": 1.0}]})");
-    f.editor(0)->spin_time->setValue(777);
+    f.editor(0)->ui().spin_time->setValue(777);
     f.reply(R"({"name": "a", "steps": [{"mode": 6, "length": 50, "current": 1.0}]})");
     QCOMPARE(f.window->library()->pulses()["a"].steps.value(0).length, 777);
     QCOMPARE(f.editor(0)->to_ui_dict().length, 777);
@@ -165,7 +165,7 @@ void kept_step(PulseWindowFixture &f, int which, const QString &path)
         f.window->btn_single->click();
         sent = dump(f.pulse_commands("cycle").value(0)["steps"][0]);
     } else {
-        f.editor(1)->spin_time->setValue(150); // a real edit of the other step
+        f.editor(1)->ui().spin_time->setValue(150); // a real edit of the other step
         (path == QLatin1String("save") ? f.window->btn_save : f.window->btn_save_all)->click();
         const DeviceMessage save = f.pulse_commands("save").value(0);
         QCOMPARE(save["steps"][1]["length"], 150);
@@ -174,8 +174,8 @@ void kept_step(PulseWindowFixture &f, int which, const QString &path)
     QCOMPARE(sent, kept);
     // Shown, but as a step that cannot be edited here.
     QVERIFY(f.editor(0)->is_read_only());
-    QVERIFY(f.editor(0)->lbl_kept->isVisibleTo(f.editor(0)));
-    QVERIFY(!f.editor(0)->spin_time->isVisibleTo(f.editor(0)));
+    QVERIFY(f.editor(0)->ui().lbl_kept->isVisibleTo(f.editor(0)));
+    QVERIFY(!f.editor(0)->ui().spin_time->isVisibleTo(f.editor(0)));
     QVERIFY(!f.editor(1)->is_read_only());
 }
 
@@ -201,7 +201,7 @@ void long_list_keeps_local_work(PulseWindowFixture &f)
 {
     f.reply("[]");
     f.window->btn_add->click();
-    f.editor(0)->spin_time->setValue(321);
+    f.editor(0)->ui().spin_time->setValue(321);
     DeviceMessage names = DeviceMessage::array();
     for (int i = 0; i < MAX_PULSES; ++i)
         names.push_back("p" + std::to_string(i));
@@ -251,7 +251,7 @@ void queued_name_taken_over(PulseWindowFixture &f)
 void stale_reset_answer(PulseWindowFixture &f)
 {
     f.answer_gets();
-    f.editor(0)->spin_time->setValue(200);
+    f.editor(0)->ui().spin_time->setValue(200);
     f.window->btn_reset->click();
     f.window->library()->on_get_timeout();
     f.window->btn_save->click();

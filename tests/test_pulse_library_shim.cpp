@@ -71,7 +71,7 @@ private Q_SLOTS:
 
         // Edit and rename "pulse 1", then save it under its new name.
         w->_select_pulse_by_name(QStringLiteral("pulse 1"));
-        w->step_editors.value(0)->spin_time->setValue(250);
+        w->step_editors.value(0)->ui().spin_time->setValue(250);
         w->edit_name->setText(QStringLiteral("alpha"));
         w->_rename_current_pulse();
         QVERIFY(w->btn_save->isEnabled());

@@ -50,7 +50,7 @@ private Q_SLOTS:
         f.answer_gets();
         f.window->_add_pulse(); // pulse 1, unsaved
         f.window->_select_pulse_by_name(QStringLiteral("a"));
-        f.editor(0)->spin_time->setValue(555);
+        f.editor(0)->ui().spin_time->setValue(555);
         f.reply(R"(["b", "a"])");
         QCOMPARE(f.window->library()->order(), (QStringList{"b", "a", "pulse 1"}));
         QCOMPARE(f.window->library()->pulses()["a"].steps[0].length, 555);
@@ -239,8 +239,8 @@ private Q_SLOTS:
         f.window->_add_step();
         f.window->_add_step();
         f.window->_add_step();
-        f.editor(2)->combo_mode->setCurrentIndex(4); // 14 V PWM
-        f.editor(3)->combo_mode->setCurrentIndex(8); // Debug
+        f.editor(2)->ui().combo_mode->setCurrentIndex(4); // 14 V PWM
+        f.editor(3)->ui().combo_mode->setCurrentIndex(8); // Debug
         f.window->spin_count->setValue(7);
         f.window->spin_ppm->setValue(120);
         f.window->chk_voltage_graph->setChecked(voltage_graph);
@@ -307,7 +307,7 @@ private Q_SLOTS:
         f.answer_gets();
         f.reply(FINE_PULSE);
         f.window->_select_pulse_by_name(QStringLiteral("fine"));
-        QCOMPARE(f.editor(0)->spin_pwm->text(), QStringLiteral("52.4"));
+        QCOMPARE(f.editor(0)->ui().spin_pwm->text(), QStringLiteral("52.4"));
         const QString file = f.dir.filePath(QStringLiteral("lib.json"));
         f.worker->clear_sent();
         if (path == QLatin1String("export")) {
@@ -334,7 +334,7 @@ private Q_SLOTS:
         QCOMPARE(f.list_texts(), (QStringList{"other", "fine"}));
 
         // A real edit replaces the step with what is shown.
-        f.editor(0)->spin_pwm->setValue(52.5);
+        f.editor(0)->ui().spin_pwm->setValue(52.5);
         QVERIFY(f.window->library()->pulses()["fine"].is_modified);
         f.worker->clear_sent();
         f.window->_run_pulse();

@@ -293,14 +293,14 @@ private Q_SLOTS:
                                     DeviceMessage::parse(R"({"version":"1.0.35","file_name":"gone.sh"})"),
                                     base_url + "release/");
         dialog.start_download();
-        QVERIFY(!dialog.btn_update->isEnabled());
-        QVERIFY(!dialog.progress_bar->isHidden());
+        QVERIFY(!dialog.ui().btn_update->isEnabled());
+        QVERIFY(!dialog.ui().progress_bar->isHidden());
         QTRY_COMPARE_WITH_TIMEOUT(prompts.shown.size(), 1, 20000);
         QCOMPARE(prompts.shown[0].title, QString("Download Error"));
         QVERIFY(prompts.shown[0].text.startsWith("Failed to download update: "));
-        QVERIFY(dialog.btn_update->isEnabled());
-        QVERIFY(dialog.btn_cancel->isEnabled());
-        QVERIFY(dialog.progress_bar->isHidden());
+        QVERIFY(dialog.ui().btn_update->isEnabled());
+        QVERIFY(dialog.ui().btn_cancel->isEnabled());
+        QVERIFY(dialog.ui().progress_bar->isHidden());
         QVERIFY(handed_over.isEmpty());
     }
 
@@ -314,7 +314,7 @@ private Q_SLOTS:
         QCOMPARE(prompts.shown[0].title, QString("Error"));
         QCOMPARE(prompts.shown[0].text, QString("Update file name not found in version info."));
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        QVERIFY(!dialog.download_thread);
+        QVERIFY(!dialog.download_thread());
     }
 
     // Downloads through the dialog from a channel folder of its own, answers the install question
@@ -440,13 +440,13 @@ private Q_SLOTS:
         dialog.set_download_limits(256 * 1024, SoftwareUpdateDialog::kMaxSignatureBytes);
         QSignalSpy closed(&dialog, &QDialog::finished);
         dialog.start_download();
-        QTRY_VERIFY_WITH_TIMEOUT(!closed.isEmpty() || !exits.isEmpty() || dialog.btn_update->isEnabled(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!closed.isEmpty() || !exits.isEmpty() || dialog.ui().btn_update->isEnabled(), 20000);
         // The whole name was asked for; only its last component is written, in a private folder.
         QVERIFY(requests().contains("/" + channel + "/" + file_name));
         const QString local_name = QFileInfo(file_name).fileName();
 
         if (outcome == "handed over") {
-            QCOMPARE(dialog.progress_bar->value(), 100);
+            QCOMPARE(dialog.ui().progress_bar->value(), 100);
             QCOMPARE(handed_over.size(), 1);
             const QFileInfo package(handed_over[0]);
             QCOMPARE(package.fileName(), local_name);
@@ -475,7 +475,7 @@ private Q_SLOTS:
         if (outcome.startsWith("Download Error: ")) {
             QCOMPARE(last.title, QString("Download Error"));
             QCOMPARE(last.text, outcome.mid(int(strlen("Download Error: "))));
-            QVERIFY(dialog.btn_cancel->isEnabled());
+            QVERIFY(dialog.ui().btn_cancel->isEnabled());
             QVERIFY(closed.isEmpty());
             QVERIFY(!requests().contains("/" + channel + "/" + file_name + ".minisig"));
             return;

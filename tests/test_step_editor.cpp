@@ -35,15 +35,15 @@ private Q_SLOTS:
         editor.show();
         editor.from_ui_dict(EditorStep{mode, length, 0.0, 0.0});
         QVERIFY(!editor.is_read_only());
-        QVERIFY(!editor.lbl_kept->isVisible());
+        QVERIFY(!editor.ui().lbl_kept->isVisible());
         QTEST(editor.to_ui_dict().mode, "shown_mode");
-        QTEST(editor.combo_mode->currentText(), "shown_label");
+        QTEST(editor.ui().combo_mode->currentText(), "shown_label");
         QCOMPARE(editor.to_ui_dict().length, length);
         QFETCH(bool, pwm_row);
-        QCOMPARE(editor.spin_pwm->isVisible(), pwm_row);
-        QCOMPARE(editor.lbl_pwm->isVisible(), pwm_row);
-        QCOMPARE(editor.spin_current->isVisible(), !pwm_row);
-        QCOMPARE(editor.lbl_current->isVisible(), !pwm_row);
+        QCOMPARE(editor.ui().spin_pwm->isVisible(), pwm_row);
+        QCOMPARE(editor.ui().lbl_pwm->isVisible(), pwm_row);
+        QCOMPARE(editor.ui().spin_current->isVisible(), !pwm_row);
+        QCOMPARE(editor.ui().lbl_current->isVisible(), !pwm_row);
     }
 
     // A step the editor cannot show is not bent into one it can: it is shown read-only and comes
@@ -71,20 +71,20 @@ private Q_SLOTS:
         editor.from_ui_dict(step);
         QVERIFY(editor.is_read_only());
         QCOMPARE(editor.to_ui_dict(), step);
-        QVERIFY(editor.lbl_kept->isVisible());
-        QVERIFY(editor.lbl_kept->text().contains(QStringLiteral("Mode %1, %2 μs").arg(mode).arg(length)));
-        for (QWidget *field : QList<QWidget *>{editor.spin_time, editor.combo_mode, editor.spin_pwm,
-                                               editor.spin_current, editor.lbl_time})
+        QVERIFY(editor.ui().lbl_kept->isVisible());
+        QVERIFY(editor.ui().lbl_kept->text().contains(QStringLiteral("Mode %1, %2 μs").arg(mode).arg(length)));
+        for (QWidget *field : QList<QWidget *>{editor.ui().spin_time, editor.ui().combo_mode, editor.ui().spin_pwm,
+                                               editor.ui().spin_current, editor.ui().lbl_time})
             QVERIFY(!field->isVisible());
         editor.set_interactive_enabled(true);
-        QVERIFY(editor.btn_delete->isEnabled() && editor.btn_left->isEnabled());
-        QVERIFY(!editor.spin_time->isEnabled());
+        QVERIFY(editor.ui().btn_delete->isEnabled() && editor.ui().btn_left->isEnabled());
+        QVERIFY(!editor.ui().spin_time->isEnabled());
         editor.retranslate_ui();
         QCOMPARE(editor.to_ui_dict(), step);
 
         editor.from_ui_dict(EditorStep{6, 100, 0.0, 1.0});
         QVERIFY(!editor.is_read_only());
-        QVERIFY(editor.spin_time->isVisible() && !editor.lbl_kept->isVisible());
+        QVERIFY(editor.ui().spin_time->isVisible() && !editor.ui().lbl_kept->isVisible());
         QCOMPARE(editor.to_ui_dict(), (EditorStep{6, 100, 0.0, 1.0}));
     }
 
@@ -92,15 +92,15 @@ private Q_SLOTS:
     {
         StepEditor plain(0, false);
         StepEditor service(0, true);
-        QCOMPARE(plain.combo_mode->count(), 8);
-        QCOMPARE(service.combo_mode->count(), 9);
-        QCOMPARE(plain.combo_mode->itemText(0), QStringLiteral("60 V PWM"));
+        QCOMPARE(plain.ui().combo_mode->count(), 8);
+        QCOMPARE(service.ui().combo_mode->count(), 9);
+        QCOMPARE(plain.ui().combo_mode->itemText(0), QStringLiteral("60 V PWM"));
         QCOMPARE(plain.to_ui_dict().mode, 0); // first entry until a step is loaded
-        QCOMPARE(plain.spin_time->value(), 100);
-        QCOMPARE(plain.spin_time->maximum(), 130000);
-        QCOMPARE(plain.spin_pwm->decimals(), 1);
-        QCOMPARE(plain.spin_current->decimals(), 2);
-        QCOMPARE(plain.spin_current->maximum(), 30.0);
+        QCOMPARE(plain.ui().spin_time->value(), 100);
+        QCOMPARE(plain.ui().spin_time->maximum(), 130000);
+        QCOMPARE(plain.ui().spin_pwm->decimals(), 1);
+        QCOMPARE(plain.ui().spin_current->decimals(), 2);
+        QCOMPARE(plain.ui().spin_current->maximum(), 30.0);
         QCOMPARE(plain.width(), 250);
     }
 
@@ -108,8 +108,8 @@ private Q_SLOTS:
     {
         StepEditor editor(0, false);
         editor.from_ui_dict(EditorStep{6, 100, 33.37, 1.234});
-        QCOMPARE(editor.spin_pwm->text(), QStringLiteral("33.4"));
-        QCOMPARE(editor.spin_current->text(), QStringLiteral("1.23"));
+        QCOMPARE(editor.ui().spin_pwm->text(), QStringLiteral("33.4"));
+        QCOMPARE(editor.ui().spin_current->text(), QStringLiteral("1.23"));
         const EditorStep shown = editor.to_ui_dict();
         QCOMPARE(shown.pwm, 33.4);
         QCOMPARE(shown.current, 1.23);
@@ -119,8 +119,8 @@ private Q_SLOTS:
     {
         StepEditor editor(0, false);
         QSignalSpy changed(&editor, &StepEditor::changed);
-        editor.spin_time->setValue(250);
-        editor.combo_mode->setCurrentIndex(3);
+        editor.ui().spin_time->setValue(250);
+        editor.ui().combo_mode->setCurrentIndex(3);
         QCOMPARE(changed.count(), 2);
     }
 
@@ -132,7 +132,7 @@ private Q_SLOTS:
         editor.retranslate_ui();
         QCOMPARE(changed.count(), 0);
         QCOMPARE(editor.to_ui_dict().mode, 16);
-        QCOMPARE(editor.lbl_title->text(), QStringLiteral("Step 3"));
+        QCOMPARE(editor.ui().lbl_title->text(), QStringLiteral("Step 3"));
     }
 
     void buttons_data()
@@ -152,7 +152,8 @@ private Q_SLOTS:
         StepEditor editor(index, false);
         QSignalSpy moves(&editor, &StepEditor::move_requested);
         QSignalSpy deletes(&editor, &StepEditor::delete_requested);
-        QPushButton *b = QList<QPushButton *>{editor.btn_left, editor.btn_right, editor.btn_delete}.at(button);
+        QPushButton *b =
+            QList<QPushButton *>{editor.ui().btn_left, editor.ui().btn_right, editor.ui().btn_delete}.at(button);
         (b)->click();
         QList<int> got;
         const QList<QVariant> args = button == 2 ? deletes.value(0) : moves.value(0);
@@ -165,9 +166,9 @@ private Q_SLOTS:
     {
         StepEditor editor(0, false);
         editor.set_interactive_enabled(false);
-        for (QWidget *w :
-             std::initializer_list<QWidget *>{editor.btn_left, editor.btn_right, editor.btn_delete, editor.spin_time,
-                                              editor.combo_mode, editor.spin_pwm, editor.spin_current})
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 editor.ui().btn_left, editor.ui().btn_right, editor.ui().btn_delete, editor.ui().spin_time,
+                 editor.ui().combo_mode, editor.ui().spin_pwm, editor.ui().spin_current})
             QVERIFY(!w->isEnabled());
     }
 };

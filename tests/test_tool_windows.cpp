@@ -93,10 +93,12 @@ class TestToolWindows : public QObject
     static QList<double> field_values(ScreenTestWindow *window)
     {
         if (auto *c = qobject_cast<CycleTestWindow *>(window))
-            return {c->spin_boost_current->value(), c->spin_hold_current->value(), double(c->spin_time_us->value()),
-                    double(c->spin_pulse_count->value()), double(c->spin_ppm->value())};
+            return {c->fields().spin_boost_current->value(), c->fields().spin_hold_current->value(),
+                    double(c->fields().spin_time_us->value()), double(c->fields().spin_pulse_count->value()),
+                    double(c->fields().spin_ppm->value())};
         auto *a = qobject_cast<AheWindow *>(window);
-        return {a->spin_current->value(), a->spin_time_s->value(), a->spin_slope_pct->value()};
+        return {a->fields().spin_current->value(), a->fields().spin_time_s->value(),
+                a->fields().spin_slope_pct->value()};
     }
 
     static void reply(ScreenTestWindow *window, const DeviceMessage &value)
@@ -362,9 +364,9 @@ private Q_SLOTS:
             set_link(false);
         QAbstractSpinBox *field = nullptr;
         if (auto *c = qobject_cast<CycleTestWindow *>(window))
-            field = c->spin_ppm;
+            field = c->fields().spin_ppm;
         else
-            field = qobject_cast<AheWindow *>(window)->spin_time_s;
+            field = qobject_cast<AheWindow *>(window)->fields().spin_time_s;
         field->stepUp();
         QCOMPARE(sent(), expected);
     }
@@ -386,7 +388,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         ScreenTestWindow *window = open_on_screen(kind);
         reply(window, DeviceMessage::parse(changed.toStdString()));
-        QTest::mouseClick(window->btn_reset, Qt::LeftButton);
+        QTest::mouseClick(window->ui().btn_reset, Qt::LeftButton);
         QCOMPARE(sent(), QStringList{expected});
     }
 
@@ -415,13 +417,13 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         ScreenTestWindow *window = open_on_screen(kind);
         window->refresh_ui(running);
-        const QString look = window->btn_start_stop->text();
+        const QString look = window->ui().btn_start_stop->text();
         mw->session()->set_active_screen(screen);
         if (!connected)
             set_link(false);
-        QTest::mouseClick(window->btn_start_stop, Qt::LeftButton);
+        QTest::mouseClick(window->ui().btn_start_stop, Qt::LeftButton);
         QCOMPARE(sent(), QStringList{expected});
-        QCOMPARE(window->btn_start_stop->text(), look); // only the next status changes it
+        QCOMPARE(window->ui().btn_start_stop->text(), look); // only the next status changes it
     }
 
     void button_look_follows_the_pulse_status_data()
@@ -443,12 +445,12 @@ private Q_SLOTS:
         QFETCH(bool, running);
         set_pulse_state(state);
         ScreenTestWindow *window = open_on_screen(kind);
-        QCOMPARE(window->btn_start_stop->text(), running ? QStringLiteral("STOP") : QStringLiteral("Start"));
-        QCOMPARE(window->btn_start_stop->styleSheet().contains(QLatin1String("#d32f2f")), running);
+        QCOMPARE(window->ui().btn_start_stop->text(), running ? QStringLiteral("STOP") : QStringLiteral("Start"));
+        QCOMPARE(window->ui().btn_start_stop->styleSheet().contains(QLatin1String("#d32f2f")), running);
 
         window->refresh_ui(!running);
-        QCOMPARE(window->btn_start_stop->text(), running ? QStringLiteral("Start") : QStringLiteral("STOP"));
-        QCOMPARE(window->btn_start_stop->styleSheet().isEmpty(), running);
+        QCOMPARE(window->ui().btn_start_stop->text(), running ? QStringLiteral("Start") : QStringLiteral("STOP"));
+        QCOMPARE(window->ui().btn_start_stop->styleSheet().isEmpty(), running);
         QCOMPARE(sent(), QStringList());
     }
 
@@ -473,8 +475,8 @@ private Q_SLOTS:
         DeviceMessage payload = DeviceMessage::object();
         payload["status"] = DeviceMessage::parse(status.toStdString());
         mw->handle_pulse_data(payload);
-        QCOMPARE(cycle->btn_start_stop->text(), look);
-        QCOMPARE(ahe->btn_start_stop->text(), look);
+        QCOMPARE(cycle->ui().btn_start_stop->text(), look);
+        QCOMPARE(ahe->ui().btn_start_stop->text(), look);
     }
 
     void ahe_reply_with_pulse_status_sets_the_button_data()
@@ -498,8 +500,8 @@ private Q_SLOTS:
         QFETCH(double, current);
         auto *window = qobject_cast<AheWindow *>(open_on_screen(QStringLiteral("ahe")));
         window->handle_pulse_response(DeviceMessage::parse(reply.toStdString()));
-        QCOMPARE(window->btn_start_stop->text(), look);
-        QCOMPARE(window->spin_current->value(), current);
+        QCOMPARE(window->ui().btn_start_stop->text(), look);
+        QCOMPARE(window->fields().spin_current->value(), current);
         QCOMPARE(sent(), QStringList());
     }
 

@@ -55,7 +55,7 @@ void build_menus(QMainWindow *window, MainWindowUi &ui)
     QMenuBar *bar = window->menuBar();
     ui.settings_menu = bar->addMenu(QString());
     ui.lang_menu = ui.settings_menu->addMenu(QString());
-    for (const auto &language : LanguageDialog::GetLanguageList()) {
+    for (const auto &language : LanguageDialog::get_language_list()) {
         QAction *action = ui.lang_menu->addAction(language.name);
         action->setData(language.code);
         ui.language_actions.append(action);

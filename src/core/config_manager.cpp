@@ -34,8 +34,8 @@ DeviceMessage default_config()
 
 ConfigManager::ConfigManager(std::optional<QString> path)
 {
-    config_path = path ? *path : default_config_path();
-    config = default_config();
+    config_path_ = path ? *path : default_config_path();
+    config_ = default_config();
     load_config();
 }
 
@@ -56,10 +56,10 @@ QString ConfigManager::default_config_path()
 
 void ConfigManager::load_config()
 {
-    if (!QFileInfo::exists(config_path))
+    if (!QFileInfo::exists(config_path_))
         return;
     try {
-        QFile file(config_path);
+        QFile file(config_path_);
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error(file.errorString().toStdString());
         // Read one byte past the limit, so that an oversized file is refused without reading it whole.
@@ -74,25 +74,25 @@ void ConfigManager::load_config()
             throw std::runtime_error("the configuration is " + parsed.reason);
         if (!parsed.value->is_object())
             throw std::runtime_error("the configuration is not a JSON object");
-        config = std::move(*parsed.value);
+        config_ = std::move(*parsed.value);
     } catch (const std::exception &error) {
         print_line(QStringLiteral("Error loading config: ") + QString::fromUtf8(error.what()));
-        config = default_config();
+        config_ = default_config();
     }
 }
 
 void ConfigManager::save()
 {
     try {
-        const QFileInfo info(config_path);
+        const QFileInfo info(config_path_);
         if (!QDir().mkpath(info.absolutePath()))
             throw std::runtime_error(("cannot create folder " + info.absolutePath()).toStdString());
         // Written to a temporary file and renamed over the old one, so a crash or a full disk
         // never leaves a truncated configuration behind.
-        QSaveFile file(config_path);
+        QSaveFile file(config_path_);
         if (!file.open(QIODevice::WriteOnly))
             throw std::runtime_error(file.errorString().toStdString());
-        const std::string text = config.dump(4, ' ', true);
+        const std::string text = config_.dump(4, ' ', true);
         if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
             throw std::runtime_error(file.errorString().toStdString());
         if (!file.commit())
@@ -104,17 +104,23 @@ void ConfigManager::save()
 
 std::optional<QString> ConfigManager::get_optional_text(const char *key) const
 {
-    if (!config.contains(key) || !config[key].is_string())
+    if (!config_.contains(key) || !config_[key].is_string())
         return std::nullopt;
-    return QString::fromStdString(config[key].get<std::string>());
+    return QString::fromStdString(config_[key].get<std::string>());
+}
+
+void ConfigManager::remove(const char *key)
+{
+    config_.erase(key);
+    save();
 }
 
 void ConfigManager::set_optional_text(const char *key, const std::optional<QString> &value)
 {
     if (value)
-        config[key] = value->toStdString();
+        config_[key] = value->toStdString();
     else
-        config[key] = nullptr;
+        config_[key] = nullptr;
     save();
 }
 

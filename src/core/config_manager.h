@@ -35,12 +35,18 @@ public:
     QString get_text(const char *key, const QString &fallback) const;
     void set_text(const char *key, const QString &value);
 
+    // Removes a member, whatever it holds, and rewrites the file.
+    void remove(const char *key);
+
     static QString default_config_path();
 
-    QString config_path;
-    DeviceMessage config;
+    // The whole configuration as held in memory, members unknown to this program included.
+    const DeviceMessage &config() const { return config_; }
 
 private:
+    QString config_path_;
+    DeviceMessage config_;
+
     void load_config();
     std::optional<QString> get_optional_text(const char *key) const;
     void set_optional_text(const char *key, const std::optional<QString> &value);

@@ -32,7 +32,7 @@ QString serial_of(const InstrumentSession *session)
 }
 } // namespace
 
-const QList<DiagnosticWindow::TestFactory> &DiagnosticWindow::TEST_CLASSES()
+const QList<DiagnosticWindow::TestFactory> &DiagnosticWindow::test_classes()
 {
     static const QList<TestFactory> classes = {
         make<UsbConnectionTest>(),     make<ScreenAllPixelsTest>(),   make<ScreenNoPixelsTest>(),
@@ -64,7 +64,7 @@ QColor DiagnosticWindow::status_color(TestStatus status)
     return QColor(160, 160, 160);
 }
 
-QIcon DiagnosticWindow::_make_circle_icon(const QColor &color)
+QIcon DiagnosticWindow::make_circle_icon(const QColor &color)
 {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
@@ -79,26 +79,26 @@ QIcon DiagnosticWindow::_make_circle_icon(const QColor &color)
 
 DiagnosticWindow::DiagnosticWindow(InstrumentSession *session, QWidget *parent) : QDialog(parent), session_(session)
 {
-    _last_serial = serial_of(session_);
-    for (const auto &factory : TEST_CLASSES()) {
+    last_serial_ = serial_of(session_);
+    for (const auto &factory : test_classes()) {
         DiagnosticTest *test = factory(session_, this);
-        connect(test, &DiagnosticTest::status_changed, this, [this, test] { _on_test_status_changed(test); });
-        _tests.append(test);
+        connect(test, &DiagnosticTest::status_changed, this, [this, test] { on_test_status_changed(test); });
+        tests_.append(test);
     }
     setWindowTitle(tr("Diagnostics"));
     setModal(true);
     resize(900, 620);
-    _build_layout();
-    _fill_list();
-    _update_buttons();
+    build_layout();
+    fill_list();
+    update_buttons();
 }
 
 DiagnosticTest *DiagnosticWindow::selected_test() const
 {
-    return _current_index >= 0 && _current_index < _tests.size() ? _tests[_current_index] : nullptr;
+    return current_index_ >= 0 && current_index_ < tests_.size() ? tests_[current_index_] : nullptr;
 }
 
-void DiagnosticWindow::_build_layout()
+void DiagnosticWindow::build_layout()
 {
     auto *root = new QHBoxLayout(this);
     root->setContentsMargins(8, 8, 8, 8);
@@ -109,11 +109,11 @@ void DiagnosticWindow::_build_layout()
     auto *left_layout = new QVBoxLayout(left);
     left_layout->setContentsMargins(0, 0, 0, 0);
     left_layout->setSpacing(6);
-    btn_reset_all = new QPushButton(tr("Reset All"), left);
-    list_tests = new QListWidget(left);
-    list_tests->setIconSize(QSize(16, 16));
-    left_layout->addWidget(btn_reset_all);
-    left_layout->addWidget(list_tests, 1);
+    ui_.btn_reset_all = new QPushButton(tr("Reset All"), left);
+    ui_.list_tests = new QListWidget(left);
+    ui_.list_tests->setIconSize(QSize(16, 16));
+    left_layout->addWidget(ui_.btn_reset_all);
+    left_layout->addWidget(ui_.list_tests, 1);
     root->addWidget(left);
 
     auto *separator = new QFrame(this);
@@ -127,57 +127,58 @@ void DiagnosticWindow::_build_layout()
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    panel_widget = new QWidget;
-    panel_layout = new QVBoxLayout(panel_widget);
-    panel_layout->setContentsMargins(12, 12, 12, 12);
-    panel_layout->setSpacing(12);
-    panel_layout->setAlignment(Qt::AlignCenter);
-    scroll->setWidget(panel_widget);
+    ui_.panel_widget = new QWidget;
+    ui_.panel_layout = new QVBoxLayout(ui_.panel_widget);
+    ui_.panel_layout->setContentsMargins(12, 12, 12, 12);
+    ui_.panel_layout->setSpacing(12);
+    ui_.panel_layout->setAlignment(Qt::AlignCenter);
+    scroll->setWidget(ui_.panel_widget);
     right_layout->addWidget(scroll, 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(8);
-    btn_start = new QPushButton(tr("Start"), this);
-    btn_cancel = new QPushButton(tr("Cancel"), this);
-    btn_next = new QPushButton(tr("Next"), this);
-    for (auto *button : {btn_start, btn_cancel, btn_next}) {
+    ui_.btn_start = new QPushButton(tr("Start"), this);
+    ui_.btn_cancel = new QPushButton(tr("Cancel"), this);
+    ui_.btn_next = new QPushButton(tr("Next"), this);
+    for (auto *button : {ui_.btn_start, ui_.btn_cancel, ui_.btn_next}) {
         button->setFixedWidth(100);
         button->setAutoDefault(false);
     }
-    btn_start->setStyleSheet(QStringLiteral("QPushButton { background-color: #1565c0; color: white; padding: 6px; }"
-                                            "QPushButton:hover { background-color: #1976d2; }"
-                                            "QPushButton:disabled { background-color: #aaa; }"));
+    ui_.btn_start->setStyleSheet(QStringLiteral("QPushButton { background-color: #1565c0; color: white; padding: 6px; }"
+                                                "QPushButton:hover { background-color: #1976d2; }"
+                                                "QPushButton:disabled { background-color: #aaa; }"));
     buttons->addStretch();
-    buttons->addWidget(btn_start);
-    buttons->addWidget(btn_cancel);
-    buttons->addWidget(btn_next);
+    buttons->addWidget(ui_.btn_start);
+    buttons->addWidget(ui_.btn_cancel);
+    buttons->addWidget(ui_.btn_next);
     buttons->addStretch();
     right_layout->addLayout(buttons);
     root->addLayout(right_layout, 1);
 
-    connect(btn_reset_all, &QPushButton::clicked, this, &DiagnosticWindow::_reset_all);
-    connect(btn_start, &QPushButton::clicked, this, &DiagnosticWindow::_on_start_clicked);
-    connect(btn_cancel, &QPushButton::clicked, this, &DiagnosticWindow::_on_cancel_clicked);
-    connect(btn_next, &QPushButton::clicked, this, &DiagnosticWindow::_on_next_clicked);
-    connect(list_tests, &QListWidget::currentRowChanged, this, &DiagnosticWindow::_on_list_row_changed);
+    connect(ui_.btn_reset_all, &QPushButton::clicked, this, &DiagnosticWindow::reset_all);
+    connect(ui_.btn_start, &QPushButton::clicked, this, &DiagnosticWindow::on_start_clicked);
+    connect(ui_.btn_cancel, &QPushButton::clicked, this, &DiagnosticWindow::on_cancel_clicked);
+    connect(ui_.btn_next, &QPushButton::clicked, this, &DiagnosticWindow::on_next_clicked);
+    connect(ui_.list_tests, &QListWidget::currentRowChanged, this, &DiagnosticWindow::on_list_row_changed);
 }
 
-void DiagnosticWindow::_fill_list()
+void DiagnosticWindow::fill_list()
 {
-    const QSignalBlocker blocker(list_tests);
-    list_tests->clear();
-    for (DiagnosticTest *test : _tests)
-        list_tests->addItem(new QListWidgetItem(_make_circle_icon(status_color(test->status())), test->display_name()));
+    const QSignalBlocker blocker(ui_.list_tests);
+    ui_.list_tests->clear();
+    for (DiagnosticTest *test : tests_)
+        ui_.list_tests->addItem(
+            new QListWidgetItem(make_circle_icon(status_color(test->status())), test->display_name()));
 }
 
 void DiagnosticWindow::on_usb_data(const DeviceMessage &message)
 {
     const QString serial = serial_of(session_);
-    if (serial != _last_serial) {
+    if (serial != last_serial_) {
         // A different instrument (or the first one after opening without any) starts over.
-        _last_serial = serial;
-        _reset_all();
+        last_serial_ = serial;
+        reset_all();
     }
     if (DiagnosticTest *test = selected_test())
         test->on_usb_data(message);
@@ -191,23 +192,23 @@ void DiagnosticWindow::showEvent(QShowEvent *event)
         return;
     if (session_ && session_->is_connected() && session_->worker())
         session_->send(DeviceMessage::object({{"pulse", DeviceMessage::object({{"action", "stop"}})}}));
-    _select_test(0);
+    select_test(0);
 }
 
 void DiagnosticWindow::closeEvent(QCloseEvent *event)
 {
-    _leave_selected_test();
+    leave_selected_test();
     QDialog::closeEvent(event);
 }
 
 void DiagnosticWindow::reject()
 {
     // Escape and the title-bar close both end here.
-    _leave_selected_test();
+    leave_selected_test();
     QDialog::reject();
 }
 
-void DiagnosticWindow::_leave_selected_test()
+void DiagnosticWindow::leave_selected_test()
 {
     if (DiagnosticTest *test = selected_test()) {
         if (test->status() == TestStatus::RUNNING)
@@ -216,94 +217,94 @@ void DiagnosticWindow::_leave_selected_test()
     }
 }
 
-void DiagnosticWindow::_select_test(int index)
+void DiagnosticWindow::select_test(int index)
 {
-    if (index < 0 || index >= _tests.size())
+    if (index < 0 || index >= tests_.size())
         return;
-    _leave_selected_test();
-    _current_index = index;
-    _showing_summary = false;
+    leave_selected_test();
+    current_index_ = index;
+    showing_summary_ = false;
     {
-        const QSignalBlocker blocker(list_tests);
-        list_tests->setCurrentRow(index);
+        const QSignalBlocker blocker(ui_.list_tests);
+        ui_.list_tests->setCurrentRow(index);
     }
-    _clear_panel();
-    DiagnosticTest *test = _tests[index];
-    test->render(panel_layout);
+    clear_panel();
+    DiagnosticTest *test = tests_[index];
+    test->render(ui_.panel_layout);
     if (test->auto_start())
         test->start();
-    _update_buttons();
+    update_buttons();
 }
 
-void DiagnosticWindow::_on_list_row_changed(int row)
+void DiagnosticWindow::on_list_row_changed(int row)
 {
-    if (row < 0 || row >= _tests.size() || row == _current_index)
+    if (row < 0 || row >= tests_.size() || row == current_index_)
         return;
-    _select_test(row);
+    select_test(row);
 }
 
-void DiagnosticWindow::_on_test_status_changed(DiagnosticTest *test)
+void DiagnosticWindow::on_test_status_changed(DiagnosticTest *test)
 {
-    const int position = _tests.indexOf(test);
+    const int position = tests_.indexOf(test);
     if (position < 0)
         return;
-    if (QListWidgetItem *item = list_tests->item(position))
-        item->setIcon(_make_circle_icon(status_color(test->status())));
-    if (position == _current_index)
-        _update_buttons();
+    if (QListWidgetItem *item = ui_.list_tests->item(position))
+        item->setIcon(make_circle_icon(status_color(test->status())));
+    if (position == current_index_)
+        update_buttons();
 }
 
-void DiagnosticWindow::_on_start_clicked()
+void DiagnosticWindow::on_start_clicked()
 {
     if (DiagnosticTest *test = selected_test())
         test->start();
-    _update_buttons();
+    update_buttons();
 }
 
-void DiagnosticWindow::_on_cancel_clicked()
+void DiagnosticWindow::on_cancel_clicked()
 {
     if (DiagnosticTest *test = selected_test())
         test->cancel();
-    _update_buttons();
+    update_buttons();
 }
 
-void DiagnosticWindow::_on_next_clicked()
+void DiagnosticWindow::on_next_clicked()
 {
-    if (_current_index < 0)
+    if (current_index_ < 0)
         return;
-    if (_current_index >= _tests.size() - 1)
-        _show_summary();
+    if (current_index_ >= tests_.size() - 1)
+        show_summary();
     else
-        _select_test(_current_index + 1);
+        select_test(current_index_ + 1);
 }
 
-void DiagnosticWindow::_reset_all()
+void DiagnosticWindow::reset_all()
 {
     if (DiagnosticTest *test = selected_test()) {
         if (test->status() == TestStatus::RUNNING)
             test->cancel();
     }
-    for (DiagnosticTest *test : _tests)
+    for (DiagnosticTest *test : tests_)
         test->clear_widget_refs();
-    _clear_panel();
-    for (DiagnosticTest *test : _tests)
+    clear_panel();
+    for (DiagnosticTest *test : tests_)
         test->reset();
-    _fill_list();
-    _current_index = -1;
-    _showing_summary = false;
-    _update_buttons();
-    _select_test(0);
+    fill_list();
+    current_index_ = -1;
+    showing_summary_ = false;
+    update_buttons();
+    select_test(0);
 }
 
-void DiagnosticWindow::_show_summary()
+void DiagnosticWindow::show_summary()
 {
-    _leave_selected_test();
-    _showing_summary = true;
-    _current_index = -1;
-    _clear_panel();
+    leave_selected_test();
+    showing_summary_ = true;
+    current_index_ = -1;
+    clear_panel();
 
     int passed = 0, failed = 0, warnings = 0, not_run = 0;
-    for (const DiagnosticTest *test : _tests) {
+    for (const DiagnosticTest *test : tests_) {
         switch (test->status()) {
         case TestStatus::SUCCESS:
             ++passed;
@@ -329,7 +330,7 @@ void DiagnosticWindow::_show_summary()
         label->setFont(font);
         if (!color.isEmpty())
             label->setStyleSheet(QStringLiteral("color: %1;").arg(color));
-        panel_layout->addWidget(label);
+        ui_.panel_layout->addWidget(label);
         return label;
     };
     add_label(tr("Diagnostic Summary"), 16, true);
@@ -337,7 +338,7 @@ void DiagnosticWindow::_show_summary()
     add_label(QStringLiteral("✗ ") + tr("Failed: %1").arg(failed), 12, false);
     add_label(QStringLiteral("⚠ ") + tr("Warnings: %1").arg(warnings), 12, false);
     add_label(QStringLiteral("— ") + tr("Not run: %1").arg(not_run), 12, false);
-    add_label(tr("Total: %1").arg(_tests.size()), 12, false);
+    add_label(tr("Total: %1").arg(tests_.size()), 12, false);
 
     QLabel *verdict;
     if (failed == 0 && not_run == 0 && warnings == 0)
@@ -348,15 +349,15 @@ void DiagnosticWindow::_show_summary()
         verdict = add_label(QStringLiteral("⚠ ") + tr("Tests completed with warnings or skipped tests."), 14, true,
                             QStringLiteral("#e65100"));
     verdict->setObjectName(QStringLiteral("lbl_verdict"));
-    _update_buttons();
+    update_buttons();
 }
 
-void DiagnosticWindow::_clear_panel()
+void DiagnosticWindow::clear_panel()
 {
-    _clear_layout(panel_layout);
+    clear_layout(ui_.panel_layout);
 }
 
-void DiagnosticWindow::_clear_layout(QLayout *layout)
+void DiagnosticWindow::clear_layout(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
@@ -364,7 +365,7 @@ void DiagnosticWindow::_clear_layout(QLayout *layout)
             widget->deleteLater();
             delete item;
         } else if (QLayout *child = item->layout()) {
-            _clear_layout(child);
+            clear_layout(child);
             delete child;
         } else {
             delete item;
@@ -372,21 +373,21 @@ void DiagnosticWindow::_clear_layout(QLayout *layout)
     }
 }
 
-void DiagnosticWindow::_update_buttons()
+void DiagnosticWindow::update_buttons()
 {
-    if (_showing_summary) {
-        btn_start->setVisible(false);
-        btn_cancel->setVisible(false);
-        btn_next->setVisible(false);
+    if (showing_summary_) {
+        ui_.btn_start->setVisible(false);
+        ui_.btn_cancel->setVisible(false);
+        ui_.btn_next->setVisible(false);
         return;
     }
     const DiagnosticTest *test = selected_test();
     const bool running = test && test->status() == TestStatus::RUNNING;
-    btn_start->setVisible(!running);
-    btn_start->setEnabled(test != nullptr);
-    btn_cancel->setVisible(true);
-    btn_cancel->setEnabled(running);
-    btn_next->setVisible(true);
-    btn_next->setText(_current_index == _tests.size() - 1 ? tr("Finish") : tr("Next"));
-    btn_next->setEnabled(test != nullptr);
+    ui_.btn_start->setVisible(!running);
+    ui_.btn_start->setEnabled(test != nullptr);
+    ui_.btn_cancel->setVisible(true);
+    ui_.btn_cancel->setEnabled(running);
+    ui_.btn_next->setVisible(true);
+    ui_.btn_next->setText(current_index_ == tests_.size() - 1 ? tr("Finish") : tr("Next"));
+    ui_.btn_next->setEnabled(test != nullptr);
 }

@@ -25,33 +25,34 @@ class DiagnosticWindow : public QDialog
 public:
     using TestFactory = std::function<DiagnosticTest *(InstrumentSession *, QObject *)>;
     // The list order, the order of Next and the order counted on the summary page.
-    static const QList<TestFactory> &TEST_CLASSES();
+    static const QList<TestFactory> &test_classes();
 
     explicit DiagnosticWindow(InstrumentSession *session, QWidget *parent = nullptr);
 
     void on_usb_data(const DeviceMessage &message);
 
     static QColor status_color(TestStatus status);
-    static QIcon _make_circle_icon(const QColor &color);
+    static QIcon make_circle_icon(const QColor &color);
 
-    const QList<DiagnosticTest *> &tests() const { return _tests; }
-    int current_index() const { return _current_index; }
-    bool showing_summary() const { return _showing_summary; }
+    const QList<DiagnosticTest *> &tests() const { return tests_; }
+    int current_index() const { return current_index_; }
+    bool showing_summary() const { return showing_summary_; }
     DiagnosticTest *selected_test() const;
 
-    QPushButton *btn_reset_all = nullptr;
-    QListWidget *list_tests = nullptr;
-    QWidget *panel_widget = nullptr;
-    QVBoxLayout *panel_layout = nullptr;
-    QPushButton *btn_start = nullptr;
-    QPushButton *btn_cancel = nullptr;
-    QPushButton *btn_next = nullptr;
+    struct Widgets
+    {
+        QPushButton *btn_reset_all = nullptr;
+        QListWidget *list_tests = nullptr;
+        QWidget *panel_widget = nullptr;
+        QVBoxLayout *panel_layout = nullptr;
+        QPushButton *btn_start = nullptr;
+        QPushButton *btn_cancel = nullptr;
+        QPushButton *btn_next = nullptr;
+    };
+    const Widgets &ui() const { return ui_; }
 
-    void _select_test(int index);
-    void _on_list_row_changed(int row);
-    void _on_next_clicked();
-    void _reset_all();
-    void _show_summary();
+    void select_test(int index);
+    void on_next_clicked();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -59,19 +60,23 @@ protected:
     void reject() override;
 
 private:
-    void _build_layout();
-    void _fill_list();
-    void _on_test_status_changed(DiagnosticTest *test);
-    void _on_start_clicked();
-    void _on_cancel_clicked();
-    void _leave_selected_test();
-    void _clear_panel();
-    static void _clear_layout(QLayout *layout);
-    void _update_buttons();
+    void on_list_row_changed(int row);
+    void reset_all();
+    void show_summary();
+    void build_layout();
+    void fill_list();
+    void on_test_status_changed(DiagnosticTest *test);
+    void on_start_clicked();
+    void on_cancel_clicked();
+    void leave_selected_test();
+    void clear_panel();
+    static void clear_layout(QLayout *layout);
+    void update_buttons();
 
+    Widgets ui_;
     InstrumentSession *session_ = nullptr;
-    QList<DiagnosticTest *> _tests;
-    int _current_index = -1;
-    QString _last_serial;
-    bool _showing_summary = false;
+    QList<DiagnosticTest *> tests_;
+    int current_index_ = -1;
+    QString last_serial_;
+    bool showing_summary_ = false;
 };

@@ -100,33 +100,33 @@ private:
 
 QString ScaledAxisTicker::getTickLabel(double tick, const QLocale &, QChar, int)
 {
-    return QString::number(tick * scale, 'g', 8);
+    return QString::number(tick * scale_, 'g', 8);
 }
 
 LocalizedAxisItem::LocalizedAxisItem(QCPAxis *axis, QObject *parent)
-    : QObject(parent), axis(axis), ticker_(new ScaledAxisTicker)
+    : QObject(parent), axis_(axis), ticker_(new ScaledAxisTicker)
 {
-    axis->setTicker(ticker_);
-    connect(axis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this, &LocalizedAxisItem::refresh);
+    axis_->setTicker(ticker_);
+    connect(axis_, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this, &LocalizedAxisItem::refresh);
 }
 
-void LocalizedAxisItem::setLabel(const QString &text, const QString &units)
+void LocalizedAxisItem::set_label(const QString &text, const QString &units)
 {
-    title = text;
-    unit = units;
+    title_ = text;
+    unit_ = units;
     refresh();
 }
 
-QString LocalizedAxisItem::labelString() const
+QString LocalizedAxisItem::label_string() const
 {
-    return axis_title(title, unit, axis->range().lower, axis->range().upper, russian_units).text;
+    return axis_title(title_, unit_, axis_->range().lower, axis_->range().upper, russian_units_).text;
 }
 
 void LocalizedAxisItem::refresh()
 {
-    const AxisTitle t = axis_title(title, unit, axis->range().lower, axis->range().upper, russian_units);
-    ticker_->scale = t.tick_scale;
-    axis->setLabel(t.text);
+    const AxisTitle t = axis_title(title_, unit_, axis_->range().lower, axis_->range().upper, russian_units_);
+    ticker_->set_scale(t.tick_scale);
+    axis_->setLabel(t.text);
 }
 
 namespace {
@@ -163,13 +163,13 @@ GraphWidget::GraphWidget(QWidget *parent) : QCustomPlot(parent)
     axisRect()->setRangeZoomAxes({xAxis}, {yAxis, ax2_, ax3_});
 
     yAxis->setVisible(true);
-    axis_items_[yAxis]->title_source = QT_TR_NOOP("Current");
-    axis_items_[yAxis]->setLabel(tr("Current"), QStringLiteral("A"));
-    axis_items_[ax2_]->title_source = QT_TR_NOOP("Voltage");
-    axis_items_[ax2_]->setLabel(tr("Voltage"), QStringLiteral("V"));
-    axis_items_[ax3_]->title_source = QT_TR_NOOP("Resistance");
-    axis_items_[ax3_]->setLabel(tr("Resistance"), QStringLiteral("\u03A9"));
-    axis_items_[xAxis]->setLabel(tr("Time"), QStringLiteral("s"));
+    axis_items_[yAxis]->set_title_source(QT_TR_NOOP("Current"));
+    axis_items_[yAxis]->set_label(tr("Current"), QStringLiteral("A"));
+    axis_items_[ax2_]->set_title_source(QT_TR_NOOP("Voltage"));
+    axis_items_[ax2_]->set_label(tr("Voltage"), QStringLiteral("V"));
+    axis_items_[ax3_]->set_title_source(QT_TR_NOOP("Resistance"));
+    axis_items_[ax3_]->set_label(tr("Resistance"), QStringLiteral("\u03A9"));
+    axis_items_[xAxis]->set_label(tr("Time"), QStringLiteral("s"));
     ax2_->setVisible(false);
     ax3_->setVisible(false);
 
@@ -428,9 +428,9 @@ void GraphWidget::set_language(const QString &language)
 {
     russian_units_ = language == QLatin1String("ru");
     for (LocalizedAxisItem *item : std::as_const(axis_items_)) {
-        item->russian_units = russian_units_;
-        if (item->title_source)
-            item->title = tr(item->title_source);
+        item->set_russian_units(russian_units_);
+        if (item->title_source())
+            item->set_title(tr(item->title_source()));
         item->refresh();
     }
     for (auto it = series_samples_.cbegin(); it != series_samples_.cend(); ++it) {
@@ -454,8 +454,8 @@ void GraphWidget::setLabel(const QString &axis, const QString &text, const QStri
     else if (axis == QLatin1String("resistance"))
         target = ax3_;
     LocalizedAxisItem *item = axis_items_.value(target);
-    item->title_source = nullptr;
-    item->setLabel(text, units);
+    item->set_title_source(nullptr);
+    item->set_label(text, units);
     replot(rpQueuedReplot);
 }
 

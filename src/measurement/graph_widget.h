@@ -18,10 +18,13 @@ class QTimer;
 class ScaledAxisTicker : public QCPAxisTicker
 {
 public:
-    double scale = 1.0;
+    void set_scale(double scale) { scale_ = scale; }
 
 protected:
     QString getTickLabel(double tick, const QLocale &locale, QChar format_char, int precision) override;
+
+private:
+    double scale_ = 1.0;
 };
 
 // The title of one axis: "Current (mA)" with the prefix chosen from the visible range, and the
@@ -34,18 +37,23 @@ public:
     LocalizedAxisItem(QCPAxis *axis, QObject *parent);
 
     // `text` as shown (already translated); `units` the SI unit symbol, may be empty.
-    void setLabel(const QString &text, const QString &units);
-    QString labelString() const;
+    void set_label(const QString &text, const QString &units);
+    QString label_string() const;
     void refresh();
 
-    QCPAxis *axis;
-    QString title;
-    QString unit;
-    bool russian_units = false;
+    // The next refresh writes the title with this text, keeping the unit.
+    void set_title(const QString &text) { title_ = text; }
+    void set_russian_units(bool russian) { russian_units_ = russian; }
     // Set for the titles the graph gives itself, so they follow a language change.
-    const char *title_source = nullptr;
+    const char *title_source() const { return title_source_; }
+    void set_title_source(const char *source) { title_source_ = source; }
 
 private:
+    QCPAxis *axis_;
+    QString title_;
+    QString unit_;
+    bool russian_units_ = false;
+    const char *title_source_ = nullptr;
     QSharedPointer<ScaledAxisTicker> ticker_;
 };
 

@@ -27,20 +27,25 @@ public:
 
     int index() const { return index_; }
 
-    QLabel *lbl_title = nullptr;
-    QPushButton *btn_left = nullptr;
-    QPushButton *btn_right = nullptr;
-    QPushButton *btn_delete = nullptr;
-    QLabel *lbl_time = nullptr;
-    QLabel *lbl_mode = nullptr;
-    QLabel *lbl_pwm = nullptr;
-    QLabel *lbl_current = nullptr;
-    QSpinBox *spin_time = nullptr;
-    QComboBox *combo_mode = nullptr;
-    QDoubleSpinBox *spin_pwm = nullptr;
-    QDoubleSpinBox *spin_current = nullptr;
-    // Shown instead of the fields for a step this editor cannot show.
-    QLabel *lbl_kept = nullptr;
+    // The editor's widgets, made once in the constructor.
+    struct Widgets
+    {
+        QLabel *lbl_title = nullptr;
+        QPushButton *btn_left = nullptr;
+        QPushButton *btn_right = nullptr;
+        QPushButton *btn_delete = nullptr;
+        QLabel *lbl_time = nullptr;
+        QLabel *lbl_mode = nullptr;
+        QLabel *lbl_pwm = nullptr;
+        QLabel *lbl_current = nullptr;
+        QSpinBox *spin_time = nullptr;
+        QComboBox *combo_mode = nullptr;
+        QDoubleSpinBox *spin_pwm = nullptr;
+        QDoubleSpinBox *spin_current = nullptr;
+        // Shown instead of the fields for a step this editor cannot show.
+        QLabel *lbl_kept = nullptr;
+    };
+    const Widgets &ui() const { return ui_; }
 
     // True while the editor shows a step it cannot edit; to_ui_dict then returns that step as is.
     bool is_read_only() const { return kept_.has_value(); }
@@ -51,9 +56,11 @@ Q_SIGNALS:
     void move_requested(int from, int to);
 
 private:
-    void _rebuild_mode_list();
-    void _update_visibility();
-    void _update_kept_text();
+    Widgets ui_;
+
+    void rebuild_mode_list();
+    void update_visibility();
+    void update_kept_text();
 
     int index_;
     bool allow_debug_;

@@ -11,7 +11,7 @@
 #include "core/app_paths.h"
 
 namespace {
-constexpr int LOGO_WIDTH = 200;
+constexpr int kLogoWidth = 200;
 
 // Renders the SVG at its own size, then scales it smoothly to the logo width; a null pixmap
 // when the file is missing or unreadable.
@@ -24,14 +24,14 @@ QPixmap render_logo(const QString &path)
     if (size.isEmpty())
         return {};
     // Render at least at the target width so the smooth scaling only ever shrinks.
-    if (size.width() < LOGO_WIDTH)
-        size = size.scaled(LOGO_WIDTH, LOGO_WIDTH * size.height() / size.width(), Qt::KeepAspectRatio);
+    if (size.width() < kLogoWidth)
+        size = size.scaled(kLogoWidth, kLogoWidth * size.height() / size.width(), Qt::KeepAspectRatio);
     QPixmap picture(size);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     renderer.render(&painter);
     painter.end();
-    return picture.scaledToWidth(LOGO_WIDTH, Qt::SmoothTransformation);
+    return picture.scaledToWidth(kLogoWidth, Qt::SmoothTransformation);
 }
 } // namespace
 
@@ -40,32 +40,32 @@ AboutDialog::AboutDialog(QWidget *parent, const QString &version) : QDialog(pare
     setWindowTitle(tr("About"));
     auto *layout = new QVBoxLayout(this);
 
-    lbl_logo = new QLabel(this);
-    lbl_logo->setAlignment(Qt::AlignCenter);
+    ui_.lbl_logo = new QLabel(this);
+    ui_.lbl_logo->setAlignment(Qt::AlignCenter);
     const QPixmap logo = render_logo(QDir(app_base_dir()).filePath(QStringLiteral("image/logo_2.svg")));
     if (logo.isNull())
-        lbl_logo->setText(tr("Marrowfell Logo"));
+        ui_.lbl_logo->setText(tr("Marrowfell Logo"));
     else
-        lbl_logo->setPixmap(logo);
-    layout->addWidget(lbl_logo);
+        ui_.lbl_logo->setPixmap(logo);
+    layout->addWidget(ui_.lbl_logo);
 
-    lbl_company = new QLabel(kCompanyName, this);
-    lbl_company->setAlignment(Qt::AlignCenter);
-    QFont font = lbl_company->font();
+    ui_.lbl_company = new QLabel(kCompanyName, this);
+    ui_.lbl_company->setAlignment(Qt::AlignCenter);
+    QFont font = ui_.lbl_company->font();
     font.setBold(true);
     font.setPointSize(10);
-    lbl_company->setFont(font);
-    layout->addWidget(lbl_company);
+    ui_.lbl_company->setFont(font);
+    layout->addWidget(ui_.lbl_company);
 
-    lbl_email = new QLabel(kContactEmail, this);
-    lbl_email->setTextFormat(Qt::PlainText);
-    lbl_email->setAlignment(Qt::AlignCenter);
-    layout->addWidget(lbl_email);
+    ui_.lbl_email = new QLabel(kContactEmail, this);
+    ui_.lbl_email->setTextFormat(Qt::PlainText);
+    ui_.lbl_email->setAlignment(Qt::AlignCenter);
+    layout->addWidget(ui_.lbl_email);
 
-    lbl_version = new QLabel(QStringLiteral("Version: ") + version, this);
-    lbl_version->setTextFormat(Qt::PlainText);
-    lbl_version->setAlignment(Qt::AlignCenter);
-    layout->addWidget(lbl_version);
+    ui_.lbl_version = new QLabel(QStringLiteral("Version: ") + version, this);
+    ui_.lbl_version->setTextFormat(Qt::PlainText);
+    ui_.lbl_version->setAlignment(Qt::AlignCenter);
+    layout->addWidget(ui_.lbl_version);
 
     layout->addStretch();
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

@@ -15,8 +15,15 @@ public:
 
     explicit AboutDialog(QWidget *parent = nullptr, const QString &version = QString());
 
-    QLabel *lbl_logo = nullptr;
-    QLabel *lbl_company = nullptr;
-    QLabel *lbl_email = nullptr;
-    QLabel *lbl_version = nullptr;
+    struct Widgets
+    {
+        QLabel *lbl_logo = nullptr;
+        QLabel *lbl_company = nullptr;
+        QLabel *lbl_email = nullptr;
+        QLabel *lbl_version = nullptr;
+    };
+    const Widgets &ui() const { return ui_; }
+
+private:
+    Widgets ui_;
 };

@@ -11,7 +11,7 @@
 #include "core/app_paths.h"
 #include "widgets/window_placement.h"
 
-QList<LanguageDialog::Language> LanguageDialog::GetLanguageList()
+QList<LanguageDialog::Language> LanguageDialog::get_language_list()
 {
     return language_table();
 }
@@ -20,7 +20,7 @@ std::optional<QString> ask_language_in_dialog()
 {
     LanguageDialog dialog;
     dialog.exec();
-    return dialog.selected_language;
+    return dialog.selected_language();
 }
 
 LanguageDialog::LanguageDialog(QWidget *parent) : QDialog(parent)
@@ -33,7 +33,7 @@ LanguageDialog::LanguageDialog(QWidget *parent) : QDialog(parent)
 
     const QSize flag_size(160, 80);
     auto *row = new QHBoxLayout(this);
-    for (const Language &language : GetLanguageList()) {
+    for (const Language &language : get_language_list()) {
         auto *button = new QToolButton(this);
         button->setObjectName(QStringLiteral("language_") + language.code);
         button->setText(language.name);
@@ -45,7 +45,7 @@ LanguageDialog::LanguageDialog(QWidget *parent) : QDialog(parent)
         }
         const QString code = language.code;
         connect(button, &QToolButton::clicked, this, [this, code] {
-            selected_language = code;
+            selected_language_ = code;
             accept();
         });
         row->addWidget(button);

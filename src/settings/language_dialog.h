@@ -13,16 +13,18 @@ class LanguageDialog : public QDialog
     Q_OBJECT
 public:
     using Language = LanguageEntry;
-    static QList<Language> GetLanguageList();
+    static QList<Language> get_language_list();
 
     explicit LanguageDialog(QWidget *parent = nullptr);
 
-    std::optional<QString> selected_language;
+    // The code chosen; nothing until a language is chosen.
+    const std::optional<QString> &selected_language() const { return selected_language_; }
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    std::optional<QString> selected_language_;
     bool centred_ = false;
 };
 

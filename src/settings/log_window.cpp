@@ -60,7 +60,7 @@ QString as_one_block(QString text)
 }
 } // namespace
 
-LogWindow::LogWindow(QWidget *parent, DeviceWorker *worker) : QMainWindow(parent, Qt::Window), worker(worker)
+LogWindow::LogWindow(QWidget *parent, DeviceWorker *worker) : QMainWindow(parent, Qt::Window), worker_(worker)
 {
     resize(600, 400);
     auto *central = new QWidget(this);
@@ -68,40 +68,40 @@ LogWindow::LogWindow(QWidget *parent, DeviceWorker *worker) : QMainWindow(parent
     auto *top = new QHBoxLayout;
     layout->addLayout(top);
 
-    lbl_log_level = new QLabel(central);
-    combo_level = new QComboBox(central);
+    ui_.lbl_log_level = new QLabel(central);
+    ui_.combo_level = new QComboBox(central);
     for (const char *level : kLevels)
-        combo_level->addItem(QString::fromLatin1(level)); // level names stay untranslated
-    combo_level->setCurrentIndex(0);
-    btn_update_level = new QPushButton(central);
-    lbl_current_level = new QLabel(central);
-    lbl_current_level->setTextFormat(Qt::PlainText); // the level as the instrument names it
-    btn_clear = new QPushButton(central);
-    btn_pause = new QPushButton(central);
-    btn_pause->setCheckable(true);
-    btn_pause->setStyleSheet(QStringLiteral("QPushButton:checked { background-color: red; color: white; }"));
+        ui_.combo_level->addItem(QString::fromLatin1(level)); // level names stay untranslated
+    ui_.combo_level->setCurrentIndex(0);
+    ui_.btn_update_level = new QPushButton(central);
+    ui_.lbl_current_level = new QLabel(central);
+    ui_.lbl_current_level->setTextFormat(Qt::PlainText); // the level as the instrument names it
+    ui_.btn_clear = new QPushButton(central);
+    ui_.btn_pause = new QPushButton(central);
+    ui_.btn_pause->setCheckable(true);
+    ui_.btn_pause->setStyleSheet(QStringLiteral("QPushButton:checked { background-color: red; color: white; }"));
 
-    top->addWidget(lbl_log_level);
-    top->addWidget(combo_level);
-    top->addWidget(btn_update_level);
-    top->addWidget(lbl_current_level);
+    top->addWidget(ui_.lbl_log_level);
+    top->addWidget(ui_.combo_level);
+    top->addWidget(ui_.btn_update_level);
+    top->addWidget(ui_.lbl_current_level);
     top->addStretch();
-    top->addWidget(btn_clear);
-    top->addWidget(btn_pause);
+    top->addWidget(ui_.btn_clear);
+    top->addWidget(ui_.btn_pause);
 
-    text_view = new QPlainTextEdit(central);
-    text_view->setReadOnly(true);
-    text_view->setMaximumBlockCount(kMaxEntries);
+    ui_.text_view = new QPlainTextEdit(central);
+    ui_.text_view->setReadOnly(true);
+    ui_.text_view->setMaximumBlockCount(kMaxEntries);
     view_refresh_ = new QTimer(this);
     view_refresh_->setSingleShot(true);
     view_refresh_->setInterval(0);
     connect(view_refresh_, &QTimer::timeout, this, &LogWindow::show_new_entries);
-    layout->addWidget(text_view);
+    layout->addWidget(ui_.text_view);
     setCentralWidget(central);
 
-    connect(btn_update_level, &QPushButton::clicked, this, &LogWindow::update_log_level);
-    connect(btn_clear, &QPushButton::clicked, this, &LogWindow::clear_logs);
-    connect(btn_pause, &QPushButton::toggled, this, &LogWindow::toggle_pause);
+    connect(ui_.btn_update_level, &QPushButton::clicked, this, &LogWindow::update_log_level);
+    connect(ui_.btn_clear, &QPushButton::clicked, this, &LogWindow::clear_logs);
+    connect(ui_.btn_pause, &QPushButton::toggled, this, &LogWindow::toggle_pause);
 
     retranslate_ui();
     get_log_level();
@@ -110,16 +110,16 @@ LogWindow::LogWindow(QWidget *parent, DeviceWorker *worker) : QMainWindow(parent
 void LogWindow::retranslate_ui()
 {
     setWindowTitle(tr("Log Window"));
-    lbl_log_level->setText(tr("Log Level") + QStringLiteral(":"));
-    btn_update_level->setText(tr("Update Level"));
-    btn_clear->setText(tr("Clear"));
-    btn_pause->setText(paused ? tr("Paused") : tr("Running"));
+    ui_.lbl_log_level->setText(tr("Log Level") + QStringLiteral(":"));
+    ui_.btn_update_level->setText(tr("Update Level"));
+    ui_.btn_clear->setText(tr("Clear"));
+    ui_.btn_pause->setText(paused_ ? tr("Paused") : tr("Running"));
     show_current_level();
 }
 
 void LogWindow::add_log_message(const QString &level, const QString &message)
 {
-    if (paused)
+    if (paused_)
         return;
     // Milliseconds are truncated, never rounded up into the next second.
     const auto msecs = static_cast<qint64>(std::floor(clock_source::wall_seconds() * 1000.0));
@@ -131,9 +131,9 @@ void LogWindow::add_log_message(const QString &level, const QString &message)
                     head(message, kMaxEntryChars + 1);
     if (entry.size() > kMaxEntryChars)
         entry = head(entry, kMaxEntryChars) + QStringLiteral(" … ") + tr("(shortened; the whole entry is in log.txt)");
-    messages.append(entry);
-    while (messages.size() > kMaxEntries)
-        messages.removeFirst();
+    messages_.append(entry);
+    while (messages_.size() > kMaxEntries)
+        messages_.removeFirst();
     // The view catches up once the entries that have arrived together are in: laying out a long
     // entry is the costly part, and of a burst only the last kMaxEntries would stay in view.
     ++unshown_;
@@ -143,54 +143,54 @@ void LogWindow::add_log_message(const QString &level, const QString &message)
 
 void LogWindow::show_new_entries()
 {
-    const qsizetype fresh = std::min(unshown_, messages.size());
+    const qsizetype fresh = std::min(unshown_, messages_.size());
     unshown_ = 0;
     if (fresh == 0)
         return;
-    if (fresh == messages.size())
-        text_view->clear(); // everything shown before has scrolled out
+    if (fresh == messages_.size())
+        ui_.text_view->clear(); // everything shown before has scrolled out
     // Appended, not rebuilt: the view drops its oldest block itself once it holds kMaxEntries.
-    for (qsizetype i = messages.size() - fresh; i < messages.size(); ++i)
-        text_view->appendPlainText(as_one_block(messages.at(i)));
-    text_view->verticalScrollBar()->setValue(text_view->verticalScrollBar()->maximum());
+    for (qsizetype i = messages_.size() - fresh; i < messages_.size(); ++i)
+        ui_.text_view->appendPlainText(as_one_block(messages_.at(i)));
+    ui_.text_view->verticalScrollBar()->setValue(ui_.text_view->verticalScrollBar()->maximum());
 }
 
 void LogWindow::update_current_level(const QString &level)
 {
-    current_level = level;
+    current_level_ = level;
     show_current_level();
 }
 
 void LogWindow::show_current_level()
 {
-    const QString shown = current_level.isEmpty() ? QStringLiteral("-") : title_case(current_level);
-    lbl_current_level->setText(tr("Current") + QStringLiteral(": ") + shown);
+    const QString shown = current_level_.isEmpty() ? QStringLiteral("-") : title_case(current_level_);
+    ui_.lbl_current_level->setText(tr("Current") + QStringLiteral(": ") + shown);
 }
 
 void LogWindow::get_log_level()
 {
-    if (worker)
-        worker->send_command(DeviceMessage{{"settings", "logging_level"}});
+    if (worker_)
+        worker_->send_command(DeviceMessage{{"settings", "logging_level"}});
 }
 
 void LogWindow::update_log_level()
 {
-    if (!worker)
+    if (!worker_)
         return;
     DeviceMessage settings = DeviceMessage::object();
-    settings["logging_level"] = combo_level->currentText().toLower().toStdString();
-    worker->send_command(DeviceMessage{{"settings", settings}});
+    settings["logging_level"] = ui_.combo_level->currentText().toLower().toStdString();
+    worker_->send_command(DeviceMessage{{"settings", settings}});
 }
 
 void LogWindow::toggle_pause()
 {
-    paused = btn_pause->isChecked();
-    btn_pause->setText(paused ? tr("Paused") : tr("Running"));
+    paused_ = ui_.btn_pause->isChecked();
+    ui_.btn_pause->setText(paused_ ? tr("Paused") : tr("Running"));
 }
 
 void LogWindow::clear_logs()
 {
-    messages.clear();
+    messages_.clear();
     unshown_ = 0;
-    text_view->clear();
+    ui_.text_view->clear();
 }

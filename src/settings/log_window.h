@@ -33,23 +33,31 @@ public:
     // Sets the window's own texts again in the current language.
     void retranslate_ui();
 
-    DeviceWorker *worker = nullptr;
-    QStringList messages;
-    bool paused = false;
+    struct Widgets
+    {
+        QLabel *lbl_log_level = nullptr;
+        QComboBox *combo_level = nullptr;
+        QPushButton *btn_update_level = nullptr;
+        QLabel *lbl_current_level = nullptr;
+        QPushButton *btn_clear = nullptr;
+        QPushButton *btn_pause = nullptr;
+        QPlainTextEdit *text_view = nullptr;
+    };
+    const Widgets &ui() const { return ui_; }
 
-    QLabel *lbl_log_level = nullptr;
-    QComboBox *combo_level = nullptr;
-    QPushButton *btn_update_level = nullptr;
-    QLabel *lbl_current_level = nullptr;
-    QPushButton *btn_clear = nullptr;
-    QPushButton *btn_pause = nullptr;
-    QPlainTextEdit *text_view = nullptr;
+    // The entries kept, oldest first.
+    const QStringList &messages() const { return messages_; }
+    bool paused() const { return paused_; }
 
 private:
-    QString current_level; // as reported, empty until the first report
+    Widgets ui_;
+    DeviceWorker *worker_ = nullptr;
+    QStringList messages_;
+    bool paused_ = false;
+    QString current_level_; // as reported, empty until the first report
     void show_current_level();
     // Brings the view up to date with the entries added since it was last shown.
     void show_new_entries();
     QTimer *view_refresh_ = nullptr;
-    qsizetype unshown_ = 0; // the newest entries of `messages` not yet in the view
+    qsizetype unshown_ = 0; // the newest entries of `messages_` not yet in the view
 };

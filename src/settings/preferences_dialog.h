@@ -42,17 +42,22 @@ public:
     void validate_fields();
     void save_settings();
 
-    QTimer *settings_timer = nullptr;
+    struct Widgets
+    {
+        QComboBox *combo_update_channel = nullptr;
+        QSlider *slider_brightness = nullptr;
+        QSpinBox *spin_sleep_timer = nullptr;
+        QSpinBox *spin_reference_voltage = nullptr;
+        QSpinBox *spin_dcr_calibration = nullptr;
+        QDoubleSpinBox *spin_calibration_rise = nullptr;
+        QSpinBox *spin_calibration_offset = nullptr;
+        QPushButton *btn_save = nullptr;
+        QPushButton *btn_close = nullptr;
+    };
+    const Widgets &ui() const { return ui_; }
 
-    QComboBox *combo_update_channel = nullptr;
-    QSlider *slider_brightness = nullptr;
-    QSpinBox *spin_sleep_timer = nullptr;
-    QSpinBox *spin_reference_voltage = nullptr;
-    QSpinBox *spin_dcr_calibration = nullptr;
-    QDoubleSpinBox *spin_calibration_rise = nullptr;
-    QSpinBox *spin_calibration_offset = nullptr;
-    QPushButton *btn_save = nullptr;
-    QPushButton *btn_close = nullptr;
+    // Asks the instrument for its settings while the dialog is open.
+    const QTimer *settings_timer() const { return settings_timer_; }
 
     // The settings object Save would send now (exposed for the window's own tests and callers).
     DeviceMessage changed_settings() const;
@@ -65,13 +70,15 @@ public:
     void done(int result) override;
 
 private:
-    QList<QWidget *> _number_fields() const;
-    void _mark_user_change(const QString &key);
+    QList<QWidget *> number_fields() const;
+    void mark_user_change(const QString &key);
 
-    QSpinBox *_spin_for(const QString &key) const;
+    QSpinBox *spin_for(const QString &key) const;
 
+    Widgets ui_;
+    QTimer *settings_timer_ = nullptr;
     InstrumentSession *session_ = nullptr;
     ConfigManager *config_manager_ = nullptr;
-    bool expert = false;
+    bool expert_ = false;
     instrument_settings::Baseline baseline_;
 };

@@ -14,12 +14,12 @@ class AheWindow : public ScreenTestWindow
 {
     Q_OBJECT
 public:
-    static constexpr double MIN_AHE_CURRENT_A = 1.0;
-    static constexpr double MAX_AHE_CURRENT_A = 10.0;
-    static constexpr double MIN_AHE_SLOPE_PCT = 1.0;
-    static constexpr double MAX_AHE_SLOPE_PCT = 45.0;
-    static constexpr double MIN_AHE_TIME_S = 0.1;
-    static constexpr double MAX_AHE_TIME_S = 2.0;
+    static constexpr double kMinAheCurrentA = 1.0;
+    static constexpr double kMaxAheCurrentA = 10.0;
+    static constexpr double kMinAheSlopePct = 1.0;
+    static constexpr double kMaxAheSlopePct = 45.0;
+    static constexpr double kMinAheTimeS = 0.1;
+    static constexpr double kMaxAheTimeS = 2.0;
 
     AheWindow(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *parent = nullptr);
 
@@ -29,22 +29,29 @@ public:
 
     AheTestParameters current_parameters() const;
 
-    QLabel *lbl_current = nullptr;
-    QLabel *lbl_time_s = nullptr;
-    QLabel *lbl_slope_pct = nullptr;
-    QDoubleSpinBox *spin_current = nullptr;
-    QDoubleSpinBox *spin_time_s = nullptr;
-    QDoubleSpinBox *spin_slope_pct = nullptr;
+    // The window's own fields; the shared buttons are in ui().
+    struct Fields
+    {
+        QLabel *lbl_current = nullptr;
+        QLabel *lbl_time_s = nullptr;
+        QLabel *lbl_slope_pct = nullptr;
+        QDoubleSpinBox *spin_current = nullptr;
+        QDoubleSpinBox *spin_time_s = nullptr;
+        QDoubleSpinBox *spin_slope_pct = nullptr;
+    };
+    const Fields &fields() const { return fields_; }
 
 protected:
-    QString _start_text() const override { return tr("Start"); }
-    QString _stop_text() const override { return tr("STOP"); }
-    void _on_reset_clicked() override;
-    bool _may_leave_screen() const override { return !_is_pulse_in_progress(); }
+    QString start_text() const override { return tr("Start"); }
+    QString stop_text() const override { return tr("STOP"); }
+    void on_reset_clicked() override;
+    bool may_leave_screen() const override { return !is_pulse_in_progress(); }
 
 private:
-    bool _ahe_is_valid() const;
-    bool _is_pulse_in_progress() const;
-    void _on_parameter_changed();
-    void _apply_parameters(const AheTestParameters &parameters);
+    Fields fields_;
+
+    bool ahe_is_valid() const;
+    bool is_pulse_in_progress() const;
+    void on_parameter_changed();
+    void apply_parameters(const AheTestParameters &parameters);
 };

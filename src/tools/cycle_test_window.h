@@ -16,16 +16,16 @@ class CycleTestWindow : public ScreenTestWindow
     Q_OBJECT
 public:
     // This window's own limits (the pulse library allows much longer steps).
-    static constexpr double MIN_BOOST_CURRENT_A = 1.0;
-    static constexpr double MAX_BOOST_CURRENT_A = 25.0;
-    static constexpr double MIN_HOLD_CURRENT_A = 1.0;
-    static constexpr double MAX_HOLD_CURRENT_A = 15.0;
-    static constexpr int MIN_STEP_TIME_US = 1;
-    static constexpr int MAX_STEP_TIME_US = 5000;
-    static constexpr int MIN_PULSE_COUNT = 1;
-    static constexpr int MAX_PULSE_COUNT = 9999;
-    static constexpr int MIN_PULSES_PER_MINUTE = 60;
-    static constexpr int MAX_PULSES_PER_MINUTE = 5000;
+    static constexpr double kMinBoostCurrentA = 1.0;
+    static constexpr double kMaxBoostCurrentA = 25.0;
+    static constexpr double kMinHoldCurrentA = 1.0;
+    static constexpr double kMaxHoldCurrentA = 15.0;
+    static constexpr int kMinStepTimeUs = 1;
+    static constexpr int kMaxStepTimeUs = 5000;
+    static constexpr int kMinPulseCount = 1;
+    static constexpr int kMaxPulseCount = 9999;
+    static constexpr int kMinPulsesPerMinute = 60;
+    static constexpr int kMaxPulsesPerMinute = 5000;
 
     CycleTestWindow(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *parent = nullptr);
 
@@ -35,24 +35,31 @@ public:
 
     CycleTestParameters current_parameters() const;
 
-    QLabel *lbl_boost_current = nullptr;
-    QLabel *lbl_hold_current = nullptr;
-    QLabel *lbl_time_us = nullptr;
-    QLabel *lbl_pulse_count = nullptr;
-    QLabel *lbl_ppm = nullptr;
-    QDoubleSpinBox *spin_boost_current = nullptr;
-    QDoubleSpinBox *spin_hold_current = nullptr;
-    QSpinBox *spin_time_us = nullptr;
-    QSpinBox *spin_pulse_count = nullptr;
-    QSpinBox *spin_ppm = nullptr;
+    // The window's own fields; the shared buttons are in ui().
+    struct Fields
+    {
+        QLabel *lbl_boost_current = nullptr;
+        QLabel *lbl_hold_current = nullptr;
+        QLabel *lbl_time_us = nullptr;
+        QLabel *lbl_pulse_count = nullptr;
+        QLabel *lbl_ppm = nullptr;
+        QDoubleSpinBox *spin_boost_current = nullptr;
+        QDoubleSpinBox *spin_hold_current = nullptr;
+        QSpinBox *spin_time_us = nullptr;
+        QSpinBox *spin_pulse_count = nullptr;
+        QSpinBox *spin_ppm = nullptr;
+    };
+    const Fields &fields() const { return fields_; }
 
 protected:
-    QString _start_text() const override { return tr("Start"); }
-    QString _stop_text() const override { return tr("STOP"); }
-    void _on_reset_clicked() override;
+    QString start_text() const override { return tr("Start"); }
+    QString stop_text() const override { return tr("STOP"); }
+    void on_reset_clicked() override;
 
 private:
-    bool _pulse_is_valid() const;
-    void _on_parameter_changed();
-    void _apply_parameters(const CycleTestParameters &parameters);
+    Fields fields_;
+
+    bool pulse_is_valid() const;
+    void on_parameter_changed();
+    void apply_parameters(const CycleTestParameters &parameters);
 };

@@ -32,8 +32,13 @@ public:
     void refresh_ui(bool running);
     void reconfigure_start_stop_buttons(bool running);
 
-    QPushButton *btn_reset = nullptr;
-    QPushButton *btn_start_stop = nullptr;
+    // The buttons both windows share; each window's fields are its own.
+    struct Widgets
+    {
+        QPushButton *btn_reset = nullptr;
+        QPushButton *btn_start_stop = nullptr;
+    };
+    const Widgets &ui() const { return ui_; }
 
 protected:
     // `family` is the message family ("cycle_test", "ahe"), `screen` the instrument screen that
@@ -42,26 +47,26 @@ protected:
                      const char *family, const QString &screen);
 
     // Builds the frame both windows share and returns the grid for the field rows.
-    QGridLayout *_build_frame();
-    void _add_field_row(QGridLayout *grid, int row, QWidget *label, QWidget *field);
+    QGridLayout *build_frame();
+    void add_field_row(QGridLayout *grid, int row, QWidget *label, QWidget *field);
     // The button grid spans the whole row `row` of the field grid; the buttons sit in its row
     // `button_row`.
-    void _add_button_row(QGridLayout *grid, int row, int button_row);
+    void add_button_row(QGridLayout *grid, int row, int button_row);
 
-    bool _is_connected() const;
-    bool _is_on_own_screen() const;
-    bool _is_safe_to_switch() const;
-    bool _can_send_pulse_commands() const { return _is_connected(); }
+    bool is_connected() const;
+    bool is_on_own_screen() const;
+    bool is_safe_to_switch() const;
+    bool can_send_pulse_commands() const { return is_connected(); }
     // The look the button takes on building and retranslating.
-    bool _status_shows_running() const;
-    void _send(const DeviceMessage &message);
+    bool status_shows_running() const;
+    void send(const DeviceMessage &message);
 
     // Extra condition for sending the instrument back to "main" on closing.
-    virtual bool _may_leave_screen() const { return true; }
+    virtual bool may_leave_screen() const { return true; }
     // Each window's texts, so that they are translated in the window's own context.
-    virtual QString _start_text() const = 0;
-    virtual QString _stop_text() const = 0;
-    virtual void _on_reset_clicked() = 0;
+    virtual QString start_text() const = 0;
+    virtual QString stop_text() const = 0;
+    virtual void on_reset_clicked() = 0;
     virtual void retranslate_ui() = 0;
 
     void showEvent(QShowEvent *event) override;
@@ -73,10 +78,11 @@ protected:
     InstrumentScreenState screen_state_;
 
 private:
-    void _on_start_stop_clicked();
-    void _return_instrument_to_main();
+    void on_start_stop_clicked();
+    void return_instrument_to_main();
 
-    const char *m_family;
-    QString m_screen;
-    bool m_screen_returned = false;
+    Widgets ui_;
+    const char *family_;
+    QString screen_;
+    bool screen_returned_ = false;
 };

@@ -8,7 +8,7 @@
 #include "updates/update_settings.h"
 
 DownloadThread::DownloadThread(const QString &url, const QString &destination, qint64 max_bytes, QObject *parent)
-    : QThread(parent), url(url), destination(destination), max_bytes(max_bytes)
+    : QThread(parent), url_(url), destination_(destination), max_bytes_(max_bytes)
 {
 }
 
@@ -21,23 +21,23 @@ DownloadThread::~DownloadThread()
 QString DownloadThread::too_large_text() const
 {
     constexpr qint64 kMiB = 1024 * 1024;
-    if (max_bytes >= kMiB)
-        return tr("the file is larger than %1 MiB").arg(max_bytes / kMiB);
-    return tr("the file is larger than %1 KiB").arg(max_bytes / 1024);
+    if (max_bytes_ >= kMiB)
+        return tr("the file is larger than %1 MiB").arg(max_bytes_ / kMiB);
+    return tr("the file is larger than %1 KiB").arg(max_bytes_ / 1024);
 }
 
 void DownloadThread::run()
 {
     exceeded_limit_ = false;
     QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(update_settings::request(url, kStallLimitMs));
+    QNetworkReply *reply = manager.get(update_settings::request(url_, kStallLimitMs));
     // Without a bound, the network thread keeps reading a server that never stops faster than
     // this thread takes it; it then never sees the abort, outlives the manager, and leaks.
     reply->setReadBufferSize(kReadBufferBytes);
 
     // Written to a temporary name and renamed at the end, so a failed download never leaves a
     // half file under the installer's name.
-    QSaveFile file(destination);
+    QSaveFile file(destination_);
     QString failure;
     if (!file.open(QIODevice::WriteOnly))
         failure = file.errorString();
@@ -61,7 +61,7 @@ void DownloadThread::run()
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > 0)
             content_length = length.toLongLong();
-        if (content_length > max_bytes) {
+        if (content_length > max_bytes_) {
             exceeded_limit_ = true;
             failure = too_large_text();
             reply->abort();
@@ -72,7 +72,7 @@ void DownloadThread::run()
         while (failure.isEmpty() && reply->bytesAvailable() > 0) {
             const QByteArray chunk = reply->read(kChunkBytes);
             // A server may send more than it declared, or declare nothing and never stop.
-            if (written + chunk.size() > max_bytes) {
+            if (written + chunk.size() > max_bytes_) {
                 exceeded_limit_ = true;
                 failure = too_large_text();
                 reply->abort();
@@ -115,5 +115,5 @@ void DownloadThread::run()
     }
     if (content_length <= 0)
         Q_EMIT progress(100);
-    Q_EMIT finished(destination);
+    Q_EMIT finished(destination_);
 }

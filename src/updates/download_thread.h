@@ -22,10 +22,6 @@ public:
     // Whether the last run failed because the file was larger than allowed.
     bool exceeded_limit() const { return exceeded_limit_.load(); }
 
-    const QString url;
-    const QString destination;
-    const qint64 max_bytes;
-
 Q_SIGNALS:
     void progress(int percent);
     void finished(const QString &path);
@@ -36,5 +32,8 @@ protected:
 
 private:
     QString too_large_text() const;
+    const QString url_;
+    const QString destination_;
+    const qint64 max_bytes_;
     std::atomic<bool> exceeded_limit_{false};
 };

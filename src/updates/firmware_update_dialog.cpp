@@ -35,7 +35,7 @@ private:
 } // namespace
 
 FirmwareUpdateDialog::FirmwareUpdateDialog(InstrumentSession *session, QWidget *parent)
-    : QDialog(parent), usb_worker(session ? session->worker() : nullptr)
+    : QDialog(parent), usb_worker_(session ? session->worker() : nullptr)
 {
     setWindowTitle(tr("Firmware Update"));
     setWindowModality(Qt::ApplicationModal);
@@ -46,63 +46,63 @@ FirmwareUpdateDialog::FirmwareUpdateDialog(InstrumentSession *session, QWidget *
     auto *grid = new QGridLayout;
     layout->addLayout(grid);
     grid->addWidget(new QLabel(tr("New Version") + QStringLiteral(":"), this), 0, 0);
-    lbl_new_version = new QLabel(this);
-    grid->addWidget(lbl_new_version, 0, 1);
+    ui_.lbl_new_version = new QLabel(this);
+    grid->addWidget(ui_.lbl_new_version, 0, 1);
     grid->addWidget(new QLabel(tr("Current Version") + QStringLiteral(":"), this), 1, 0);
-    lbl_current_version = new QLabel(this);
+    ui_.lbl_current_version = new QLabel(this);
     // Versions come from the instrument and a file, progress carries file-system errors: all text.
-    for (QLabel *label : {lbl_new_version, lbl_current_version})
+    for (QLabel *label : {ui_.lbl_new_version, ui_.lbl_current_version})
         label->setTextFormat(Qt::PlainText);
-    grid->addWidget(lbl_current_version, 1, 1);
-    btn_update = new QPushButton(tr("Update"), this);
-    grid->addWidget(btn_update, 0, 2, 2, 1);
+    grid->addWidget(ui_.lbl_current_version, 1, 1);
+    ui_.btn_update = new QPushButton(tr("Update"), this);
+    grid->addWidget(ui_.btn_update, 0, 2, 2, 1);
 
-    progress_bar = new QProgressBar(this);
-    progress_bar->setTextVisible(false);
-    progress_bar->setFixedHeight(18);
-    layout->addWidget(progress_bar);
+    ui_.progress_bar = new QProgressBar(this);
+    ui_.progress_bar->setTextVisible(false);
+    ui_.progress_bar->setFixedHeight(18);
+    layout->addWidget(ui_.progress_bar);
 
-    lbl_status = new QLabel(this);
-    lbl_status->setTextFormat(Qt::PlainText);
-    lbl_status->setWordWrap(true);
-    layout->addWidget(lbl_status);
+    ui_.lbl_status = new QLabel(this);
+    ui_.lbl_status->setTextFormat(Qt::PlainText);
+    ui_.lbl_status->setWordWrap(true);
+    layout->addWidget(ui_.lbl_status);
 
-    lbl_warning = new QLabel(tr("Warning: Do not disconnect the USB cable or remove power during the update. "
-                                "Interruption may corrupt the firmware and leave the device temporarily unusable."),
-                             this);
-    lbl_warning->setWordWrap(true);
-    lbl_warning->setStyleSheet(QStringLiteral("color: red;"));
-    layout->addWidget(lbl_warning);
+    ui_.lbl_warning = new QLabel(tr("Warning: Do not disconnect the USB cable or remove power during the update. "
+                                    "Interruption may corrupt the firmware and leave the device temporarily unusable."),
+                                 this);
+    ui_.lbl_warning->setWordWrap(true);
+    ui_.lbl_warning->setStyleSheet(QStringLiteral("color: red;"));
+    layout->addWidget(ui_.lbl_warning);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(btn_update, &QPushButton::clicked, this, &FirmwareUpdateDialog::start_update);
+    connect(ui_.btn_update, &QPushButton::clicked, this, &FirmwareUpdateDialog::start_update);
 
-    NewVersion = get_firmware_version();
-    lbl_new_version->setText(NewVersion);
+    new_version_ = get_firmware_version();
+    ui_.lbl_new_version->setText(new_version_);
     if (session)
-        CurrentVersion = session->firmware_version();
+        current_version_ = session->firmware_version();
 
-    if (auto *usb = qobject_cast<UsbWorker *>(usb_worker)) {
-        owned_target = std::make_unique<UsbWorkerTarget>(usb);
-        target = owned_target.get();
+    if (auto *usb = qobject_cast<UsbWorker *>(usb_worker_)) {
+        owned_target_ = std::make_unique<UsbWorkerTarget>(usb);
+        target_ = owned_target_.get();
     } else {
-        target = dynamic_cast<FirmwareUpdateTarget *>(usb_worker);
+        target_ = dynamic_cast<FirmwareUpdateTarget *>(usb_worker_);
     }
-    if (usb_worker) {
-        worker_connections << connect(usb_worker, &DeviceWorker::connection_status_changed, this,
-                                      &FirmwareUpdateDialog::update_connection_status);
-        worker_connections << connect(usb_worker, &DeviceWorker::data_received, this,
-                                      &FirmwareUpdateDialog::handle_data);
-        worker_connections << connect(usb_worker, &DeviceWorker::firmware_update_status, this,
-                                      &FirmwareUpdateDialog::handle_update_status);
-        worker_connections << connect(usb_worker, &DeviceWorker::pico_drive_detected, this,
-                                      &FirmwareUpdateDialog::handle_pico_drive_detected);
+    if (usb_worker_) {
+        worker_connections_ << connect(usb_worker_, &DeviceWorker::connection_status_changed, this,
+                                       &FirmwareUpdateDialog::update_connection_status);
+        worker_connections_ << connect(usb_worker_, &DeviceWorker::data_received, this,
+                                       &FirmwareUpdateDialog::handle_data);
+        worker_connections_ << connect(usb_worker_, &DeviceWorker::firmware_update_status, this,
+                                       &FirmwareUpdateDialog::handle_update_status);
+        worker_connections_ << connect(usb_worker_, &DeviceWorker::pico_drive_detected, this,
+                                       &FirmwareUpdateDialog::handle_pico_drive_detected);
     }
-    if (target) {
-        Connected = target->has_open_connection();
-        pico_drive_present = target->is_pico_drive_present();
+    if (target_) {
+        connected_ = target_->has_open_connection();
+        pico_drive_present_ = target_->is_pico_drive_present();
     }
-    _set_busy(false);
+    set_busy(false);
     apply_state_rule();
     adjustSize();
 }
@@ -124,47 +124,47 @@ QString FirmwareUpdateDialog::get_firmware_version()
 void FirmwareUpdateDialog::apply_state_rule()
 {
     // A worker without firmware operations (the simulator) can never update.
-    if (!target) {
-        lbl_current_version->setText(Connected && CurrentVersion ? *CurrentVersion : QString());
-        btn_update->setEnabled(false);
+    if (!target_) {
+        ui_.lbl_current_version->setText(connected_ && current_version_ ? *current_version_ : QString());
+        ui_.btn_update->setEnabled(false);
         return;
     }
-    if (updating) {
-        btn_update->setEnabled(false);
+    if (updating_) {
+        ui_.btn_update->setEnabled(false);
         return;
     }
-    if (pico_drive_present) {
-        btn_update->setEnabled(true);
-        lbl_status->setText(tr("Bootloader detected. Ready to update."));
+    if (pico_drive_present_) {
+        ui_.btn_update->setEnabled(true);
+        ui_.lbl_status->setText(tr("Bootloader detected. Ready to update."));
         return;
     }
-    if (Connected && CurrentVersion && !CurrentVersion->isEmpty()) {
-        lbl_current_version->setText(*CurrentVersion);
-        if (NewVersion != *CurrentVersion) {
-            if (version::is_newer(NewVersion, *CurrentVersion) || override_downgrade_check) {
-                btn_update->setEnabled(true);
+    if (connected_ && current_version_ && !current_version_->isEmpty()) {
+        ui_.lbl_current_version->setText(*current_version_);
+        if (new_version_ != *current_version_) {
+            if (version::is_newer(new_version_, *current_version_) || override_downgrade_check_) {
+                ui_.btn_update->setEnabled(true);
             } else {
-                btn_update->setEnabled(false);
-                lbl_status->setText(tr("Downgrade not allowed. New version must be greater than current version."));
+                ui_.btn_update->setEnabled(false);
+                ui_.lbl_status->setText(tr("Downgrade not allowed. New version must be greater than current version."));
             }
         } else {
-            btn_update->setEnabled(false);
+            ui_.btn_update->setEnabled(false);
         }
         return;
     }
-    lbl_current_version->setText(QString());
-    btn_update->setEnabled(false);
+    ui_.lbl_current_version->setText(QString());
+    ui_.btn_update->setEnabled(false);
 }
 
 void FirmwareUpdateDialog::update_connection_status(bool connected, const QString &, const QString &)
 {
-    Connected = connected;
+    connected_ = connected;
     apply_state_rule();
 }
 
 void FirmwareUpdateDialog::handle_pico_drive_detected(bool present)
 {
-    pico_drive_present = present;
+    pico_drive_present_ = present;
     apply_state_rule();
 }
 
@@ -176,46 +176,46 @@ void FirmwareUpdateDialog::handle_data(const DeviceMessage &message)
     if (!system.is_object() || !system.contains("firmware"))
         return;
     const DeviceMessage &firmware = system["firmware"];
-    CurrentVersion = firmware.is_string() ? QString::fromStdString(firmware.get<std::string>())
-                                          : QString::fromStdString(firmware.dump());
+    current_version_ = firmware.is_string() ? QString::fromStdString(firmware.get<std::string>())
+                                            : QString::fromStdString(firmware.dump());
     apply_state_rule();
 }
 
-void FirmwareUpdateDialog::_set_busy(bool busy)
+void FirmwareUpdateDialog::set_busy(bool busy)
 {
-    updating = busy;
-    progress_bar->setEnabled(busy);
-    progress_bar->setRange(0, busy ? 0 : 1);
-    progress_bar->setValue(0);
+    updating_ = busy;
+    ui_.progress_bar->setEnabled(busy);
+    ui_.progress_bar->setRange(0, busy ? 0 : 1);
+    ui_.progress_bar->setValue(0);
 }
 
 void FirmwareUpdateDialog::start_update()
 {
-    if (!usb_worker || !target) {
+    if (!usb_worker_ || !target_) {
         prompts().critical(this, tr("Error"), tr("USB not working."));
         return;
     }
-    if (!pico_drive_present && !override_downgrade_check &&
-        !(CurrentVersion && version::is_newer(NewVersion, *CurrentVersion))) {
+    if (!pico_drive_present_ && !override_downgrade_check_ &&
+        !(current_version_ && version::is_newer(new_version_, *current_version_))) {
         prompts().warning(this, tr("Downgrade Not Allowed"),
                           tr("Cannot downgrade firmware. New version must be greater than current version."));
         return;
     }
-    _set_busy(true);
-    btn_update->setEnabled(false);
-    target->start_firmware_update();
+    set_busy(true);
+    ui_.btn_update->setEnabled(false);
+    target_->start_firmware_update();
 }
 
 void FirmwareUpdateDialog::handle_update_status(const QString &text, bool is_error, bool is_complete)
 {
-    lbl_status->setText(text);
+    ui_.lbl_status->setText(text);
     if (is_error) {
-        _set_busy(false);
-        btn_update->setEnabled(true);
+        set_busy(false);
+        ui_.btn_update->setEnabled(true);
         prompts().critical(this, tr("Error"), text);
     } else if (is_complete) {
-        _set_busy(false);
-        btn_update->setEnabled(true);
+        set_busy(false);
+        ui_.btn_update->setEnabled(true);
         prompts().information(this, tr("Success"), text);
         accept();
     }
@@ -224,28 +224,28 @@ void FirmwareUpdateDialog::handle_update_status(const QString &text, bool is_err
 void FirmwareUpdateDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_H && event->modifiers() == Qt::ControlModifier) {
-        override_downgrade_check = !override_downgrade_check;
+        override_downgrade_check_ = !override_downgrade_check_;
         apply_state_rule();
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
-void FirmwareUpdateDialog::_disconnect_worker()
+void FirmwareUpdateDialog::disconnect_worker()
 {
-    for (const auto &connection : worker_connections)
+    for (const auto &connection : worker_connections_)
         disconnect(connection); // a connection already gone is simply ignored
-    worker_connections.clear();
+    worker_connections_.clear();
 }
 
 void FirmwareUpdateDialog::closeEvent(QCloseEvent *event)
 {
-    _disconnect_worker();
+    disconnect_worker();
     QDialog::closeEvent(event);
 }
 
 void FirmwareUpdateDialog::done(int result)
 {
-    _disconnect_worker();
+    disconnect_worker();
     QDialog::done(result);
 }

@@ -37,19 +37,22 @@ public:
     void start_update();
     void apply_state_rule();
 
-    DeviceWorker *usb_worker = nullptr;
-    bool Connected = false;
-    bool pico_drive_present = false;
-    bool override_downgrade_check = false;
-    QString NewVersion;
-    std::optional<QString> CurrentVersion;
+    struct Widgets
+    {
+        QLabel *lbl_new_version = nullptr;
+        QLabel *lbl_current_version = nullptr;
+        QPushButton *btn_update = nullptr;
+        QProgressBar *progress_bar = nullptr;
+        QLabel *lbl_status = nullptr;
+        QLabel *lbl_warning = nullptr;
+    };
+    const Widgets &ui() const { return ui_; }
 
-    QLabel *lbl_new_version = nullptr;
-    QLabel *lbl_current_version = nullptr;
-    QPushButton *btn_update = nullptr;
-    QProgressBar *progress_bar = nullptr;
-    QLabel *lbl_status = nullptr;
-    QLabel *lbl_warning = nullptr;
+    // The version of the shipped image, as read on opening.
+    const QString &new_version() const { return new_version_; }
+    bool pico_drive_present() const { return pico_drive_present_; }
+    // Set by the service chord; the next update may install an older image.
+    bool override_downgrade_check() const { return override_downgrade_check_; }
 
     void done(int result) override;
 
@@ -58,11 +61,18 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void _set_busy(bool busy);
-    void _disconnect_worker();
+    void set_busy(bool busy);
+    void disconnect_worker();
 
-    FirmwareUpdateTarget *target = nullptr; // the worker's firmware operations, when it has them
-    std::unique_ptr<FirmwareUpdateTarget> owned_target;
-    bool updating = false;
-    QList<QMetaObject::Connection> worker_connections;
+    Widgets ui_;
+    DeviceWorker *usb_worker_ = nullptr;
+    bool connected_ = false;
+    bool pico_drive_present_ = false;
+    bool override_downgrade_check_ = false;
+    QString new_version_;
+    std::optional<QString> current_version_;
+    FirmwareUpdateTarget *target_ = nullptr; // the worker's firmware operations, when it has them
+    std::unique_ptr<FirmwareUpdateTarget> owned_target_;
+    bool updating_ = false;
+    QList<QMetaObject::Connection> worker_connections_;
 };

@@ -46,8 +46,8 @@ std::function<void(int)> SoftwareUpdateDialog::exit_application = [](int status)
 SoftwareUpdateDialog::SoftwareUpdateDialog(QWidget *parent, const QString &current_version,
                                            const DeviceMessage &new_version_info, const QString &channel_url,
                                            const QString &publisher_key)
-    : QDialog(parent), current_version(current_version), new_version_info(new_version_info), channel_url(channel_url),
-      publisher_key(publisher_key)
+    : QDialog(parent), current_version_(current_version), new_version_info_(new_version_info),
+      channel_url_(channel_url), publisher_key_(publisher_key)
 {
     setWindowTitle(tr("Software Update Available"));
     setModal(true);
@@ -58,34 +58,34 @@ SoftwareUpdateDialog::SoftwareUpdateDialog(QWidget *parent, const QString &curre
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
-    auto *versions = new QLabel(tr("Current Version") + QStringLiteral(": ") + current_version + QStringLiteral("\n") +
-                                    tr("New Version") + QStringLiteral(": ") + text_of(new_version_info, "version"),
+    auto *versions = new QLabel(tr("Current Version") + QStringLiteral(": ") + current_version_ + QStringLiteral("\n") +
+                                    tr("New Version") + QStringLiteral(": ") + text_of(new_version_info_, "version"),
                                 this);
     versions->setTextFormat(Qt::PlainText);
     layout->addWidget(versions);
 
-    if (new_version_info.is_object() && new_version_info.contains("release_notes")) {
-        const DeviceMessage &notes = new_version_info["release_notes"];
+    if (new_version_info_.is_object() && new_version_info_.contains("release_notes")) {
+        const DeviceMessage &notes = new_version_info_["release_notes"];
         const QString notes_text =
             notes.is_string() ? QString::fromStdString(notes.get<std::string>()) : QString::fromStdString(notes.dump());
         // Server text is shown as plain text, never interpreted as markup.
-        lbl_release_notes = new QLabel(tr("Release Notes") + QStringLiteral(":\n") + notes_text, this);
-        lbl_release_notes->setTextFormat(Qt::PlainText);
-        lbl_release_notes->setWordWrap(true);
-        layout->addWidget(lbl_release_notes);
+        ui_.lbl_release_notes = new QLabel(tr("Release Notes") + QStringLiteral(":\n") + notes_text, this);
+        ui_.lbl_release_notes->setTextFormat(Qt::PlainText);
+        ui_.lbl_release_notes->setWordWrap(true);
+        layout->addWidget(ui_.lbl_release_notes);
     }
 
-    progress_bar = new QProgressBar(this);
-    progress_bar->setRange(0, 100);
-    progress_bar->hide();
-    layout->addWidget(progress_bar);
+    ui_.progress_bar = new QProgressBar(this);
+    ui_.progress_bar->setRange(0, 100);
+    ui_.progress_bar->hide();
+    layout->addWidget(ui_.progress_bar);
 
-    btn_update = new QPushButton(tr("Download and Install"), this);
-    btn_cancel = new QPushButton(tr("Cancel"), this);
-    layout->addWidget(btn_update);
-    layout->addWidget(btn_cancel);
-    connect(btn_update, &QPushButton::clicked, this, &SoftwareUpdateDialog::start_download);
-    connect(btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ui_.btn_update = new QPushButton(tr("Download and Install"), this);
+    ui_.btn_cancel = new QPushButton(tr("Cancel"), this);
+    layout->addWidget(ui_.btn_update);
+    layout->addWidget(ui_.btn_cancel);
+    connect(ui_.btn_update, &QPushButton::clicked, this, &SoftwareUpdateDialog::start_download);
+    connect(ui_.btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 SoftwareUpdateDialog::~SoftwareUpdateDialog()
@@ -101,21 +101,26 @@ QString SoftwareUpdateDialog::safe_file_name(const QString &file_name)
     return name;
 }
 
+DownloadThread *SoftwareUpdateDialog::download_thread() const
+{
+    return download_thread_;
+}
+
 void SoftwareUpdateDialog::replace_download_thread(DownloadThread *thread)
 {
-    if (download_thread && download_thread->isFinished())
-        download_thread->deleteLater();
-    download_thread = thread;
+    if (download_thread_ && download_thread_->isFinished())
+        download_thread_->deleteLater();
+    download_thread_ = thread;
 }
 
 void SoftwareUpdateDialog::start_download()
 {
-    btn_update->setEnabled(false);
-    btn_cancel->setEnabled(false);
-    progress_bar->setValue(0);
-    progress_bar->show();
+    ui_.btn_update->setEnabled(false);
+    ui_.btn_cancel->setEnabled(false);
+    ui_.progress_bar->setValue(0);
+    ui_.progress_bar->show();
 
-    const QString file_name = text_of(new_version_info, "file_name");
+    const QString file_name = text_of(new_version_info_, "file_name");
     const QString local_name = safe_file_name(file_name);
     if (file_name.isEmpty() || local_name.isEmpty()) {
         prompts().critical(this, tr("Error"), tr("Update file name not found in version info."));
@@ -124,17 +129,17 @@ void SoftwareUpdateDialog::start_download()
     }
     // A folder only this user can enter, so nobody can plant a file or link under the
     // installer's name before it is written, checked and started.
-    if (!download_dir || !download_dir->isValid()) {
-        download_dir =
+    if (!download_dir_ || !download_dir_->isValid()) {
+        download_dir_ =
             std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("velora-ii-update-XXXXXX")));
-        if (!download_dir->isValid()) {
-            handle_error(download_dir->errorString());
+        if (!download_dir_->isValid()) {
+            handle_error(download_dir_->errorString());
             return;
         }
-        QFile::setPermissions(download_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(download_dir_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    const QString destination = QDir(download_dir->path()).filePath(local_name);
-    auto *thread = new DownloadThread(channel_url + file_name, destination, max_installer_bytes_, this);
+    const QString destination = QDir(download_dir_->path()).filePath(local_name);
+    auto *thread = new DownloadThread(channel_url_ + file_name, destination, max_installer_bytes_, this);
     connect(thread, &DownloadThread::progress, this, &SoftwareUpdateDialog::update_progress);
     connect(thread, qOverload<const QString &>(&DownloadThread::finished), this,
             &SoftwareUpdateDialog::fetch_signature);
@@ -145,7 +150,7 @@ void SoftwareUpdateDialog::start_download()
 
 void SoftwareUpdateDialog::update_progress(int percent)
 {
-    progress_bar->setValue(percent);
+    ui_.progress_bar->setValue(percent);
 }
 
 void SoftwareUpdateDialog::set_download_limits(qint64 installer_bytes, qint64 signature_bytes)
@@ -158,11 +163,11 @@ void SoftwareUpdateDialog::set_download_limits(qint64 installer_bytes, qint64 si
 // a download failure: the installer is then refused when it would be installed.
 void SoftwareUpdateDialog::fetch_signature(const QString &installer_path)
 {
-    const QString file_name = text_of(new_version_info, "file_name");
+    const QString file_name = text_of(new_version_info_, "file_name");
     const QString signature_path = installer_path + QStringLiteral(".minisig");
     QFile::remove(signature_path);
     signature_failure_.clear();
-    auto *thread = new DownloadThread(channel_url + file_name + QStringLiteral(".minisig"), signature_path,
+    auto *thread = new DownloadThread(channel_url_ + file_name + QStringLiteral(".minisig"), signature_path,
                                       max_signature_bytes_, this);
     connect(thread, qOverload<const QString &>(&DownloadThread::finished), this,
             [this, installer_path] { install_update(installer_path); });
@@ -181,14 +186,14 @@ QString SoftwareUpdateDialog::refusal_reason(const QString &path) const
     if (!signature_file.open(QIODevice::ReadOnly))
         return signature_failure_.isEmpty() ? tr("the signature file is missing") : signature_failure_;
     const QByteArray signature = signature_file.read(kMaxSignatureBytes + 1);
-    const minisign::Result verified = minisign::verify_file(path, signature, publisher_key);
+    const minisign::Result verified = minisign::verify_file(path, signature, publisher_key_);
     if (!verified.ok)
         return verified.error;
     // A valid signature only proves that the publisher once signed this file; its trusted
     // comment says which release it is, so an old or another channel's package cannot be passed
     // off as the offered one.
     switch (installer_check::check_release(verified.trusted_comment, QFileInfo(path).fileName(),
-                                           text_of(new_version_info, "version"), current_version)) {
+                                           text_of(new_version_info_, "version"), current_version_)) {
     case installer_check::Release::Matches:
         break;
     case installer_check::Release::Unnamed:
@@ -208,22 +213,22 @@ QString SoftwareUpdateDialog::refusal_reason(const QString &path) const
 // A refused download is deleted at once, so nobody installs it by hand by mistake.
 void SoftwareUpdateDialog::discard_download()
 {
-    if (!download_dir)
+    if (!download_dir_)
         return;
-    download_dir->setAutoRemove(true);
-    download_dir.reset();
+    download_dir_->setAutoRemove(true);
+    download_dir_.reset();
 }
 
 void SoftwareUpdateDialog::install_update(const QString &path)
 {
-    progress_bar->setValue(100);
+    ui_.progress_bar->setValue(100);
     const auto answer =
         prompts().question(this, tr("Download Complete"), tr("The update has been downloaded. Install now?"),
                            QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes) {
         // The user may still want the file; it stays where it was downloaded.
-        if (download_dir)
-            download_dir->setAutoRemove(false);
+        if (download_dir_)
+            download_dir_->setAutoRemove(false);
         reject();
         return;
     }
@@ -238,8 +243,8 @@ void SoftwareUpdateDialog::install_update(const QString &path)
         return;
     }
     // The package installer reads the file after we exit; its folder must outlive this dialog.
-    if (download_dir)
-        download_dir->setAutoRemove(false);
+    if (download_dir_)
+        download_dir_->setAutoRemove(false);
     QString open_error;
     if (!open_package(path, &open_error)) {
         refuse(open_error);
@@ -251,7 +256,7 @@ void SoftwareUpdateDialog::install_update(const QString &path)
 void SoftwareUpdateDialog::handle_error(const QString &message)
 {
     prompts().critical(this, tr("Download Error"), tr("Failed to download update: ") + message);
-    btn_update->setEnabled(true);
-    btn_cancel->setEnabled(true);
-    progress_bar->hide();
+    ui_.btn_update->setEnabled(true);
+    ui_.btn_cancel->setEnabled(true);
+    ui_.progress_bar->hide();
 }

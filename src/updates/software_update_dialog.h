@@ -48,23 +48,32 @@ public:
     static std::function<bool(const QString &package, QString *error)> open_package;
     static std::function<void(int status)> exit_application;
 
-    QString current_version;
-    DeviceMessage new_version_info;
-    QString channel_url;
-    QString publisher_key;
-    QPointer<DownloadThread> download_thread;
-    QProgressBar *progress_bar = nullptr;
-    QPushButton *btn_update = nullptr;
-    QPushButton *btn_cancel = nullptr;
-    QLabel *lbl_release_notes = nullptr;
+    struct Widgets
+    {
+        QProgressBar *progress_bar = nullptr;
+        QPushButton *btn_update = nullptr;
+        QPushButton *btn_cancel = nullptr;
+        QLabel *lbl_release_notes = nullptr;
+    };
+    const Widgets &ui() const { return ui_; }
+
+    // The download under way or last run; none before the first and after a failed start.
+    DownloadThread *download_thread() const;
 
 private:
+    Widgets ui_;
+    QString current_version_;
+    DeviceMessage new_version_info_;
+    QString channel_url_;
+    QString publisher_key_;
+    QPointer<DownloadThread> download_thread_;
+
     void fetch_signature(const QString &installer_path);
     void replace_download_thread(DownloadThread *thread);
     // Why the package must not be installed; empty when it may.
     QString refusal_reason(const QString &path) const;
     void discard_download();
-    std::unique_ptr<QTemporaryDir> download_dir;
+    std::unique_ptr<QTemporaryDir> download_dir_;
     qint64 max_installer_bytes_ = kMaxInstallerBytes;
     qint64 max_signature_bytes_ = kMaxSignatureBytes;
     QString signature_failure_; // why the signature could not be fetched, when that says more than "missing"

@@ -10,7 +10,7 @@
 
 UpdateCheckThread::UpdateCheckThread(const QString &version_url, const QString &channel_url,
                                      const QString &current_version, QObject *parent)
-    : QThread(parent), version_url(version_url), channel_url(channel_url), current_version(current_version)
+    : QThread(parent), version_url_(version_url), channel_url_(channel_url), current_version_(current_version)
 {
 }
 
@@ -24,7 +24,7 @@ void UpdateCheckThread::run()
 {
     // The manager lives and dies on this thread.
     QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(update_settings::request(version_url, kTimeLimitMs));
+    QNetworkReply *reply = manager.get(update_settings::request(version_url_, kTimeLimitMs));
     // The body is taken as it arrives and the network thread reads no further ahead than this:
     // a server that never stops would otherwise keep that thread reading past the abort, so it
     // outlives the manager and is leaked.
@@ -56,6 +56,6 @@ void UpdateCheckThread::run()
     if (!info.is_object() || !info.contains("version") || !info["version"].is_string())
         return;
     const QString server_version = QString::fromStdString(info["version"].get<std::string>());
-    if (version::is_newer(server_version, current_version))
-        Q_EMIT update_available(info, channel_url);
+    if (version::is_newer(server_version, current_version_))
+        Q_EMIT update_available(info, channel_url_);
 }

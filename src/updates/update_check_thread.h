@@ -19,13 +19,14 @@ public:
                       QObject *parent = nullptr);
     ~UpdateCheckThread() override;
 
-    const QString version_url;
-    const QString channel_url;
-    const QString current_version;
-
 Q_SIGNALS:
     void update_available(const DeviceMessage &version_info, const QString &channel_url);
 
 protected:
     void run() override;
+
+private:
+    const QString version_url_;
+    const QString channel_url_;
+    const QString current_version_;
 };
