@@ -208,7 +208,7 @@ private:
                 return &p;
         return nullptr;
     }
-    Pulse *current() { return w() && w()->current_pulse_name ? by_name(*w()->current_pulse_name) : nullptr; }
+    Pulse *current() { return w() && w()->current_pulse_name() ? by_name(*w()->current_pulse_name()) : nullptr; }
     qsizetype store_index(const QString &name) const
     {
         for (qsizetype i = 0; i < store_.size(); ++i)
@@ -246,7 +246,7 @@ private:
         saves_out_.clear(); // their answers can no longer come
         worker_->disconnect_instrument();
         if (w())
-            w()->_guard_usb_mode();
+            w()->guard_usb_mode();
         pump();
     }
 
@@ -310,7 +310,7 @@ private:
             Pulse *p = current();
             if (!p || !p->expected)
                 return fail(QStringLiteral("running steps that never arrived: %1").arg(text_of(c.pulse["steps"])));
-            const bool graph = w()->chk_voltage_graph->isChecked();
+            const bool graph = w()->ui().chk_voltage_graph->isChecked();
             Steps wanted;
             for (DeviceMessage s : *p->expected) {
                 if (graph && !editor_cannot_show(s))
@@ -470,16 +470,16 @@ private:
         ManagePulsesWindow *win = w();
         Pulse *p = current();
         QList<StepEditor *> editors;
-        for (const auto &e : std::as_const(win->step_editors))
+        for (const auto &e : std::as_const(win->ui().step_editors))
             if (e)
                 editors.append(e);
         switch (pick(17)) {
         case 0:
         case 1: // select a pulse
-            if (usable(win->list_pulses) && win->list_pulses->count() > 0) {
-                const int row = pick(static_cast<int>(win->list_pulses->count()));
-                note(QStringLiteral("select %1").arg(win->list_pulses->item(row)->data(Qt::UserRole).toString()));
-                win->list_pulses->setCurrentRow(row);
+            if (usable(win->ui().list_pulses) && win->ui().list_pulses->count() > 0) {
+                const int row = pick(static_cast<int>(win->ui().list_pulses->count()));
+                note(QStringLiteral("select %1").arg(win->ui().list_pulses->item(row)->data(Qt::UserRole).toString()));
+                win->ui().list_pulses->setCurrentRow(row);
                 pump();
             }
             return;
@@ -519,8 +519,8 @@ private:
             return;
         }
         case 5: // add a step
-            if (p && usable(win->btn_add_step)) {
-                click(win->btn_add_step, QStringLiteral("add a step to %1").arg(p->name));
+            if (p && usable(win->ui().btn_add_step)) {
+                click(win->ui().btn_add_step, QStringLiteral("add a step to %1").arg(p->name));
                 if (p->expected)
                     p->expected->append(_ui_step_to_device(_default_step(static_cast<int>(p->expected->size()))));
                 p->reset_pending = false;
@@ -545,14 +545,14 @@ private:
             return;
         }
         case 7: { // rename
-            if (!p || !usable(win->edit_name))
+            if (!p || !usable(win->ui().edit_name))
                 return;
             const QStringList pool{"pulse 1", "pulse 2", "pulse 3", "alpha", "beta", "inj 3"};
             const QString typed = pool[pick(static_cast<int>(pool.size()))];
             note(QStringLiteral("rename %1 to %2").arg(p->name, typed));
-            win->edit_name->setText(typed);
-            Q_EMIT win->edit_name->editingFinished();
-            if (win->current_pulse_name == typed && p->name != typed) {
+            win->ui().edit_name->setText(typed);
+            Q_EMIT win->ui().edit_name->editingFinished();
+            if (win->current_pulse_name() == typed && p->name != typed) {
                 p->name = typed;
                 p->reset_pending = false;
             }
@@ -560,60 +560,60 @@ private:
             return;
         }
         case 8: // add a pulse
-            if (usable(win->btn_add)) {
+            if (usable(win->ui().btn_add)) {
                 const QStringList before = win->library()->order();
-                click(win->btn_add, QStringLiteral("add a pulse"));
+                click(win->ui().btn_add, QStringLiteral("add a pulse"));
                 for (const QString &n : std::as_const(win->library()->order()))
                     if (!before.contains(n))
                         add_model_pulse(n, Steps{_ui_step_to_device(_default_step(0))}, QString());
             }
             return;
         case 9: // delete a pulse
-            if (p && usable(win->btn_delete)) {
-                click(win->btn_delete, QStringLiteral("delete %1").arg(p->name));
+            if (p && usable(win->ui().btn_delete)) {
+                click(win->ui().btn_delete, QStringLiteral("delete %1").arg(p->name));
                 if (!win->library()->pulses().contains(p->name))
                     p->deleted = true;
             }
             return;
         case 10:
-            if (usable(win->btn_save))
-                click(win->btn_save, QStringLiteral("save %1").arg(p ? p->name : QString()));
+            if (usable(win->ui().btn_save))
+                click(win->ui().btn_save, QStringLiteral("save %1").arg(p ? p->name : QString()));
             return;
         case 11:
-            if (usable(win->btn_save_all))
-                click(win->btn_save_all, QStringLiteral("save all"));
+            if (usable(win->ui().btn_save_all))
+                click(win->ui().btn_save_all, QStringLiteral("save all"));
             return;
         case 12:
-            if (usable(win->chk_voltage_graph) && coin(2))
-                win->chk_voltage_graph->toggle();
-            if (usable(win->btn_single))
-                click(win->btn_single, QStringLiteral("single"));
-            else if (usable(win->btn_run))
-                click(win->btn_run, QStringLiteral("run"));
+            if (usable(win->ui().chk_voltage_graph) && coin(2))
+                win->ui().chk_voltage_graph->toggle();
+            if (usable(win->ui().btn_single))
+                click(win->ui().btn_single, QStringLiteral("single"));
+            else if (usable(win->ui().btn_run))
+                click(win->ui().btn_run, QStringLiteral("run"));
             return;
         case 13:
-            if (usable(win->btn_reset)) {
+            if (usable(win->ui().btn_reset)) {
                 resetting_ = true;
-                click(win->btn_reset, QStringLiteral("reset %1").arg(p ? p->name : QString()));
+                click(win->ui().btn_reset, QStringLiteral("reset %1").arg(p ? p->name : QString()));
                 resetting_ = false;
-            } else if (usable(win->btn_fetch_again)) {
-                click(win->btn_fetch_again, QStringLiteral("fetch again"));
+            } else if (usable(win->ui().btn_fetch_again)) {
+                click(win->ui().btn_fetch_again, QStringLiteral("fetch again"));
             }
             return;
         case 14:
             return import_file();
         case 15:
-            if (usable(win->btn_export)) {
+            if (usable(win->ui().btn_export)) {
                 prompts_.path_answers = {export_path_};
-                click(win->btn_export, QStringLiteral("export"));
+                click(win->ui().btn_export, QStringLiteral("export"));
                 prompts_.path_answers.clear();
             }
             return;
         default: // close, and cancel if asked
-            if (!usable(win->btn_cancel))
+            if (!usable(win->ui().btn_cancel))
                 return;
             prompts_.choice_answers = {1};
-            click(win->btn_cancel, QStringLiteral("close, cancel if asked"));
+            click(win->ui().btn_cancel, QStringLiteral("close, cancel if asked"));
             prompts_.choice_answers.clear();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             if (!w()) {
@@ -638,7 +638,7 @@ private:
     void import_file()
     {
         ManagePulsesWindow *win = w();
-        if (!usable(win->btn_import))
+        if (!usable(win->ui().btn_import))
             return;
         const QStringList pool{"pulse 1", "pulse 2", "pulse 4", "alpha", "inj 3", "new A", "new B"};
         DeviceMessage entries = DeviceMessage::array();
@@ -689,7 +689,7 @@ private:
                 }
             }
         }
-        click(win->btn_import, QStringLiteral("  (import clicked)"));
+        click(win->ui().btn_import, QStringLiteral("  (import clicked)"));
         prompts_.path_answers.clear();
         prompts_.choice_answers.clear();
     }
@@ -721,7 +721,7 @@ private:
             return;
         }
         if (roll < 98) {
-            w()->_guard_usb_mode(); // the guard timer's tick
+            w()->guard_usb_mode(); // the guard timer's tick
             return pump();
         }
         if (connected_) {
@@ -767,7 +767,7 @@ private:
             const QString &name = win->library()->order()[row];
             const PulseRecord &rec = win->library()->pulses()[name];
             const QString text = (rec.is_modified ? QStringLiteral("* ") : QString()) + name;
-            if (row >= win->list_pulses->count() || win->list_pulses->item(row)->text() != text)
+            if (row >= win->ui().list_pulses->count() || win->ui().list_pulses->item(row)->text() != text)
                 return fail(QStringLiteral("the list does not show %1").arg(text));
             const Pulse *p = by_name(name);
             if (rec.is_modified || !rec.loaded_from_device || !p || p->delete_requested)

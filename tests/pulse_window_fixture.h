@@ -49,8 +49,8 @@ struct PulseWindowFixture
     QStringList list_texts() const
     {
         QStringList out;
-        for (int i = 0; i < window->list_pulses->count(); ++i)
-            out.append(window->list_pulses->item(i)->text());
+        for (int i = 0; i < window->ui().list_pulses->count(); ++i)
+            out.append(window->ui().list_pulses->item(i)->text());
         return out;
     }
 
@@ -83,7 +83,7 @@ struct PulseWindowFixture
         }
     }
 
-    StepEditor *editor(int i) const { return window->step_editors.value(i).data(); }
+    StepEditor *editor(int i) const { return window->ui().step_editors.value(i).data(); }
 
     QTemporaryDir dir;
     ScriptedPrompts prompts;

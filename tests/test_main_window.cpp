@@ -326,7 +326,7 @@ private Q_SLOTS:
         w->open_manage_pulses_window({});
         QPointer<ManagePulsesWindow> library = w->manage_pulses_window();
         if (unsaved)
-            library->_add_pulse();
+            library->add_pulse();
         f.worker->clear_sent();
 
         QCOMPARE(w->close(), closed);
@@ -340,7 +340,7 @@ private Q_SLOTS:
         } else {
             QVERIFY(f.worker->sent.isEmpty());
             QVERIFY(w->isVisible() && library && library->isVisible() && w->log_window()->isVisible());
-            QVERIFY(library->screen_guard_timer->isActive());
+            QVERIFY(library->screen_guard_timer()->isActive());
         }
     }
 
@@ -362,7 +362,7 @@ private Q_SLOTS:
         prompts.choice_answers = {0}; // Discard
         w.show();
         w.open_manage_pulses_window({});
-        w.manage_pulses_window()->_add_pulse();
+        w.manage_pulses_window()->add_pulse();
         QTRY_VERIFY_WITH_TIMEOUT(!instrument.lines().isEmpty(), 5000); // the link is writing
 
         QVERIFY(w.close());

@@ -16,12 +16,12 @@ private Q_SLOTS:
     {
         PulseWindowFixture f(false, {QStringLiteral(" a "), QStringLiteral("a"), QString(), QStringLiteral("b")});
         QCOMPARE(f.window->library()->order(), (QStringList{"a", "b"}));
-        QCOMPARE(f.window->current_pulse_name, std::optional<QString>(QStringLiteral("a")));
-        QCOMPARE(f.window->edit_name->text(), QStringLiteral("a"));
+        QCOMPARE(f.window->current_pulse_name(), std::optional<QString>(QStringLiteral("a")));
+        QCOMPARE(f.window->ui().edit_name->text(), QStringLiteral("a"));
         QVERIFY(f.worker->sent.isEmpty()); // not ready: nothing is fetched
-        QVERIFY(f.window->chk_voltage_graph->isVisibleTo(f.window));
+        QVERIFY(f.window->ui().chk_voltage_graph->isVisibleTo(f.window));
         PulseWindowFixture plain(false, {}, false);
-        QVERIFY(!plain.window->chk_voltage_graph->isVisibleTo(plain.window));
+        QVERIFY(!plain.window->ui().chk_voltage_graph->isVisibleTo(plain.window));
     }
 
     void limits_data()
@@ -35,21 +35,21 @@ private Q_SLOTS:
     {
         QFETCH(bool, pulse_limit);
         PulseWindowFixture f(false);
-        f.window->_add_pulse();
+        f.window->add_pulse();
         if (pulse_limit) {
             for (int i = 1; i < MAX_PULSES; ++i)
-                f.window->_add_pulse();
+                f.window->add_pulse();
             QCOMPARE(f.window->library()->order().size(), MAX_PULSES);
-            QVERIFY(!f.window->btn_add->isEnabled());
-            f.window->_add_pulse();
+            QVERIFY(!f.window->ui().btn_add->isEnabled());
+            f.window->add_pulse();
             QCOMPARE(f.window->library()->order().size(), MAX_PULSES);
         } else {
             for (int i = 1; i < MAX_STEPS; ++i)
-                (f.window->btn_add_step)->click();
-            QCOMPARE(f.window->step_editors.size(), MAX_STEPS);
+                (f.window->ui().btn_add_step)->click();
+            QCOMPARE(f.window->ui().step_editors.size(), MAX_STEPS);
             QCOMPARE(f.editor(1)->to_ui_dict(), _default_step(1));
-            QVERIFY(!f.window->btn_add_step->isEnabled());
-            f.window->_add_step();
+            QVERIFY(!f.window->ui().btn_add_step->isEnabled());
+            f.window->add_step();
             QCOMPARE(f.window->current_record()->steps.size(), MAX_STEPS);
         }
         QCOMPARE(f.prompts.shown.size(), 1);
@@ -62,40 +62,40 @@ private Q_SLOTS:
         PulseWindowFixture f(true, {QStringLiteral("a"), QStringLiteral("b")});
         f.answer_gets();
         QCOMPARE(f.list_texts(), (QStringList{"a", "b"}));
-        f.window->_select_pulse_by_name(QStringLiteral("a"));
+        f.window->select_pulse_by_name(QStringLiteral("a"));
         f.editor(0)->ui().spin_time->setValue(777);
         QCOMPARE(f.list_texts(), (QStringList{"* a", "b"}));
-        f.window->_select_pulse_by_name(QStringLiteral("b"));
+        f.window->select_pulse_by_name(QStringLiteral("b"));
         QCOMPARE(f.window->library()->pulses()["a"].steps[0].length, 777);
         QVERIFY(f.window->library()->pulses()["a"].is_modified);
         QVERIFY(!f.window->library()->pulses()["b"].is_modified);
         QCOMPARE(f.list_texts(), (QStringList{"* a", "b"}));
-        f.window->_select_pulse_by_name(QStringLiteral("a"));
+        f.window->select_pulse_by_name(QStringLiteral("a"));
         QCOMPARE(f.editor(0)->to_ui_dict().length, 777);
     }
 
     void step_operations()
     {
         PulseWindowFixture f(false);
-        f.window->_add_pulse();
-        f.window->_add_step();
-        f.window->_add_step();
+        f.window->add_pulse();
+        f.window->add_step();
+        f.window->add_step();
         f.editor(2)->ui().spin_time->setValue(300);
         (f.editor(2)->ui().btn_left)->click();
         QCOMPARE(f.window->current_record()->steps[1].length, 300);
-        f.window->_move_step(0, -1); // outside: nothing
-        f.window->_move_step(2, 3);
+        f.window->move_step(0, -1); // outside: nothing
+        f.window->move_step(2, 3);
         QCOMPARE(f.window->current_record()->steps[1].length, 300);
-        f.window->_delete_step(1);
-        f.window->_delete_step(0);
-        f.window->_delete_step(0);
+        f.window->delete_step(1);
+        f.window->delete_step(0);
+        f.window->delete_step(0);
         QVERIFY(f.window->current_record()->steps.isEmpty());
         f.set_ready();
-        f.window->_update_buttons();
-        QVERIFY(!f.window->btn_save->isEnabled());
-        QVERIFY(!f.window->btn_single->isEnabled());
-        QVERIFY(!f.window->btn_run->isEnabled());
-        QVERIFY(f.window->btn_add_step->isEnabled());
+        f.window->update_buttons();
+        QVERIFY(!f.window->ui().btn_save->isEnabled());
+        QVERIFY(!f.window->ui().btn_single->isEnabled());
+        QVERIFY(!f.window->ui().btn_run->isEnabled());
+        QVERIFY(f.window->ui().btn_add_step->isEnabled());
     }
 
     void renaming_data()
@@ -126,11 +126,11 @@ private Q_SLOTS:
         QFETCH(QString, warning);
         PulseWindowFixture f(true, {QStringLiteral("pulse 1"), QStringLiteral("pulse 2")});
         f.answer_gets();
-        f.window->_select_pulse_by_name(QStringLiteral("pulse 1"));
-        f.window->edit_name->setText(typed);
-        f.window->_rename_current_pulse();
-        QCOMPARE(*f.window->current_pulse_name, name_after);
-        QCOMPARE(f.window->edit_name->text().trimmed(), name_after);
+        f.window->select_pulse_by_name(QStringLiteral("pulse 1"));
+        f.window->ui().edit_name->setText(typed);
+        f.window->rename_current_pulse();
+        QCOMPARE(*f.window->current_pulse_name(), name_after);
+        QCOMPARE(f.window->ui().edit_name->text().trimmed(), name_after);
         QCOMPARE(f.prompts.shown.isEmpty() ? QString() : f.prompts.shown[0].text, warning);
         QCOMPARE(f.window->library()->pulses()[name_after].is_modified, name_after != QStringLiteral("pulse 1"));
     }
@@ -140,14 +140,14 @@ private Q_SLOTS:
         PulseWindowFixture f(false, {QStringLiteral("pulse 1")});
         f.reply(R"({"name": "pulse 1", "steps": [{"mode": 6, "length": 100, "current": 1.0}]})");
         for (const char *n : {"alpha", "gamma"}) {
-            f.window->edit_name->setText(QString::fromLatin1(n));
-            f.window->_rename_current_pulse();
+            f.window->ui().edit_name->setText(QString::fromLatin1(n));
+            f.window->rename_current_pulse();
         }
         // Enter in the name field renames and presses no button.
         f.window->show();
-        f.window->edit_name->setFocus();
-        f.window->edit_name->setText(QStringLiteral("beta"));
-        QTest::keyClick(f.window->edit_name, Qt::Key_Return);
+        f.window->ui().edit_name->setFocus();
+        f.window->ui().edit_name->setText(QStringLiteral("beta"));
+        QTest::keyClick(f.window->ui().edit_name, Qt::Key_Return);
         QCOMPARE(f.window->library()->order(), QStringList{"beta"});
         QCOMPARE(f.window->library()->pulses()["beta"].old_name, QStringLiteral("pulse 1"));
         QCOMPARE(f.list_texts(), QStringList{"* beta"});
@@ -157,20 +157,20 @@ private Q_SLOTS:
     {
         PulseWindowFixture f(true, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
         f.answer_gets();
-        f.window->_add_pulse();
+        f.window->add_pulse();
         f.worker->clear_sent();
-        f.window->_delete_pulse(); // new and never saved: local only
+        f.window->delete_pulse(); // new and never saved: local only
         QVERIFY(f.worker->sent.isEmpty());
         QCOMPARE(f.window->library()->order(), (QStringList{"a", "b", "c"}));
-        QCOMPARE(*f.window->current_pulse_name, QStringLiteral("c"));
+        QCOMPARE(*f.window->current_pulse_name(), QStringLiteral("c"));
 
-        f.window->_select_pulse_by_name(QStringLiteral("b"));
-        f.window->_delete_pulse();
+        f.window->select_pulse_by_name(QStringLiteral("b"));
+        f.window->delete_pulse();
         QCOMPARE(f.worker->sent_texts(), QStringList{R"({"pulse":{"action":"delete","name":"b"}})"});
         QCOMPARE(f.window->library()->order().size(), 3); // until the instrument confirms
         f.reply(R"({"action": "deleted", "name": "b"})");
         QCOMPARE(f.window->library()->order(), (QStringList{"a", "c"}));
-        QCOMPARE(*f.window->current_pulse_name, QStringLiteral("c"));
+        QCOMPARE(*f.window->current_pulse_name(), QStringLiteral("c"));
         QVERIFY(!f.window->library()->pending_delete());
     }
 
@@ -191,18 +191,18 @@ private Q_SLOTS:
         QFETCH(bool, closed);
         PulseWindowFixture f(true);
         if (unsaved)
-            f.window->_add_pulse();
+            f.window->add_pulse();
         f.window->show();
         QSignalSpy finished(f.window, &QDialog::finished);
         f.worker->clear_sent();
         f.prompts.choice_answers = {answer};
-        (f.window->btn_cancel)->click();
+        (f.window->ui().btn_cancel)->click();
         QCOMPARE(f.prompts.shown.size(), unsaved ? 1 : 0);
         if (unsaved)
             QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Unsaved Changes"));
         QCOMPARE(f.window->isVisible(), !closed);
         QCOMPARE(finished.count(), closed ? 1 : 0);
-        QCOMPARE(f.window->screen_guard_timer->isActive(), !closed);
+        QCOMPARE(f.window->screen_guard_timer()->isActive(), !closed);
         QCOMPARE(f.worker->sent_texts().contains(R"({"ui":"usb_exit"})"), closed);
     }
 
@@ -211,8 +211,8 @@ private Q_SLOTS:
         PulseWindowFixture f(true);
         f.mw->session()->set_active_screen(QStringLiteral("Main"));
         f.window->show();
-        QVERIFY(f.window->screen_guard_timer->isActive());
-        QCOMPARE(f.window->screen_guard_timer->interval(), 1000);
+        QVERIFY(f.window->screen_guard_timer()->isActive());
+        QCOMPARE(f.window->screen_guard_timer()->interval(), 1000);
         QCOMPARE(f.worker->sent_texts(), QStringList{R"({"ui":"usb_mode"})"});
 
         // Each return to USB Mode fetches the name list again.
@@ -225,30 +225,31 @@ private Q_SLOTS:
             QCOMPARE(f.worker->sent.size(), 1);
             f.worker->clear_sent();
             f.mw->session()->set_active_screen(QStringLiteral("Main"));
-            f.window->_guard_usb_mode(); // the timer's tick
+            f.window->guard_usb_mode(); // the timer's tick
             QCOMPARE(f.worker->sent_texts(), QStringList{R"({"ui":"usb_mode"})"});
         }
         // Not safe to switch: the guard waits.
         f.worker->clear_sent();
         f.mw->session()->set_safe_to_switch(false);
-        f.window->_guard_usb_mode();
+        f.window->guard_usb_mode();
         QVERIFY(f.worker->sent.isEmpty());
     }
 
     void busy_locks_all_but_cancel()
     {
         PulseWindowFixture f(true, {QStringLiteral("a"), QStringLiteral("b")});
-        QVERIFY(f.window->_is_device_load_busy());
+        QVERIFY(f.window->is_device_load_busy());
         for (QWidget *w :
-             QList<QWidget *>{f.window->list_pulses, f.window->edit_name, f.window->spin_count, f.window->spin_ppm,
-                              f.window->btn_add, f.window->btn_delete, f.window->btn_import, f.window->btn_export,
-                              f.window->btn_add_step, f.window->btn_single, f.window->btn_run, f.window->btn_save,
-                              f.window->btn_save_all, f.window->btn_reset, f.window->chk_voltage_graph})
+             QList<QWidget *>{f.window->ui().list_pulses, f.window->ui().edit_name, f.window->ui().spin_count,
+                              f.window->ui().spin_ppm, f.window->ui().btn_add, f.window->ui().btn_delete,
+                              f.window->ui().btn_import, f.window->ui().btn_export, f.window->ui().btn_add_step,
+                              f.window->ui().btn_single, f.window->ui().btn_run, f.window->ui().btn_save,
+                              f.window->ui().btn_save_all, f.window->ui().btn_reset, f.window->ui().chk_voltage_graph})
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-        QVERIFY(f.window->btn_cancel->isEnabled());
+        QVERIFY(f.window->ui().btn_cancel->isEnabled());
         f.answer_gets();
-        QVERIFY(!f.window->_is_device_load_busy());
-        QVERIFY(f.window->list_pulses->isEnabled());
+        QVERIFY(!f.window->is_device_load_busy());
+        QVERIFY(f.window->ui().list_pulses->isEnabled());
         QVERIFY(f.editor(0)->ui().spin_time->isEnabled());
     }
 
@@ -269,11 +270,11 @@ private Q_SLOTS:
     void retranslation_keeps_state()
     {
         PulseWindowFixture f(false);
-        f.window->_add_pulse();
+        f.window->add_pulse();
         f.editor(0)->ui().combo_mode->setCurrentIndex(4);
         f.window->retranslate_ui();
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Manage Pulses"));
-        QCOMPARE(f.window->btn_add_step->text(), QStringLiteral("+"));
+        QCOMPARE(f.window->ui().btn_add_step->text(), QStringLiteral("+"));
         QCOMPARE(f.editor(0)->to_ui_dict().mode, 4);
     }
 };

@@ -43,7 +43,7 @@ private Q_SLOTS:
         const QString path = f.dir.filePath(QStringLiteral("out.json"));
         write_all(path, "old content that must be replaced");
         f.prompts.path_answers = {path};
-        f.window->_export_pulses(); // disconnected: written at once, unfetched pulse with no steps
+        f.window->export_pulses(); // disconnected: written at once, unfetched pulse with no steps
         QCOMPARE(read_all(path), read_all(QStringLiteral(VELORA_SOURCE_DIR "/tests/fixtures/pulse_library.json")));
         QVERIFY(f.prompts.shown.isEmpty());
     }
@@ -53,33 +53,33 @@ private Q_SLOTS:
         PulseWindowFixture f(true, {QStringLiteral("a"), QStringLiteral("b")});
         f.reply(R"({"name": "a", "steps": [{"mode": 1, "length": 5, "current": 1}]})");
         f.window->library()->on_get_timeout(); // "b" never came
-        QVERIFY(!f.window->_is_device_load_busy());
+        QVERIFY(!f.window->is_device_load_busy());
         const QString path = f.dir.filePath(QStringLiteral("lib.json"));
         f.prompts.path_answers = {path};
-        f.window->_export_pulses();
-        QCOMPARE(f.window->pending_export_path, std::optional<QString>(path));
+        f.window->export_pulses();
+        QCOMPARE(f.window->pending_export_path(), std::optional<QString>(path));
         QCOMPARE(f.got_names(), (QStringList{"a", "b", "b"}));
         f.window->library()->on_get_timeout(); // lost again: still pending, nothing written
         QVERIFY(!QFile::exists(path));
         f.window->on_parent_screen_changed(QStringLiteral("USB Mode")); // retried on a screen report
         QCOMPARE(f.got_names().size(), 4);
         f.reply(R"({"name": "b", "steps": [{"mode": 0, "length": 7, "pwm": 20}]})");
-        QVERIFY(!f.window->pending_export_path);
+        QVERIFY(!f.window->pending_export_path());
         QVERIFY(read_all(path).contains("\"pwm\": 20.0"));
     }
 
     void export_refusals()
     {
         PulseWindowFixture f(true);
-        f.window->_add_pulse();
-        f.window->_export_pulses();
+        f.window->add_pulse();
+        f.window->export_pulses();
         QCOMPARE(f.prompts.shown.value(0).title, QStringLiteral("Unsaved"));
         QCOMPARE(f.prompts.shown.value(0).text, QStringLiteral("Please save all pulse signals before export."));
 
         PulseWindowFixture offline(false);
-        offline.window->_add_pulse();
+        offline.window->add_pulse();
         offline.prompts.path_answers = {offline.dir.filePath(QStringLiteral("missing/dir/lib.json"))};
-        offline.window->_export_pulses();
+        offline.window->export_pulses();
         QCOMPARE(offline.prompts.shown.value(0).title, QStringLiteral("Error"));
         QVERIFY(!offline.prompts.shown.value(0).text.isEmpty());
     }
@@ -123,12 +123,12 @@ private Q_SLOTS:
         write_all(path, file);
         f.prompts.path_answers = {path};
         f.prompts.choice_answers = {choice};
-        f.window->_import_pulses();
+        f.window->import_pulses();
         QFETCH(bool, asked);
         QCOMPARE(!f.prompts.shown.isEmpty() && f.prompts.shown[0].title == QStringLiteral("Name Conflict"), asked);
         QTEST(f.window->library()->order(), "order");
         QTEST(f.list_texts(), "list");
-        QVERIFY(f.window->current_pulse_name.has_value());
+        QVERIFY(f.window->current_pulse_name().has_value());
         if (choice == 0)
             QCOMPARE(f.window->library()->pulses()["keep"].steps, QList<EditorStep>{_default_step(0)});
         else
@@ -143,7 +143,7 @@ private Q_SLOTS:
                             R"(}, {"name": "dup", "steps": [{"mode": 8, "length": 40, "pwm": 31250}]},
                                   {"name": "dup", "steps": [{"mode": 12, "length": 60, "pwm": 31250}, "bad"]}]})");
         f.prompts.path_answers = {path};
-        f.window->_import_pulses();
+        f.window->import_pulses();
         QCOMPARE(f.window->library()->pulses()["eight"].steps.size(), 6);
         QCOMPARE(f.window->library()->pulses()["dup"].steps, (QList<EditorStep>{EditorStep{4, 60, 50.0, 0.0}}));
         QVERIFY(f.window->library()->pulses()["dup"].is_new && f.window->library()->pulses()["dup"].is_modified);
@@ -161,7 +161,7 @@ private Q_SLOTS:
                                        {"name": "p0", "steps": []}]})");
         f.prompts.path_answers = {path};
         f.prompts.choice_answers = {0};
-        f.window->_import_pulses();
+        f.window->import_pulses();
         QCOMPARE(f.window->library()->order().size(), 30);
         QCOMPARE(f.window->library()->order().last(), QStringLiteral("n1"));
         QVERIFY(!f.window->library()->pulses()["p0"].is_modified); // after the limit: ignored too
@@ -188,7 +188,7 @@ private Q_SLOTS:
         const QString path = f.dir.filePath(QStringLiteral("in.json"));
         write_all(path, content);
         f.prompts.path_answers = {path};
-        f.window->_import_pulses();
+        f.window->import_pulses();
         QCOMPARE(f.prompts.shown.size(), 1);
         QTEST(f.prompts.shown[0].title, "title");
         QCOMPARE(f.window->library()->order(), QStringList{"keep"});
@@ -200,7 +200,7 @@ private Q_SLOTS:
         const QString path = f.dir.filePath(QStringLiteral("in.json"));
         write_all(path, R"({"pulses": [{"name": "one", "steps": []}, {"name": "two", "steps": []}]})");
         f.prompts.path_answers = {path};
-        f.window->_import_pulses();
+        f.window->import_pulses();
         QCOMPARE(f.pulse_commands("save").size(), 1);
         f.reply(R"({"action": "saved", "name": "one"})");
         QCOMPARE(f.pulse_commands("save").size(), 2);

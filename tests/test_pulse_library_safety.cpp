@@ -23,8 +23,8 @@ QByteArray dump(const DeviceMessage &m)
 
 void rename_to(PulseWindowFixture &f, const char *name)
 {
-    f.window->edit_name->setText(QString::fromLatin1(name));
-    Q_EMIT f.window->edit_name->editingFinished();
+    f.window->ui().edit_name->setText(QString::fromLatin1(name));
+    Q_EMIT f.window->ui().edit_name->editingFinished();
 }
 
 // Closing asks before unsaved work is thrown away; "Cancel" keeps the window open.
@@ -33,7 +33,7 @@ bool closing_asks(PulseWindowFixture &f)
     f.window->show();
     f.prompts.shown.clear();
     f.prompts.choice_answers = {1};
-    f.window->btn_cancel->click();
+    f.window->ui().btn_cancel->click();
     return f.window->isVisible() && f.prompts.shown.size() == 1 &&
            f.prompts.shown[0].title == QStringLiteral("Unsaved Changes");
 }
@@ -42,16 +42,16 @@ bool closing_asks(PulseWindowFixture &f)
 void edit_while_saving(PulseWindowFixture &f)
 {
     f.answer_gets();
-    f.window->_select_pulse_by_name(QStringLiteral("a"));
+    f.window->select_pulse_by_name(QStringLiteral("a"));
     f.editor(0)->ui().spin_time->setValue(200);
-    f.window->btn_save->click();
+    f.window->ui().btn_save->click();
     f.editor(0)->ui().spin_time->setValue(300);
     f.reply(R"({"action": "saved", "name": "a"})");
     QCOMPARE(f.list_texts(), (QStringList{"* a", "b"}));
-    QVERIFY(f.window->btn_save->isEnabled());
+    QVERIFY(f.window->ui().btn_save->isEnabled());
     QVERIFY(closing_asks(f));
     f.worker->clear_sent();
-    f.window->btn_save->click();
+    f.window->ui().btn_save->click();
     QCOMPARE(f.pulse_commands("save").value(0)["steps"][0]["length"], 300);
     f.reply(R"({"action": "saved", "name": "a"})");
     QCOMPARE(f.list_texts(), (QStringList{"a", "b"}));
@@ -60,15 +60,15 @@ void edit_while_saving(PulseWindowFixture &f)
 void rename_while_saving(PulseWindowFixture &f)
 {
     f.answer_gets();
-    f.window->_select_pulse_by_name(QStringLiteral("a"));
+    f.window->select_pulse_by_name(QStringLiteral("a"));
     f.editor(0)->ui().spin_time->setValue(200);
-    f.window->btn_save->click();
+    f.window->ui().btn_save->click();
     rename_to(f, "c");
     f.reply(R"({"action": "saved", "name": "a"})");
     QCOMPARE(f.list_texts(), (QStringList{"* c", "b"}));
     QVERIFY(closing_asks(f));
     f.worker->clear_sent();
-    f.window->btn_save->click();
+    f.window->ui().btn_save->click();
     QCOMPARE(dump(f.pulse_commands("save").value(0)),
              QByteArray(R"({"action":"save","name":"a","steps":[{"mode":1,"length":200,"current":2.0}],)"
                         R"("new_name":"c"})"));
@@ -80,15 +80,15 @@ void rename_while_saving(PulseWindowFixture &f)
 void rename_never_saved(PulseWindowFixture &f)
 {
     f.reply("[]");
-    f.window->btn_add->click(); // pulse 1
+    f.window->ui().btn_add->click(); // pulse 1
     rename_to(f, "alpha");
     // The instrument's own "pulse 1" shows up in a later name list.
     f.reply(R"(["pulse 1"])");
     f.answer_gets();
     QCOMPARE(f.window->library()->order(), (QStringList{"pulse 1", "alpha"}));
-    f.window->_select_pulse_by_name(QStringLiteral("alpha"));
+    f.window->select_pulse_by_name(QStringLiteral("alpha"));
     f.worker->clear_sent();
-    f.window->btn_save_all->click();
+    f.window->ui().btn_save_all->click();
     QCOMPARE(f.worker->sent_texts(),
              QStringList{R"({"pulse":{"action":"save","name":"alpha","steps":[{"mode":1,"length":100,)"
                          R"("current":0.0}]}})"});
@@ -102,22 +102,22 @@ void fetch_timed_out(PulseWindowFixture &f)
     QCOMPARE(f.got_names(), QStringList{"a"});
     f.window->library()->on_get_timeout(); // "a" did not answer; "b" is asked for next
     f.answer_gets();
-    QCOMPARE(*f.window->current_pulse_name, QStringLiteral("a"));
-    QVERIFY(f.window->missing_steps_row->isVisibleTo(f.window));
-    QVERIFY(f.window->btn_fetch_again->isEnabled());
-    for (QWidget *w : QList<QWidget *>{f.window->btn_add_step, f.window->edit_name, f.window->btn_save,
-                                       f.window->btn_single, f.window->btn_run})
+    QCOMPARE(*f.window->current_pulse_name(), QStringLiteral("a"));
+    QVERIFY(f.window->ui().missing_steps_row->isVisibleTo(f.window));
+    QVERIFY(f.window->ui().btn_fetch_again->isEnabled());
+    for (QWidget *w : QList<QWidget *>{f.window->ui().btn_add_step, f.window->ui().edit_name, f.window->ui().btn_save,
+                                       f.window->ui().btn_single, f.window->ui().btn_run})
         QVERIFY(!w->isEnabled());
-    f.window->_add_step();
+    f.window->add_step();
     QVERIFY(f.window->library()->pulses()["a"].steps.isEmpty());
     QVERIFY(!f.window->library()->pulses()["a"].is_modified);
 
     f.worker->clear_sent();
-    f.window->btn_fetch_again->click();
+    f.window->ui().btn_fetch_again->click();
     QCOMPARE(f.got_names(), QStringList{"a"});
     f.reply(R"({"name": "a", "steps": [{"mode": 6, "length": 50, "current": 1.0}]})");
-    QVERIFY(!f.window->missing_steps_row->isVisibleTo(f.window));
-    QVERIFY(f.window->btn_add_step->isEnabled());
+    QVERIFY(!f.window->ui().missing_steps_row->isVisibleTo(f.window));
+    QVERIFY(f.window->ui().btn_add_step->isEnabled());
     QCOMPARE(f.editor(0)->to_ui_dict().length, 50);
 }
 
@@ -125,7 +125,7 @@ void late_reply_after_edit(PulseWindowFixture &f)
 {
     f.window->library()->on_get_timeout();
     f.answer_gets();
-    f.window->btn_fetch_again->click();
+    f.window->ui().btn_fetch_again->click();
     // The answer to the first request arrives now and is taken; the second one comes after an edit.
     f.reply(R"({"name": "a", "steps": [{"mode": 6, "length": 50, "current": 1.0}]})");
     f.editor(0)->ui().spin_time->setValue(777);
@@ -151,22 +151,22 @@ void kept_step(PulseWindowFixture &f, int which, const QString &path)
     pulse["steps"].push_back(DeviceMessage::parse(R"({"mode": 1, "length": 100, "current": 2.0})"));
     f.reply(R"(["k"])");
     f.reply(pulse);
-    f.window->chk_voltage_graph->setChecked(true);
+    f.window->ui().chk_voltage_graph->setChecked(true);
     f.worker->clear_sent();
     QByteArray sent;
     if (path == QLatin1String("export")) {
         const QString file = f.dir.filePath(QStringLiteral("kept.json"));
         f.prompts.path_answers = {file};
-        f.window->btn_export->click();
+        f.window->ui().btn_export->click();
         QFile in(file);
         QVERIFY2(in.open(QIODevice::ReadOnly), "file written");
         sent = dump(DeviceMessage::parse(in.readAll().toStdString())["pulses"][0]["steps"][0]);
     } else if (path == QLatin1String("run")) {
-        f.window->btn_single->click();
+        f.window->ui().btn_single->click();
         sent = dump(f.pulse_commands("cycle").value(0)["steps"][0]);
     } else {
         f.editor(1)->ui().spin_time->setValue(150); // a real edit of the other step
-        (path == QLatin1String("save") ? f.window->btn_save : f.window->btn_save_all)->click();
+        (path == QLatin1String("save") ? f.window->ui().btn_save : f.window->ui().btn_save_all)->click();
         const DeviceMessage save = f.pulse_commands("save").value(0);
         QCOMPARE(save["steps"][1]["length"], 150);
         sent = dump(save["steps"][0]);
@@ -200,7 +200,7 @@ void long_step_exported(PulseWindowFixture &f)
 void long_list_keeps_local_work(PulseWindowFixture &f)
 {
     f.reply("[]");
-    f.window->btn_add->click();
+    f.window->ui().btn_add->click();
     f.editor(0)->ui().spin_time->setValue(321);
     DeviceMessage names = DeviceMessage::array();
     for (int i = 0; i < MAX_PULSES; ++i)
@@ -211,7 +211,7 @@ void long_list_keeps_local_work(PulseWindowFixture &f)
     QCOMPARE(f.window->library()->order().last(), QStringLiteral("pulse 1"));
     QCOMPARE(f.list_texts().last(), QStringLiteral("* pulse 1"));
     QCOMPARE(f.window->library()->pulses()["pulse 1"].steps.value(0).length, 321);
-    QVERIFY(!f.window->btn_add->isEnabled());
+    QVERIFY(!f.window->ui().btn_add->isEnabled());
 }
 
 // 6. Deleting a pulse that only exists here removes exactly that one.
@@ -219,15 +219,15 @@ void delete_local_pulse(PulseWindowFixture &f)
 {
     f.reply("[]");
     for (int i = 0; i < 3; ++i)
-        f.window->btn_add->click();
-    f.window->_select_pulse_by_name(QStringLiteral("pulse 2"));
+        f.window->ui().btn_add->click();
+    f.window->select_pulse_by_name(QStringLiteral("pulse 2"));
     f.worker->clear_sent();
-    f.window->btn_delete->click();
+    f.window->ui().btn_delete->click();
     QVERIFY(f.worker->sent.isEmpty());
     QCOMPARE(f.window->library()->order(), (QStringList{"pulse 1", "pulse 3"}));
     QCOMPARE(QSet<QString>(f.window->library()->pulses().keyBegin(), f.window->library()->pulses().keyEnd()),
              (QSet<QString>{"pulse 1", "pulse 3"}));
-    QCOMPARE(*f.window->current_pulse_name, QStringLiteral("pulse 3"));
+    QCOMPARE(*f.window->current_pulse_name(), QStringLiteral("pulse 3"));
     QCOMPARE(f.list_texts(), (QStringList{"* pulse 1", "* pulse 3"}));
 }
 
@@ -236,10 +236,10 @@ void delete_local_pulse(PulseWindowFixture &f)
 // A name queued by "Save All" may belong to another record by the time its turn comes.
 void queued_name_taken_over(PulseWindowFixture &f)
 {
-    f.window->btn_add->click();
-    f.window->btn_add->click(); // pulse 1, pulse 2, before the instrument's name list arrives
-    f.window->btn_save_all->click();
-    f.window->btn_delete->click(); // pulse 2, only here
+    f.window->ui().btn_add->click();
+    f.window->ui().btn_add->click(); // pulse 1, pulse 2, before the instrument's name list arrives
+    f.window->ui().btn_save_all->click();
+    f.window->ui().btn_delete->click(); // pulse 2, only here
     f.reply(R"(["pulse 2"])");
     f.reply(R"({"action": "saved", "name": "pulse 1"})");
     QCOMPARE(f.pulse_commands("save").size(), 1);
@@ -252,10 +252,10 @@ void stale_reset_answer(PulseWindowFixture &f)
 {
     f.answer_gets();
     f.editor(0)->ui().spin_time->setValue(200);
-    f.window->btn_reset->click();
+    f.window->ui().btn_reset->click();
     f.window->library()->on_get_timeout();
-    f.window->btn_save->click();
-    f.window->btn_reset->click();
+    f.window->ui().btn_save->click();
+    f.window->ui().btn_reset->click();
     f.reply(R"({"name": "a", "steps": [{"mode": 1, "length": 100, "current": 2.0}]})");
     QCOMPARE(f.list_texts(), (QStringList{"* a", "b"}));
 }
@@ -265,8 +265,8 @@ void delete_during_rename_save(PulseWindowFixture &f)
 {
     f.answer_gets();
     rename_to(f, "c");
-    f.window->btn_save->click();
-    f.window->btn_delete->click();
+    f.window->ui().btn_save->click();
+    f.window->ui().btn_delete->click();
     QCOMPARE(f.pulse_commands("delete").value(0)["name"], "a");
     f.reply(R"({"action": "saved", "name": "a"})");
     f.reply(R"({"action": "deleted", "name": "a"})");
@@ -277,14 +277,14 @@ void delete_during_rename_save(PulseWindowFixture &f)
 // instrument's pulse of that name back.
 void answer_for_deleted_pulse(PulseWindowFixture &f)
 {
-    f.window->btn_add->click();
-    f.window->btn_save->click();
-    f.window->btn_delete->click();
+    f.window->ui().btn_add->click();
+    f.window->ui().btn_save->click();
+    f.window->ui().btn_delete->click();
     f.reply(R"(["pulse 1"])");
     f.window->library()->on_get_timeout();
     f.reply(R"({"action": "saved", "name": "pulse 1"})");
-    QVERIFY(f.window->missing_steps_row->isVisibleTo(f.window));
-    QVERIFY(!f.window->btn_add_step->isEnabled());
+    QVERIFY(f.window->ui().missing_steps_row->isVisibleTo(f.window));
+    QVERIFY(!f.window->ui().btn_add_step->isEnabled());
     f.reply(R"({"name": "pulse 1", "steps": [{"mode": 6, "length": 70, "current": 1.0}]})");
     QCOMPARE(f.window->library()->pulses()["pulse 1"].steps.value(0).length, 70);
     QCOMPARE(f.list_texts(), QStringList{"pulse 1"});
@@ -295,7 +295,7 @@ void held_names_stay_taken(PulseWindowFixture &f)
 {
     f.answer_gets();
     rename_to(f, "c"); // the instrument still holds it as "a"
-    f.window->btn_add->click();
+    f.window->ui().btn_add->click();
     QCOMPARE(f.window->library()->order().last(), QStringLiteral("pulse 1"));
     rename_to(f, "a");
     QCOMPARE(f.prompts.shown.value(0).text, QStringLiteral("A pulse with this name already exists."));
@@ -305,7 +305,7 @@ void held_names_stay_taken(PulseWindowFixture &f)
     out.write(R"({"pulses": [{"name": "a", "steps": []}, {"name": "d", "steps": []}]})");
     out.close();
     f.prompts.path_answers = {file};
-    f.window->btn_import->click();
+    f.window->ui().btn_import->click();
     QCOMPARE(f.window->library()->order(), (QStringList{"c", "b", "pulse 1", "d"}));
 }
 
@@ -322,11 +322,11 @@ void import_over_held_pulse(PulseWindowFixture &f)
     f.prompts.path_answers = {file};
     f.prompts.choice_answers = {0}; // Override
     f.worker->clear_sent();
-    f.window->btn_import->click();
+    f.window->ui().btn_import->click();
     QCOMPARE(f.pulse_commands("save").value(0)["name"], "a");
     QCOMPARE(f.pulse_commands("save").value(0)["new_name"], "c");
     // "b" was replaced too; renamed now, its save renames the instrument's "b".
-    f.window->_select_pulse_by_name(QStringLiteral("b"));
+    f.window->select_pulse_by_name(QStringLiteral("b"));
     rename_to(f, "d");
     QCOMPARE(f.window->library()->pulses()["d"].old_name, QStringLiteral("b"));
 }

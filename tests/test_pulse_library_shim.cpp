@@ -63,42 +63,42 @@ private Q_SLOTS:
         ManagePulsesWindow *w = mw.manage_pulses_window();
         QVERIFY(w);
         QTRY_COMPARE(w->library()->order(), (QStringList{"pulse 1", "pulse 2"}));
-        QTRY_VERIFY(!w->_is_device_load_busy() && w->library()->pulses()["pulse 2"].loaded_from_device);
+        QTRY_VERIFY(!w->is_device_load_busy() && w->library()->pulses()["pulse 2"].loaded_from_device);
         QCOMPARE(w->library()->pulses()["pulse 1"].steps,
                  (QList<EditorStep>{EditorStep{2, 200, 0.0, 0.0}, EditorStep{1, 300, 0.0, 2.5}}));
         QCOMPARE(w->library()->pulses()["pulse 2"].steps,
                  (QList<EditorStep>{EditorStep{0, 400, 32767.0 / 625.0, 0.0}}));
 
         // Edit and rename "pulse 1", then save it under its new name.
-        w->_select_pulse_by_name(QStringLiteral("pulse 1"));
-        w->step_editors.value(0)->ui().spin_time->setValue(250);
-        w->edit_name->setText(QStringLiteral("alpha"));
-        w->_rename_current_pulse();
-        QVERIFY(w->btn_save->isEnabled());
-        w->btn_save->click();
+        w->select_pulse_by_name(QStringLiteral("pulse 1"));
+        w->ui().step_editors.value(0)->ui().spin_time->setValue(250);
+        w->ui().edit_name->setText(QStringLiteral("alpha"));
+        w->rename_current_pulse();
+        QVERIFY(w->ui().btn_save->isEnabled());
+        w->ui().btn_save->click();
         QTRY_VERIFY(!w->library()->pulses().value(QStringLiteral("alpha")).is_modified);
         QCOMPARE(w->library()->order(), (QStringList{"alpha", "pulse 2"}));
         QVERIFY(!shim->library().contains("pulse 1"));
         QCOMPARE(shim->library()["alpha"]["steps"][0]["length"], 250);
 
         // Looking at and running "pulse 2" leaves it as the instrument has it.
-        w->_select_pulse_by_name(QStringLiteral("pulse 2"));
-        w->spin_ppm->setValue(120);
-        w->_update_buttons();
-        QVERIFY(w->btn_run->isEnabled());
-        w->btn_run->click();
+        w->select_pulse_by_name(QStringLiteral("pulse 2"));
+        w->ui().spin_ppm->setValue(120);
+        w->update_buttons();
+        QVERIFY(w->ui().btn_run->isEnabled());
+        w->ui().btn_run->click();
         QVERIFY(!w->library()->pulses()["pulse 2"].is_modified);
         QCOMPARE(w->library()->pulses()["pulse 2"].steps[0].pwm, 32767.0 / 625.0);
 
         // Delete "alpha": gone here once the instrument confirms.
-        w->_select_pulse_by_name(QStringLiteral("alpha"));
-        w->btn_delete->click();
+        w->select_pulse_by_name(QStringLiteral("alpha"));
+        w->ui().btn_delete->click();
         QTRY_COMPARE(w->library()->order(), QStringList{"pulse 2"});
         QVERIFY(!shim->library().contains("alpha"));
         QVERIFY(prompts.shown.isEmpty());
 
         // A fresh list after reopening shows the instrument's library.
-        w->btn_cancel->click();
+        w->ui().btn_cancel->click();
         QVERIFY(!mw.manage_pulses_window());
         mw.request_manage_pulses_window();
         QTRY_VERIFY(mw.manage_pulses_window() &&

@@ -48,13 +48,13 @@ private Q_SLOTS:
     {
         PulseWindowFixture f(true, {QStringLiteral("a"), QStringLiteral("b")});
         f.answer_gets();
-        f.window->_add_pulse(); // pulse 1, unsaved
-        f.window->_select_pulse_by_name(QStringLiteral("a"));
+        f.window->add_pulse(); // pulse 1, unsaved
+        f.window->select_pulse_by_name(QStringLiteral("a"));
         f.editor(0)->ui().spin_time->setValue(555);
         f.reply(R"(["b", "a"])");
         QCOMPARE(f.window->library()->order(), (QStringList{"b", "a", "pulse 1"}));
         QCOMPARE(f.window->library()->pulses()["a"].steps[0].length, 555);
-        QCOMPARE(*f.window->current_pulse_name, QStringLiteral("a"));
+        QCOMPARE(*f.window->current_pulse_name(), QStringLiteral("a"));
         QCOMPARE(f.got_names().mid(2), QStringList{"b"}); // only the unmodified one is fetched again
 
         f.answer_gets();
@@ -68,9 +68,9 @@ private Q_SLOTS:
         f.answer_gets();
         f.reply("[]");
         QVERIFY(f.window->library()->order().isEmpty());
-        QVERIFY(!f.window->current_pulse_name);
-        QVERIFY(f.window->step_editors.isEmpty());
-        QVERIFY(f.window->edit_name->text().isEmpty());
+        QVERIFY(!f.window->current_pulse_name());
+        QVERIFY(f.window->ui().step_editors.isEmpty());
+        QVERIFY(f.window->ui().edit_name->text().isEmpty());
     }
 
     void long_list_shown_in_full()
@@ -82,7 +82,7 @@ private Q_SLOTS:
         f.reply(names);
         f.answer_gets();
         QCOMPARE(f.window->library()->order().size(), 35);
-        QVERIFY(!f.window->btn_add->isEnabled());
+        QVERIFY(!f.window->ui().btn_add->isEnabled());
     }
 
     void fetching_one_by_one_under_lock()
@@ -98,17 +98,17 @@ private Q_SLOTS:
         QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Pulse Error"));
         QCOMPARE(f.prompts.shown[0].text, QStringLiteral("Pulse not found"));
         QCOMPARE(f.window->library()->fetching(), std::optional<QString>(QStringLiteral("a")));
-        QVERIFY(!f.window->btn_add->isEnabled());
+        QVERIFY(!f.window->ui().btn_add->isEnabled());
 
         f.window->library()->on_get_timeout(); // the 1000 ms ran out
         QCOMPARE(f.got_names(), (QStringList{"a", "b"}));
         QVERIFY(!f.window->library()->pulses()["a"].loaded_from_device);
         f.reply(R"({"name": "b", "steps": [{"mode": 1, "length": 10, "current": 1}]})");
         QCOMPARE(f.got_names(), (QStringList{"a", "b", "c"}));
-        QVERIFY(!f.window->list_pulses->isEnabled());
+        QVERIFY(!f.window->ui().list_pulses->isEnabled());
         f.reply(R"({"name": "c", "steps": []})");
-        QVERIFY(!f.window->_is_device_load_busy());
-        QVERIFY(f.window->list_pulses->isEnabled());
+        QVERIFY(!f.window->is_device_load_busy());
+        QVERIFY(f.window->ui().list_pulses->isEnabled());
         QCOMPARE(f.window->library()->pulses()["c"].steps, QList<EditorStep>{_default_step(0)});
         f.reply(R"({"action": "error", "name": "x"})");
         QCOMPARE(f.prompts.shown.last().text, QStringLiteral("Unknown pulse error"));
@@ -126,19 +126,19 @@ private Q_SLOTS:
         QCOMPARE(rec.steps[5].length, 15);
         QCOMPARE(rec.steps[0].current, 2.5);
         QVERIFY(rec.loaded_from_device && !rec.is_modified);
-        QCOMPARE(f.window->step_editors.size(), 6);
+        QCOMPARE(f.window->ui().step_editors.size(), 6);
     }
 
     void save_all_sends_valid_pulses_in_turn()
     {
         PulseWindowFixture f(true);
-        f.window->_add_pulse();
-        f.window->_add_pulse();
-        f.window->_add_pulse();
-        f.window->_select_pulse_by_name(QStringLiteral("pulse 2"));
-        f.window->_delete_step(0); // no steps: invalid
+        f.window->add_pulse();
+        f.window->add_pulse();
+        f.window->add_pulse();
+        f.window->select_pulse_by_name(QStringLiteral("pulse 2"));
+        f.window->delete_step(0); // no steps: invalid
         f.worker->clear_sent();
-        f.window->_save_all();
+        f.window->save_all();
         QCOMPARE(f.pulse_commands("save").size(), 1);
         QCOMPARE(f.pulse_commands("save")[0]["name"], "pulse 1");
         f.reply(R"({"action": "saved", "name": "someone else"})"); // not ours: waits
@@ -156,10 +156,10 @@ private Q_SLOTS:
     {
         PulseWindowFixture f(true, {QStringLiteral("pulse 1")});
         f.reply(R"({"name": "pulse 1", "steps": [{"mode": 6, "length": 100, "current": 1.0}]})");
-        f.window->edit_name->setText(QStringLiteral("alpha"));
-        f.window->_rename_current_pulse();
+        f.window->ui().edit_name->setText(QStringLiteral("alpha"));
+        f.window->rename_current_pulse();
         f.worker->clear_sent();
-        f.window->_save_current();
+        f.window->save_current();
         QCOMPARE(f.worker->sent_texts(),
                  QStringList{R"({"pulse":{"action":"save","name":"pulse 1","steps":[{"mode":6,"length":100,)"
                              R"("current":1.0}],"new_name":"alpha"}})"});
@@ -168,16 +168,16 @@ private Q_SLOTS:
         QVERIFY(f.window->library()->pulses()["alpha"].old_name.isEmpty());
 
         // Renamed again, then reset: the instrument's copy and name come back.
-        f.window->edit_name->setText(QStringLiteral("beta"));
-        f.window->_rename_current_pulse();
-        QVERIFY(f.window->btn_reset->isEnabled());
+        f.window->ui().edit_name->setText(QStringLiteral("beta"));
+        f.window->rename_current_pulse();
+        QVERIFY(f.window->ui().btn_reset->isEnabled());
         f.worker->clear_sent();
-        f.window->_reload_current();
+        f.window->reload_current();
         QCOMPARE(f.worker->sent_texts(), QStringList{R"({"pulse":{"action":"get","name":"alpha"}})"});
         f.reply(R"({"name": "alpha", "steps": [{"mode": 12, "length": 50, "pwm": 31250}]})");
         QCOMPARE(f.list_texts(), QStringList{"alpha"});
-        QCOMPARE(*f.window->current_pulse_name, QStringLiteral("alpha"));
-        QCOMPARE(f.window->edit_name->text(), QStringLiteral("alpha"));
+        QCOMPARE(*f.window->current_pulse_name(), QStringLiteral("alpha"));
+        QCOMPARE(f.window->ui().edit_name->text(), QStringLiteral("alpha"));
         QCOMPARE(f.window->library()->pulses()["alpha"].steps, (QList<EditorStep>{EditorStep{4, 50, 50.0, 0.0}}));
     }
 
@@ -185,10 +185,10 @@ private Q_SLOTS:
     {
         PulseWindowFixture f(true, {QStringLiteral("a"), QStringLiteral("b")});
         f.answer_gets();
-        f.window->edit_name->setText(QStringLiteral("z"));
-        f.window->_rename_current_pulse();
+        f.window->ui().edit_name->setText(QStringLiteral("z"));
+        f.window->rename_current_pulse();
         f.worker->clear_sent();
-        f.window->_delete_pulse();
+        f.window->delete_pulse();
         QCOMPARE(f.worker->sent_texts(), QStringList{R"({"pulse":{"action":"delete","name":"a"}})"});
         f.reply(R"({"action": "deleted", "name": "a"})");
         QCOMPARE(f.window->library()->order(), QStringList{"b"});
@@ -198,7 +198,7 @@ private Q_SLOTS:
     {
         PulseWindowFixture f(true, {QStringLiteral("a")});
         f.answer_gets();
-        f.window->_delete_pulse();
+        f.window->delete_pulse();
         f.worker->clear_sent();
         f.reply(R"({"action": "error", "error": "Flash busy", "name": "a"})");
         QCOMPARE(f.worker->sent_texts(), QStringList{R"({"pulse":{"action":"list"}})"});
@@ -235,18 +235,18 @@ private Q_SLOTS:
         QFETCH(bool, voltage_graph);
         QFETCH(bool, single);
         PulseWindowFixture f(true);
-        f.window->_add_pulse();
-        f.window->_add_step();
-        f.window->_add_step();
-        f.window->_add_step();
+        f.window->add_pulse();
+        f.window->add_step();
+        f.window->add_step();
+        f.window->add_step();
         f.editor(2)->ui().combo_mode->setCurrentIndex(4); // 14 V PWM
         f.editor(3)->ui().combo_mode->setCurrentIndex(8); // Debug
-        f.window->spin_count->setValue(7);
-        f.window->spin_ppm->setValue(120);
-        f.window->chk_voltage_graph->setChecked(voltage_graph);
-        f.window->_update_buttons();
+        f.window->ui().spin_count->setValue(7);
+        f.window->ui().spin_ppm->setValue(120);
+        f.window->ui().chk_voltage_graph->setChecked(voltage_graph);
+        f.window->update_buttons();
         f.worker->clear_sent();
-        (single ? f.window->btn_single : f.window->btn_run)->click();
+        (single ? f.window->ui().btn_single : f.window->ui().btn_run)->click();
         QCOMPARE(f.worker->sent.size(), 1);
         QTEST(dump(f.worker->sent[0]), "expected");
         QVERIFY(f.window->library()->pulses()["pulse 1"].is_modified); // running does not save
@@ -265,7 +265,7 @@ private Q_SLOTS:
         PulseWindowFixture f(true, {QStringLiteral("a")});
         f.answer_gets(
             R"([{"mode": 1, "length": 130000, "current": 1.0}, {"mode": 1, "length": 20000, "current": 1.0}])");
-        f.window->spin_ppm->setValue(500);
+        f.window->ui().spin_ppm->setValue(500);
         if (why == QLatin1String("not ready"))
             f.mw->session()->set_active_screen(QStringLiteral("Main"));
         if (why == QLatin1String("busy"))
@@ -273,8 +273,8 @@ private Q_SLOTS:
         f.worker->clear_sent();
         // "Single" checks the pulse at 60 pulses per minute, where this one fits.
         if (why != QLatin1String("invalid"))
-            f.window->_run_single();
-        f.window->_run_pulse();
+            f.window->run_single();
+        f.window->run_pulse();
         QVERIFY(f.pulse_commands("cycle").isEmpty());
         QVERIFY(f.prompts.shown.isEmpty());
     }
@@ -284,11 +284,11 @@ private Q_SLOTS:
         PulseWindowFixture f(true, {QStringLiteral("a")});
         f.answer_gets(
             R"([{"mode": 1, "length": 130000, "current": 1.0}, {"mode": 1, "length": 20000, "current": 1.0}])");
-        f.window->spin_ppm->setValue(300);
-        f.window->_update_buttons();
-        QVERIFY(!f.window->btn_single->isEnabled());
-        QVERIFY(f.window->btn_run->isEnabled());
-        f.window->_run_pulse();
+        f.window->ui().spin_ppm->setValue(300);
+        f.window->update_buttons();
+        QVERIFY(!f.window->ui().btn_single->isEnabled());
+        QVERIFY(f.window->ui().btn_run->isEnabled());
+        f.window->run_pulse();
         QCOMPARE(f.pulse_commands("cycle").size(), 1);
     }
 
@@ -306,13 +306,13 @@ private Q_SLOTS:
         PulseWindowFixture f(true, {QStringLiteral("other"), QStringLiteral("fine")});
         f.answer_gets();
         f.reply(FINE_PULSE);
-        f.window->_select_pulse_by_name(QStringLiteral("fine"));
+        f.window->select_pulse_by_name(QStringLiteral("fine"));
         QCOMPARE(f.editor(0)->ui().spin_pwm->text(), QStringLiteral("52.4"));
         const QString file = f.dir.filePath(QStringLiteral("lib.json"));
         f.worker->clear_sent();
         if (path == QLatin1String("export")) {
             f.prompts.path_answers = {file};
-            f.window->_export_pulses();
+            f.window->export_pulses();
             QVERIFY2(f.prompts.shown.isEmpty(), "no Unsaved warning");
             QFile in(file);
             QVERIFY(in.open(QIODevice::ReadOnly));
@@ -320,10 +320,10 @@ private Q_SLOTS:
             QVERIFY(text.contains("\"pwm\": 52.4272"));
             QVERIFY(text.contains("\"current\": 1.234"));
         } else if (path == QLatin1String("run")) {
-            f.window->_run_pulse();
+            f.window->run_pulse();
             QVERIFY(dump(f.pulse_commands("cycle").value(0)).contains(R"("pwm":52.4272)"));
         } else {
-            f.window->_save_current();
+            f.window->save_current();
             const QByteArray saved = dump(f.pulse_commands("save").value(0));
             QVERIFY2(saved.contains(R"("pwm":52.4272)") && saved.contains(R"("current":1.234)"), saved);
         }
@@ -337,8 +337,8 @@ private Q_SLOTS:
         f.editor(0)->ui().spin_pwm->setValue(52.5);
         QVERIFY(f.window->library()->pulses()["fine"].is_modified);
         f.worker->clear_sent();
-        f.window->_run_pulse();
-        f.window->_save_current();
+        f.window->run_pulse();
+        f.window->save_current();
         QVERIFY(dump(f.pulse_commands("cycle").value(0)).contains(R"("pwm":52.5)"));
         QVERIFY(dump(f.pulse_commands("save").value(0)).contains(R"("pwm":52.5)"));
         QCOMPARE(f.window->library()->pulses()["fine"].steps[1].current, 1.234); // the untouched step keeps its value

@@ -111,7 +111,7 @@ private:
         f.mw->show();
         f.mw->open_manage_pulses_window({});
         QPointer<ManagePulsesWindow> library = f.mw->manage_pulses_window();
-        library->_add_pulse();
+        library->add_pulse();
         // The periodic pass keeps polling while the question waits; under load it fires then.
         f.mw->frame_update_timer()->stop();
         f.worker->clear_sent();
@@ -139,7 +139,7 @@ private:
         f.prompts.path_answers = {path};
 
         BoxDismisser dismisser(how);
-        f.window->_import_pulses();
+        f.window->import_pulses();
         QCOMPARE(dismisser.title, QStringLiteral("Name Conflict"));
         QCOMPARE(dismisser.buttons.size(), 3);
         QVERIFY(!dismisser.stayed_open);
