@@ -1,20 +1,20 @@
 #!/usr/bin/env python3
-"""Reports the shape of src/: include cycles, public data members, and what the lower layers may include.
+"""Checks the shape of src/: what the lower layers may include, who includes the main window, include cycles and public data members.
 
 A unit is foo.h together with foo.cpp in one folder; unit A depends on unit B when a file of A
-includes "B.h". Three findings are printed:
+includes "B.h". Four kinds of finding are printed:
 
   layer rules   a file in src/core/ includes a header of Qt Gui, Widgets, Network, SerialPort
                 (or another Qt module above Core), or a project header outside src/core/;
                 a file in src/link/ includes a Qt header other than Core and SerialPort, or a
                 project header outside src/core/ and src/link/;
+  main window   a file outside src/app/ includes app/main_window.h: the windows reach the
+                instrument through the session, never through the main window;
   cycles        groups of units that reach each other through includes, with one cycle each;
   public data   data members in the public part of a class that is not a plain record (a record
                 is a struct without virtual functions and without Q_OBJECT).
 
-Only the layer rules decide the exit status (1 when one is broken, else 0). Cycles and public data
-members are printed as a report while the program is still being reshaped; they are expected to
-be gone once the main window no longer holds the program's state.
+The exit status is 1 when there is any finding, else 0.
 """
 import argparse
 import glob
@@ -344,11 +344,24 @@ def public_data_findings(src):
     return findings
 
 
+def main_window_includers(src):
+    """Files outside src/app/ that include the main window's header."""
+    found = []
+    for path in source_files(src):
+        relative = os.path.relpath(path, src)
+        if relative.startswith("app" + os.sep):
+            continue
+        with open(path, encoding="utf-8") as handle:
+            for number, line in enumerate(handle, 1):
+                if re.match(r'\s*#\s*include\s+"app/main_window\.h"', line):
+                    found.append(f"{relative}:{number}")
+    return sorted(found)
+
+
 def main():
     parser = argparse.ArgumentParser(
         description=__doc__,
-        epilog="Exit status: 1 when a layer rule is broken, else 0. Include cycles and public "
-               "data members are printed as a report and do not fail the run yet.",
+        epilog="Exit status: 1 when there is any finding, else 0.",
         formatter_class=argparse.RawDescriptionHelpFormatter)
     here = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser.add_argument("--source", default=here, help="the checkout (default: this script's)")
@@ -366,19 +379,24 @@ def main():
     for finding in layers:
         print(f"  {finding}")
 
+    outsiders = main_window_includers(src)
+    print(f"Main window header included outside src/app/: {len(outsiders)} file(s)")
+    for finding in outsiders:
+        print(f"  {finding}")
+
     graph = include_graph(src)
     groups = strongly_connected(graph)
-    print(f"Include cycles (report only): {len(groups)} group(s)")
+    print(f"Include cycles: {len(groups)} group(s)")
     for group in groups:
         print(f"  {len(group)} units: {', '.join(group)}")
         print(f"    e.g. {' -> '.join(shortest_cycle(graph, group))}")
 
     members = public_data_findings(src)
-    print(f"Public data members of non-record classes (report only): {len(members)}")
+    print(f"Public data members of non-record classes: {len(members)}")
     for finding in members:
         print(f"  {finding}")
 
-    return 1 if layers else 0
+    return 1 if layers or outsiders or groups or members else 0
 
 
 if __name__ == "__main__":
