@@ -12,6 +12,7 @@
 
 #include "core/clock.h"
 #include "fake_device_worker.h"
+#include "link/instrument_session.h"
 #include "settings/log_window.h"
 
 class TestLogWindow : public QObject
@@ -23,7 +24,8 @@ private Q_SLOTS:
     void asks_for_the_level_when_made()
     {
         FakeDeviceWorker worker;
-        LogWindow window(nullptr, &worker);
+        InstrumentSession session(&worker);
+        LogWindow window(&session);
         QCOMPARE(worker.sent_texts(), QStringList{R"({"settings":"logging_level"})"});
         QCOMPARE(window.windowTitle(), QString("Log Window"));
         QCOMPARE(window.ui().lbl_current_level->text(), QString("Current: -"));
@@ -38,7 +40,8 @@ private Q_SLOTS:
         const double seconds = at.toMSecsSinceEpoch() / 1000.0 + 0.000456;
         clock_source::set_for_tests({[seconds] { return seconds; }, {}, {}});
         FakeDeviceWorker worker;
-        LogWindow window(nullptr, &worker);
+        InstrumentSession session(&worker);
+        LogWindow window(&session);
         window.add_log_message("info", "Pulse run command accepted by shim");
         QCOMPARE(window.messages(), QStringList{"2026-12-16 14:03:07.123 INFO Pulse run command accepted by shim"});
         QCoreApplication::processEvents(); // the view follows once the entries arrived together are in
@@ -48,7 +51,8 @@ private Q_SLOTS:
     void keeps_the_last_hundred()
     {
         FakeDeviceWorker worker;
-        LogWindow window(nullptr, &worker);
+        InstrumentSession session(&worker);
+        LogWindow window(&session);
         for (int i = 1; i <= 101; ++i)
             window.add_log_message("debug", QString("line %1").arg(i));
         QCOMPARE(window.messages().size(), 100);
@@ -63,7 +67,8 @@ private Q_SLOTS:
     void entries_with_line_breaks_count_as_one()
     {
         FakeDeviceWorker worker;
-        LogWindow window(nullptr, &worker);
+        InstrumentSession session(&worker);
+        LogWindow window(&session);
         for (int i = 1; i <= 101; ++i)
             window.add_log_message("debug", QString("first %1\nsecond").arg(i));
         QCOMPARE(window.messages().size(), 100);
@@ -75,7 +80,8 @@ private Q_SLOTS:
     void the_view_follows_batch_by_batch()
     {
         FakeDeviceWorker worker;
-        LogWindow window(nullptr, &worker);
+        InstrumentSession session(&worker);
+        LogWindow window(&session);
         for (int batch = 0; batch < 3; ++batch) {
             for (int i = 0; i < 60; ++i)
                 window.add_log_message("info", QString("entry %1").arg(batch * 60 + i));
@@ -111,7 +117,8 @@ private Q_SLOTS:
         const QDateTime at(QDate(2026, 12, 16), QTime(14, 3, 7, 123));
         clock_source::set_for_tests({[at] { return at.toMSecsSinceEpoch() / 1000.0; }, {}, {}});
         FakeDeviceWorker worker;
-        LogWindow window(nullptr, &worker);
+        InstrumentSession session(&worker);
+        LogWindow window(&session);
         window.add_log_message(level, message);
         QCoreApplication::processEvents();
         const QString whole = "2026-12-16 14:03:07.123 " + level.toUpper() + ' ' + message;
@@ -124,7 +131,8 @@ private Q_SLOTS:
     void lines_while_paused_are_dropped()
     {
         FakeDeviceWorker worker;
-        LogWindow window(nullptr, &worker);
+        InstrumentSession session(&worker);
+        LogWindow window(&session);
         window.add_log_message("info", "before");
         QTest::mouseClick(window.ui().btn_pause, Qt::LeftButton);
         QVERIFY(window.paused());
@@ -144,7 +152,8 @@ private Q_SLOTS:
     void level_sent_lower_case_and_shown_when_reported()
     {
         FakeDeviceWorker worker;
-        LogWindow window(nullptr, &worker);
+        InstrumentSession session(&worker);
+        LogWindow window(&session);
         worker.clear_sent();
         window.ui().combo_level->setCurrentText("Warning");
         QTest::mouseClick(window.ui().btn_update_level, Qt::LeftButton);
@@ -169,7 +178,8 @@ private Q_SLOTS:
         QTranslator translator;
         QVERIFY(translator.load(qm));
         FakeDeviceWorker worker;
-        LogWindow window(nullptr, &worker);
+        InstrumentSession session(&worker);
+        LogWindow window(&session);
         QTest::mouseClick(window.ui().btn_pause, Qt::LeftButton);
         qApp->installTranslator(&translator);
         window.retranslate_ui();

@@ -382,7 +382,7 @@ void MainWindow::on_preferences_closed()
 void MainWindow::show_log_window()
 {
     if (!log_window_)
-        log_window_ = new LogWindow(this, usb_worker_);
+        log_window_ = new LogWindow(session_, this);
     log_window_->show();
     log_window_->raise();
     log_window_->activateWindow();

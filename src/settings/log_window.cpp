@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "core/clock.h"
-#include "link/device_worker.h"
+#include "link/instrument_session.h"
 
 namespace {
 const char *const kLevels[] = {"Trace", "Debug", "Info", "Warning", "Error", "Critical"};
@@ -60,7 +60,7 @@ QString as_one_block(QString text)
 }
 } // namespace
 
-LogWindow::LogWindow(QWidget *parent, DeviceWorker *worker) : QMainWindow(parent, Qt::Window), worker_(worker)
+LogWindow::LogWindow(InstrumentSession *session, QWidget *parent) : QMainWindow(parent, Qt::Window), session_(session)
 {
     resize(600, 400);
     auto *central = new QWidget(this);
@@ -169,17 +169,14 @@ void LogWindow::show_current_level()
 
 void LogWindow::get_log_level()
 {
-    if (worker_)
-        worker_->send_command(DeviceMessage{{"settings", "logging_level"}});
+    session_->send(DeviceMessage{{"settings", "logging_level"}});
 }
 
 void LogWindow::update_log_level()
 {
-    if (!worker_)
-        return;
     DeviceMessage settings = DeviceMessage::object();
     settings["logging_level"] = ui_.combo_level->currentText().toLower().toStdString();
-    worker_->send_command(DeviceMessage{{"settings", settings}});
+    session_->send(DeviceMessage{{"settings", settings}});
 }
 
 void LogWindow::toggle_pause()

@@ -3,7 +3,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
-class DeviceWorker;
+class InstrumentSession;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -22,7 +22,8 @@ public:
     // Longer entries are shown shortened to this many characters, with a note.
     static constexpr qsizetype kMaxEntryChars = 4096;
 
-    LogWindow(QWidget *parent, DeviceWorker *worker);
+    // The instrument is reached through `session`, which must outlive the window.
+    explicit LogWindow(InstrumentSession *session, QWidget *parent = nullptr);
 
     void add_log_message(const QString &level, const QString &message);
     void update_current_level(const QString &level);
@@ -51,7 +52,7 @@ public:
 
 private:
     Widgets ui_;
-    DeviceWorker *worker_ = nullptr;
+    InstrumentSession *session_ = nullptr;
     QStringList messages_;
     bool paused_ = false;
     QString current_level_; // as reported, empty until the first report
