@@ -35,6 +35,7 @@
 #include "settings/preferences_dialog.h"
 #include "tools/ahe_window.h"
 #include "tools/cycle_test_window.h"
+#include "tools/tool_windows.h"
 #include "updates/firmware_update_dialog.h"
 #include "updates/update_check_thread.h"
 #include "widgets/window_placement.h"
@@ -76,6 +77,12 @@ MainWindow::MainWindow(QTranslator *translator, ConfigManager *config_manager, D
         usb_worker_->setParent(this);
     session_ = new InstrumentSession(usb_worker_, this);
     keypad_ = new Keypad(this);
+    // The test windows read the screen as the session keeps it and the pulse status as this
+    // window keeps it.
+    const InstrumentScreenState screen_state{[this] { return session_->screen().active_screen; },
+                                             [this] { return session_->screen().safe_to_switch; },
+                                             [this] { return pulse_status_; }};
+    tool_windows_ = new ToolWindows(session_, screen_state, this);
 
     ui_ = UiBuilder::build(this, [this] { return configured_language(); });
     connect_ui();
@@ -160,10 +167,7 @@ void MainWindow::retranslate_ui()
         log_window_->retranslate_ui();
     if (manage_pulses_window_)
         manage_pulses_window_->retranslate_ui();
-    if (cycle_test_window_)
-        cycle_test_window_->retranslate_ui();
-    if (ahe_window_)
-        ahe_window_->retranslate_ui();
+    tool_windows_->retranslate();
 }
 
 void MainWindow::update_mode_ui()
@@ -216,12 +220,12 @@ ManagePulsesWindow *MainWindow::manage_pulses_window() const
 
 CycleTestWindow *MainWindow::cycle_test_window() const
 {
-    return cycle_test_window_;
+    return tool_windows_->cycle_test_window();
 }
 
 AheWindow *MainWindow::ahe_window() const
 {
-    return ahe_window_;
+    return tool_windows_->ahe_window();
 }
 
 UpdateCheckThread *MainWindow::update_thread() const
@@ -266,10 +270,10 @@ void MainWindow::handle_data(const DeviceMessage &data)
     run_step([&] { ui_.measurement_panel->take_message(data); });
     if (diagnostics_window_)
         run_step([&] { diagnostics_window_->on_usb_data(data); });
-    if (data.contains("cycle_test") && cycle_test_window_)
-        run_step([&] { cycle_test_window_->handle_pulse_response(data["cycle_test"]); });
-    if (data.contains("ahe") && ahe_window_)
-        run_step([&] { ahe_window_->handle_pulse_response(data["ahe"]); });
+    if (data.contains("cycle_test"))
+        run_step([&] { tool_windows_->handle_cycle_test(data["cycle_test"]); });
+    if (data.contains("ahe"))
+        run_step([&] { tool_windows_->handle_ahe(data["ahe"]); });
     run_step([&] { session_->deliver(data); });
 }
 
@@ -330,10 +334,7 @@ void MainWindow::update_connection_status(bool connected, const QString &port, c
 
 void MainWindow::close_usb_tool_windows()
 {
-    if (cycle_test_window_)
-        cycle_test_window_->close();
-    if (ahe_window_)
-        ahe_window_->close();
+    tool_windows_->close_all();
 }
 
 void MainWindow::show_about_dialog()
@@ -427,16 +428,8 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
-    QScreen *screen = screen_for_widget(this);
-    const bool cycle_visible = cycle_test_window_ && cycle_test_window_->isVisible();
-    if (cycle_visible)
-        move_widget_within_screen(cycle_test_window_, QPoint(x() - cycle_test_window_->width() - 10, y()), screen);
-    if (ahe_window_ && ahe_window_->isVisible()) {
-        int top = y();
-        if (cycle_visible)
-            top += cycle_test_window_->height() + 10;
-        move_widget_within_screen(ahe_window_, QPoint(x() - ahe_window_->width() - 10, top), screen);
-    }
+    if (tool_windows_)
+        tool_windows_->follow_host();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -452,10 +445,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     stop_worker();
     if (log_window_)
         log_window_->close();
-    if (cycle_test_window_)
-        cycle_test_window_->close();
-    if (ahe_window_)
-        ahe_window_->close();
+    tool_windows_->close_all();
     event->accept();
 }
 

@@ -19,6 +19,7 @@ class QTranslator;
 class AheWindow;
 class ConfigManager;
 class CycleTestWindow;
+class ToolWindows;
 class DeviceWorker;
 class DiagnosticWindow;
 class InstrumentSession;
@@ -140,14 +141,6 @@ private:
     void on_manage_pulses_closed(int result);
     void update_manage_pulses_button_state();
 
-    void open_cycle_test_window();
-    void open_ahe_window();
-    void on_cycle_test_closed(int result);
-    void on_ahe_closed(int result);
-    bool can_request_screen(const QString &screen) const;
-    void update_cycle_test_button_state();
-    void update_ahe_button_state();
-
     void persist_last_image_save_folder(const QString &file_name);
 
     QTranslator *translator_ = nullptr;
@@ -172,8 +165,7 @@ private:
 
     QPointer<PreferencesDialog> preferences_dialog_;
     QPointer<LogWindow> log_window_;
-    QPointer<CycleTestWindow> cycle_test_window_;
-    QPointer<AheWindow> ahe_window_;
+    ToolWindows *tool_windows_ = nullptr;
     QPointer<ManagePulsesWindow> manage_pulses_window_;
     QPointer<DiagnosticWindow> diagnostics_window_;
     QPointer<UpdateCheckThread> update_thread_;

@@ -2,8 +2,7 @@
 #include "core/pulse_status_model.h"
 #include "pulses/manage_pulses_window.h"
 #include "pulses/pulse_status_controller.h"
-#include "tools/ahe_window.h"
-#include "tools/cycle_test_window.h"
+#include "tools/tool_windows.h"
 
 void MainWindow::handle_pulse_data(const DeviceMessage &payload)
 {
@@ -21,10 +20,7 @@ void MainWindow::update_pulse_status(const DeviceMessage &payload)
     refresh_pulse_status_ui();
     update_tool_button_states();
     const bool running = pulse_payload_running(payload);
-    if (cycle_test_window_)
-        cycle_test_window_->refresh_ui(running);
-    if (ahe_window_)
-        ahe_window_->refresh_ui(running);
+    tool_windows_->on_pulse_status(running);
 }
 
 void MainWindow::refresh_pulse_status_ui()

@@ -11,8 +11,7 @@
 #include "link/instrument_session.h"
 #include "mirror/screen_frame.h"
 #include "pulses/manage_pulses_window.h"
-#include "tools/ahe_window.h"
-#include "tools/cycle_test_window.h"
+#include "tools/tool_windows.h"
 
 namespace {
 constexpr double kFrameStaleS = 1.5;
@@ -44,10 +43,7 @@ void MainWindow::update_screen_frame(const DeviceMessage &ui_data)
     if (screen_reported) {
         if (manage_pulses_window_)
             manage_pulses_window_->on_parent_screen_changed(report.active_screen);
-        if (cycle_test_window_)
-            cycle_test_window_->on_parent_screen_changed(report.active_screen);
-        if (ahe_window_)
-            ahe_window_->on_parent_screen_changed(report.active_screen);
+        tool_windows_->on_screen_changed(report.active_screen);
     }
     update_manage_pulses_button_state();
     update_tool_button_states();

@@ -1,0 +1,186 @@
+#include "tools/tool_windows.h"
+
+#include <QWidget>
+
+#include "link/instrument_session.h"
+#include "tools/ahe_window.h"
+#include "tools/cycle_test_window.h"
+#include "widgets/window_placement.h"
+
+namespace {
+constexpr int kGap = 10;
+
+void raise_and_activate(QWidget *widget)
+{
+    widget->raise();
+    widget->activateWindow();
+}
+} // namespace
+
+ToolWindows::ToolWindows(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *host)
+    : QObject(host), session_(session), screen_state_(std::move(screen_state)), host_(host)
+{
+}
+
+CycleTestWindow *ToolWindows::cycle_test_window() const
+{
+    return cycle_test_window_;
+}
+
+AheWindow *ToolWindows::ahe_window() const
+{
+    return ahe_window_;
+}
+
+bool ToolWindows::can_request(const QString &screen) const
+{
+    const ScreenReport &report = session_->screen();
+    return session_->is_connected() && (report.safe_to_switch || report.active_screen == screen);
+}
+
+void ToolWindows::request_cycle_test()
+{
+    if (!can_request(kCycleTestScreen))
+        return;
+    if (cycle_test_window_) {
+        if (cycle_test_window_->isVisible()) {
+            raise_and_activate(cycle_test_window_);
+            return;
+        }
+        // Hidden without having finished: of no further use.
+        cycle_test_window_->deleteLater();
+        cycle_test_window_ = nullptr;
+    }
+    open_cycle_test();
+}
+
+void ToolWindows::request_ahe()
+{
+    if (!can_request(kAheScreen))
+        return;
+    if (ahe_window_) {
+        if (ahe_window_->isVisible()) {
+            raise_and_activate(ahe_window_);
+            return;
+        }
+        ahe_window_->deleteLater();
+        ahe_window_ = nullptr;
+    }
+    open_ahe();
+}
+
+void ToolWindows::open_cycle_test()
+{
+    auto *window = new CycleTestWindow(session_, screen_state_, host_);
+    cycle_test_window_ = window;
+    connect(window, &QDialog::finished, this, &ToolWindows::on_cycle_test_finished);
+
+    const QPoint origin = host_->pos();
+    const int host_width = host_->width();
+    const int host_height = host_->height();
+    QScreen *screen = screen_for_widget(host_);
+
+    window->show();
+    // Showing may already have closed it (a screen report naming another screen).
+    if (!cycle_test_window_ || !cycle_test_window_->isVisible())
+        return;
+    raise_and_activate(window);
+    move_widget_within_screen(
+        window, QPoint(origin.x() + host_width - window->width() - kGap, origin.y() + host_height / 2), screen);
+}
+
+void ToolWindows::open_ahe()
+{
+    auto *window = new AheWindow(session_, screen_state_, host_);
+    ahe_window_ = window;
+    connect(window, &QDialog::finished, this, &ToolWindows::on_ahe_finished);
+
+    const QPoint origin = host_->pos();
+    const int host_width = host_->width();
+    const int host_height = host_->height();
+    QScreen *screen = screen_for_widget(host_);
+
+    window->show();
+    if (!ahe_window_ || !ahe_window_->isVisible())
+        return;
+    raise_and_activate(window);
+    int y = origin.y() + host_height / 2;
+    if (cycle_test_window_ && cycle_test_window_->isVisible())
+        y += cycle_test_window_->height() + kGap;
+    move_widget_within_screen(window, QPoint(origin.x() + host_width - window->width() - kGap, y), screen);
+}
+
+// A window that finishes only forgets itself: a late notification from an earlier window must
+// not make the host lose the one opened since.
+void ToolWindows::on_cycle_test_finished()
+{
+    const QObject *from = sender();
+    if (!from || from == cycle_test_window_)
+        cycle_test_window_ = nullptr;
+}
+
+void ToolWindows::on_ahe_finished()
+{
+    const QObject *from = sender();
+    if (!from || from == ahe_window_)
+        ahe_window_ = nullptr;
+}
+
+void ToolWindows::on_screen_changed(const QString &screen)
+{
+    if (cycle_test_window_)
+        cycle_test_window_->on_parent_screen_changed(screen);
+    if (ahe_window_)
+        ahe_window_->on_parent_screen_changed(screen);
+}
+
+void ToolWindows::on_pulse_status(bool running)
+{
+    if (cycle_test_window_)
+        cycle_test_window_->refresh_ui(running);
+    if (ahe_window_)
+        ahe_window_->refresh_ui(running);
+}
+
+void ToolWindows::handle_cycle_test(const DeviceMessage &payload)
+{
+    if (cycle_test_window_)
+        cycle_test_window_->handle_pulse_response(payload);
+}
+
+void ToolWindows::handle_ahe(const DeviceMessage &payload)
+{
+    if (ahe_window_)
+        ahe_window_->handle_pulse_response(payload);
+}
+
+void ToolWindows::retranslate()
+{
+    if (cycle_test_window_)
+        cycle_test_window_->retranslate_ui();
+    if (ahe_window_)
+        ahe_window_->retranslate_ui();
+}
+
+void ToolWindows::follow_host()
+{
+    QScreen *screen = screen_for_widget(host_);
+    const bool cycle_visible = cycle_test_window_ && cycle_test_window_->isVisible();
+    if (cycle_visible)
+        move_widget_within_screen(cycle_test_window_,
+                                  QPoint(host_->x() - cycle_test_window_->width() - kGap, host_->y()), screen);
+    if (ahe_window_ && ahe_window_->isVisible()) {
+        int top = host_->y();
+        if (cycle_visible)
+            top += cycle_test_window_->height() + kGap;
+        move_widget_within_screen(ahe_window_, QPoint(host_->x() - ahe_window_->width() - kGap, top), screen);
+    }
+}
+
+void ToolWindows::close_all()
+{
+    if (cycle_test_window_)
+        cycle_test_window_->close();
+    if (ahe_window_)
+        ahe_window_->close();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "core/device_message.h"
+#include "tools/screen_test_window.h"
+
+class AheWindow;
+class CycleTestWindow;
+class InstrumentSession;
+class QWidget;
+
+// The cycle-test and AHE windows of a host window: at most one of each, opened beside the host
+// when the instrument may show their screen, kept beside it when it moves, told what the
+// instrument reports, and forgotten when they finish.
+class ToolWindows : public QObject
+{
+    Q_OBJECT
+public:
+    static inline const QString kCycleTestScreen = QStringLiteral("Cycle Test");
+    static inline const QString kAheScreen = QStringLiteral("AHE");
+
+    // The windows are the host's children; `session` and `host` must outlive this object.
+    ToolWindows(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *host);
+
+    // True when the instrument is connected and on `screen` or free to switch to it.
+    bool can_request(const QString &screen) const;
+    // Raises an open window, or opens one when its screen may be asked for.
+    void request_cycle_test();
+    void request_ahe();
+    CycleTestWindow *cycle_test_window() const;
+    AheWindow *ahe_window() const;
+
+    // What the instrument reports, passed on to the open windows.
+    void on_screen_changed(const QString &screen);
+    void on_pulse_status(bool running);
+    void handle_cycle_test(const DeviceMessage &payload);
+    void handle_ahe(const DeviceMessage &payload);
+
+    void retranslate();
+    // Keeps the open windows to the left of the host after it moved.
+    void follow_host();
+    void close_all();
+
+private:
+    void open_cycle_test();
+    void open_ahe();
+    void on_cycle_test_finished();
+    void on_ahe_finished();
+
+    InstrumentSession *session_;
+    InstrumentScreenState screen_state_;
+    QWidget *host_;
+    QPointer<CycleTestWindow> cycle_test_window_;
+    QPointer<AheWindow> ahe_window_;
+};
