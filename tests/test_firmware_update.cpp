@@ -24,6 +24,7 @@
 #include "link/volume_lister.h"
 #include "scripted_prompts.h"
 #include "updates/firmware_update_dialog.h"
+#include "updates/update_checks.h"
 
 namespace {
 const QString DOWNGRADE = "Downgrade not allowed. New version must be greater than current version.";
@@ -453,10 +454,10 @@ private Q_SLOTS:
         config->set_firmware_check_date(std::nullopt);
         auto *worker = new FakeFirmwareWorker;
         auto window = make_window(worker, "");
-        window->check_firmware_update(); // version unknown: the day is not used up
+        window->updates()->check_firmware(); // version unknown: the day is not used up
         QCOMPARE(config->get_firmware_check_date(), std::nullopt);
         window->session()->set_firmware_version(QStringLiteral("1.0.4"));
-        window->check_firmware_update();
+        window->updates()->check_firmware();
         QCOMPARE(config->get_firmware_check_date(), std::optional<QString>("2026-12-16"));
         clock_source::reset_for_tests();
     }

@@ -31,6 +31,7 @@
 #include "updates/download_thread.h"
 #include "updates/software_update_dialog.h"
 #include "updates/update_check_thread.h"
+#include "updates/update_checks.h"
 #include "updates/update_settings.h"
 
 namespace {
@@ -228,21 +229,21 @@ private Q_SLOTS:
         MainWindow window(&translator, &config, new FakeDeviceWorker);
         auto asked = [this] { return requests().count("/daily/beta/version.json"); };
         const int before = asked();
-        window.check_software_update(); // already checked today
+        window.updates()->check_software(); // already checked today
         QCOMPARE(asked(), before);
 
         today = today.addDays(1); // the check fails (404) but uses up the day
-        window.check_software_update();
-        QVERIFY(window.update_thread());
-        window.update_thread()->wait(20000);
+        window.updates()->check_software();
+        QVERIFY(window.updates()->thread());
+        window.updates()->thread()->wait(20000);
         QCOMPARE(asked(), before + 1);
         QCOMPARE(config.get_software_check_date(), std::optional<QString>("2026-12-17"));
-        window.check_software_update();
+        window.updates()->check_software();
         QCOMPARE(asked(), before + 1);
 
         today = today.addDays(1);
-        window.check_software_update();
-        window.update_thread()->wait(20000);
+        window.updates()->check_software();
+        window.updates()->thread()->wait(20000);
         QCOMPARE(asked(), before + 2);
         clock_source::reset_for_tests();
     }
@@ -699,16 +700,16 @@ private Q_SLOTS:
         QTranslator translator;
         MainWindow window(&translator, &config, new FakeDeviceWorker);
         StdoutCapture out;
-        window.run_software_update_check();
-        if (window.update_thread())
-            QVERIFY(window.update_thread()->wait(20000));
+        window.updates()->run_software_check();
+        if (window.updates()->thread())
+            QVERIFY(window.updates()->thread()->wait(20000));
         const QString printed = QString::fromLocal8Bit(out.text());
         if (skipped_because.isEmpty()) {
-            QVERIFY(window.update_thread());
+            QVERIFY(window.updates()->thread());
             QVERIFY2(!printed.contains("skipped"), qPrintable(printed));
             return;
         }
-        QVERIFY(!window.update_thread());
+        QVERIFY(!window.updates()->thread());
         QCOMPARE(printed, "Software update check skipped: " + skipped_because + "\n");
     }
 

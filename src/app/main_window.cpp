@@ -37,7 +37,7 @@
 #include "tools/cycle_test_window.h"
 #include "tools/tool_windows.h"
 #include "updates/firmware_update_dialog.h"
-#include "updates/update_check_thread.h"
+#include "updates/update_checks.h"
 #include "widgets/window_placement.h"
 
 namespace {
@@ -83,6 +83,8 @@ MainWindow::MainWindow(QTranslator *translator, ConfigManager *config_manager, D
                                              [this] { return session_->screen().safe_to_switch; },
                                              [this] { return pulse_status_; }};
     tool_windows_ = new ToolWindows(session_, screen_state, this);
+    updates_ = new UpdateChecks(
+        config_manager_, session_, kSoftwareVersion, [this] { show_firmware_update_dialog(); }, this);
 
     ui_ = UiBuilder::build(this, [this] { return configured_language(); });
     connect_ui();
@@ -104,7 +106,7 @@ MainWindow::MainWindow(QTranslator *translator, ConfigManager *config_manager, D
     last_frame_time_ = clock_source::wall_seconds();
     last_auto_ui_request_time_ = 0.0;
 
-    check_software_update();
+    updates_->check_software();
 
     key_filter_ = std::make_unique<WindowKeyFilter>(this, keypad_);
 }
@@ -228,11 +230,6 @@ AheWindow *MainWindow::ahe_window() const
     return tool_windows_->ahe_window();
 }
 
-UpdateCheckThread *MainWindow::update_thread() const
-{
-    return update_thread_;
-}
-
 bool MainWindow::is_connected() const
 {
     return session_->is_connected();
@@ -284,7 +281,7 @@ void MainWindow::update_system_status(const DeviceMessage &system_data)
     if (system_data.contains("firmware")) {
         session_->set_firmware_version(json_text(system_data["firmware"]));
         update_status_bar();
-        check_firmware_update();
+        updates_->check_firmware();
     }
     if (system_data.contains("hardware")) {
         session_->set_hardware_revision(json_text(system_data["hardware"]));

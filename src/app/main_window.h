@@ -27,7 +27,7 @@ class Keypad;
 class LogWindow;
 class ManagePulsesWindow;
 class PreferencesDialog;
-class UpdateCheckThread;
+class UpdateChecks;
 class WindowKeyFilter;
 
 // The program's one top-level window. It builds the layout (UiBuilder), owns the link and the
@@ -113,12 +113,8 @@ public:
     CycleTestWindow *cycle_test_window() const;
     AheWindow *ahe_window() const;
 
-    // ---- firmware and software updates (main_window_updates.cpp) ----
-    void check_firmware_update();
-    void check_software_update();
-    void run_software_update_check();
-    void on_update_available(const DeviceMessage &version_info, const QString &channel_url);
-    UpdateCheckThread *update_thread() const;
+    // The daily firmware and software update checks.
+    UpdateChecks *updates() const { return updates_; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -168,6 +164,6 @@ private:
     ToolWindows *tool_windows_ = nullptr;
     QPointer<ManagePulsesWindow> manage_pulses_window_;
     QPointer<DiagnosticWindow> diagnostics_window_;
-    QPointer<UpdateCheckThread> update_thread_;
+    UpdateChecks *updates_ = nullptr;
     bool initial_window_positioned_ = false;
 };

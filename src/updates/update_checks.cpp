@@ -1,0 +1,93 @@
+#include "updates/update_checks.h"
+
+#include <QUrl>
+#include <QWidget>
+#include <cstdio>
+
+#include "core/clock.h"
+#include "core/config_manager.h"
+#include "core/version.h"
+#include "link/instrument_session.h"
+#include "updates/firmware_update_dialog.h"
+#include "updates/software_update_dialog.h"
+#include "updates/update_check_thread.h"
+#include "updates/update_settings.h"
+
+namespace {
+QString today_text()
+{
+    return clock_source::today().toString(Qt::ISODate);
+}
+} // namespace
+
+UpdateChecks::UpdateChecks(ConfigManager *config, InstrumentSession *session, const QString &software_version,
+                           std::function<void()> offer_firmware_update, QWidget *host)
+    : QObject(host), config_(config), session_(session), software_version_(software_version),
+      offer_firmware_update_(std::move(offer_firmware_update)), host_(host)
+{
+}
+
+UpdateCheckThread *UpdateChecks::thread() const
+{
+    return thread_;
+}
+
+void UpdateChecks::check_firmware()
+{
+    if (!config_)
+        return;
+    const QString today = today_text();
+    const auto last_check = config_->get_firmware_check_date();
+    if (last_check && *last_check == today)
+        return;
+    const auto decision = version::decide_firmware_check(today, last_check, session_->firmware_version(),
+                                                         FirmwareUpdateDialog::get_firmware_version());
+    if (decision.store_date)
+        config_->set_firmware_check_date(today);
+    if (decision.offer_update && offer_firmware_update_)
+        offer_firmware_update_();
+}
+
+void UpdateChecks::check_software()
+{
+    if (!config_)
+        return;
+    const QString today = today_text();
+    if (config_->get_software_check_date() == today)
+        return;
+    // Stored before the check, so a failing check is not repeated the same day.
+    config_->set_software_check_date(today);
+    run_software_check();
+}
+
+void UpdateChecks::run_software_check()
+{
+    // One check at a time; a thread still running keeps its place.
+    if (thread_ && thread_->isRunning())
+        return;
+    const QString base_url = update_settings::base_url(config_);
+    if (const QString refusal = update_settings::refusal_of_base_url(base_url); !refusal.isEmpty()) {
+        const QString line = QStringLiteral("Software update check skipped: ") + refusal + QStringLiteral(": ") +
+                             QUrl(base_url).toString(QUrl::RemoveUserInfo) + QLatin1Char('\n');
+        std::fputs(line.toLocal8Bit().constData(), stdout);
+        std::fflush(stdout);
+        return;
+    }
+    const QString channel = config_ ? config_->get_update_channel() : QStringLiteral("release");
+    const QString channel_url = base_url + channel + QStringLiteral("/");
+    const QString version_url = channel_url + QStringLiteral("version.json");
+    if (thread_)
+        thread_->deleteLater();
+    thread_ = new UpdateCheckThread(version_url, channel_url, software_version_, this);
+    connect(thread_, &UpdateCheckThread::update_available, this, &UpdateChecks::on_update_available);
+    thread_->start();
+}
+
+void UpdateChecks::on_update_available(const DeviceMessage &version_info, const QString &channel_url)
+{
+    auto *dialog = new SoftwareUpdateDialog(host_, software_version_, version_info, channel_url,
+                                            update_settings::public_key(config_));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    dialog->open();
+}
