@@ -169,7 +169,7 @@ private Q_SLOTS:
         test->start();
         for (const QString &token : script.split(QLatin1Char(' '))) {
             now = 1000.0 + token.chopped(1).toDouble();
-            test->on_usb_data(button_message(token.back(), test->_button_key()));
+            test->on_usb_data(button_message(token.back(), test->button_key()));
         }
         QCOMPARE(test->step(), step);
         QCOMPARE(int(test->status()), status);
@@ -186,7 +186,7 @@ private Q_SLOTS:
         test->start();
         QVERIFY(rig.texts().contains(QStringLiteral("Step 1/4 — Ensure the Start button is NOT pressed (released).")));
         test->on_usb_data(button_message('r', "start"));
-        fire(timer_of(test.get(), "_timeout_timer"));
+        fire(timer_of(test.get(), "timeout_timer"));
         QCOMPARE(test->status(), TestStatus::FAILED);
         QVERIFY(rig.texts().contains(QStringLiteral("Step 2 of 4")));
         QVERIFY(rig.texts().contains(QStringLiteral("⏱ Timeout — test failed.")));
@@ -244,8 +244,8 @@ private Q_SLOTS:
         test->on_usb_data(DeviceMessage::parse(message));
         QCOMPARE(int(test->status()), status);
         QVERIFY2(rig.texts().contains(text), qPrintable(rig.texts().join(QLatin1Char('|'))));
-        QVERIFY(!timer_of(test.get(), "_poll_timer")->isActive());
-        QVERIFY(!timer_of(test.get(), "_timeout_timer")->isActive());
+        QVERIFY(!timer_of(test.get(), "poll_timer")->isActive());
+        QVERIFY(!timer_of(test.get(), "timeout_timer")->isActive());
     }
 
     void resistance_ignores_other_answers_until_timeout()
@@ -260,11 +260,11 @@ private Q_SLOTS:
               R"({"dcr":{"state":"injector","resistance":"0.1"}})", R"({"dcr":"resistance"})"})
             test->on_usb_data(json(ignored));
         QCOMPARE(test->status(), TestStatus::RUNNING);
-        fire(timer_of(test.get(), "_poll_timer"));
+        fire(timer_of(test.get(), "poll_timer"));
         QCOMPARE(rig.worker->sent_with("dcr").size(), 2);
-        fire(timer_of(test.get(), "_timeout_timer"));
+        fire(timer_of(test.get(), "timeout_timer"));
         QCOMPARE(test->status(), TestStatus::FAILED);
-        QVERIFY(!timer_of(test.get(), "_poll_timer")->isActive());
+        QVERIFY(!timer_of(test.get(), "poll_timer")->isActive());
         QVERIFY(rig.texts().contains(QStringLiteral("⏱ Timeout — no response from device.")));
         test->on_usb_data(json(R"({"dcr":{"state":"injector","resistance":0.1}})"));
         QCOMPARE(test->status(), TestStatus::FAILED);
@@ -275,14 +275,14 @@ private Q_SLOTS:
         Rig rig;
         auto test = rig.make<Resistance050Test>();
         test->start();
-        QVERIFY(timer_of(test.get(), "_poll_timer")->isActive());
+        QVERIFY(timer_of(test.get(), "poll_timer")->isActive());
         test->cancel();
-        QVERIFY(!timer_of(test.get(), "_poll_timer")->isActive());
+        QVERIFY(!timer_of(test.get(), "poll_timer")->isActive());
         QVERIFY(!rig.texts().contains(QStringLiteral("Measuring...")));
         test->start();
         test->clear_widget_refs(); // what the window does when the technician leaves the test
-        QCOMPARE(timer_of(test.get(), "_poll_timer"), nullptr);
-        QVERIFY(!timer_of(test.get(), "_timeout_timer")->isActive());
+        QCOMPARE(timer_of(test.get(), "poll_timer"), nullptr);
+        QVERIFY(!timer_of(test.get(), "timeout_timer")->isActive());
         test->on_usb_data(json(R"({"dcr":{"state":"injector","resistance":0.5}})")); // no label left: no crash
         QCOMPARE(test->status(), TestStatus::SUCCESS);
     }
@@ -292,7 +292,7 @@ private Q_SLOTS:
         Rig rig(false);
         auto test = rig.make<Resistance005Test>();
         test->start();
-        fire(timer_of(test.get(), "_poll_timer"));
+        fire(timer_of(test.get(), "poll_timer"));
         QVERIFY(rig.worker->sent.isEmpty());
     }
 
@@ -345,7 +345,7 @@ private Q_SLOTS:
         auto test = rig.make<Power14VTest>();
         test->start();
         QVERIFY(rig.worker->sent.isEmpty());
-        fire(timer_of(test.get(), "_timeout_timer"));
+        fire(timer_of(test.get(), "timeout_timer"));
         QCOMPARE(test->status(), TestStatus::FAILED);
         QVERIFY(rig.texts().contains(QStringLiteral("⏱ Timeout — no response from device.")));
     }
@@ -383,7 +383,7 @@ private Q_SLOTS:
         test->on_usb_data(DeviceMessage::parse(reply.toStdString()));
         QCOMPARE(int(test->status()), status);
         QVERIFY(rig.texts().contains(text));
-        QCOMPARE(timer_of(test.get(), "_poll_timer")->isActive(), status == int(TestStatus::RUNNING));
+        QCOMPARE(timer_of(test.get(), "poll_timer")->isActive(), status == int(TestStatus::RUNNING));
     }
 
     void circuit_cancel_and_timeout()
@@ -391,15 +391,15 @@ private Q_SLOTS:
         Rig rig;
         auto test = rig.make<OpenCircuitTest>();
         test->start();
-        fire(timer_of(test.get(), "_poll_timer"));
+        fire(timer_of(test.get(), "poll_timer"));
         QCOMPARE(rig.worker->sent_with("dcr").size(), 2);
         test->cancel();
-        QVERIFY(!timer_of(test.get(), "_poll_timer")->isActive());
+        QVERIFY(!timer_of(test.get(), "poll_timer")->isActive());
         QVERIFY(rig.texts().contains(QStringLiteral("Waiting for open circuit response...")));
         test->start();
-        fire(timer_of(test.get(), "_timeout_timer"));
+        fire(timer_of(test.get(), "timeout_timer"));
         QCOMPARE(test->status(), TestStatus::FAILED);
-        QVERIFY(!timer_of(test.get(), "_poll_timer")->isActive());
+        QVERIFY(!timer_of(test.get(), "poll_timer")->isActive());
         QVERIFY(rig.texts().contains(QStringLiteral("⏱ Timeout — open circuit not detected.")));
     }
 
@@ -481,7 +481,7 @@ private Q_SLOTS:
         QCOMPARE(test->detail_lines(), lines);
         QVERIFY(rig.texts().contains(pass ? QStringLiteral("✓ Successful") : QStringLiteral("✗ Failed")));
         QVERIFY(rig.texts().contains(lines.join(QLatin1Char('\n'))));
-        QVERIFY(!timer_of(test.get(), "_timeout_timer")->isActive());
+        QVERIFY(!timer_of(test.get(), "timeout_timer")->isActive());
         QVERIFY(rig.worker->sent.isEmpty());
         test->reset();
         QVERIFY(test->detail_lines().isEmpty());

@@ -17,19 +17,19 @@ public:
     std::optional<double> timeout_s() const override { return timeout; }
     void render(QVBoxLayout *) override {}
 
-    using DiagnosticTest::_on_timeout;
-    using DiagnosticTest::_restart_timeout;
-    using DiagnosticTest::_set_status;
-    QTimer *timer() const { return _timeout_timer; }
+    using DiagnosticTest::on_timeout;
+    using DiagnosticTest::restart_timeout;
+    using DiagnosticTest::set_status;
+    QTimer *timer() const { return timeout_timer_; }
 
     std::optional<double> timeout;
     QStringList hooks;
 
 protected:
-    void _on_start() override { hooks << QStringLiteral("start:") + test_status_value(status()); }
-    void _on_cancel() override { hooks << QStringLiteral("cancel:") + test_status_value(status()); }
-    void _on_reset() override { hooks << QStringLiteral("reset:") + test_status_value(status()); }
-    void _on_timed_out() override { hooks << QStringLiteral("timed_out:") + test_status_value(status()); }
+    void on_start() override { hooks << QStringLiteral("start:") + test_status_value(status()); }
+    void on_cancel() override { hooks << QStringLiteral("cancel:") + test_status_value(status()); }
+    void on_reset() override { hooks << QStringLiteral("reset:") + test_status_value(status()); }
+    void on_timed_out() override { hooks << QStringLiteral("timed_out:") + test_status_value(status()); }
 };
 } // namespace
 
@@ -83,9 +83,9 @@ private Q_SLOTS:
     {
         ProbeTest test(10.0);
         QSignalSpy spy(&test, &DiagnosticTest::status_changed);
-        test._set_status(TestStatus::SUCCESS);
-        test._set_status(TestStatus::SUCCESS);
-        test._set_status(TestStatus::NOT_EXECUTED);
+        test.set_status(TestStatus::SUCCESS);
+        test.set_status(TestStatus::SUCCESS);
+        test.set_status(TestStatus::NOT_EXECUTED);
         QCOMPARE(spy.count(), 2);
         test.cancel(); // already NOT_EXECUTED: the hook runs, no signal
         QCOMPARE(spy.count(), 2);
@@ -103,7 +103,7 @@ private Q_SLOTS:
         test.cancel();
         QVERIFY(!test.timer()->isActive());
         test.start();
-        test._set_status(TestStatus::SUCCESS);
+        test.set_status(TestStatus::SUCCESS);
         test.start(); // a finished test runs again, timeout re-armed
         QVERIFY(test.timer()->isActive());
         test.reset();
@@ -127,7 +127,7 @@ private Q_SLOTS:
         ProbeTest test(10.0);
         test.start();
         test.timer()->start(50); // as if most of the step had already passed
-        test._restart_timeout();
+        test.restart_timeout();
         QVERIFY(test.timer()->isActive());
         QCOMPARE(test.timer()->interval(), 10000);
         QVERIFY(test.timer()->remainingTime() > 5000);
@@ -145,9 +145,9 @@ private Q_SLOTS:
         QFETCH(int, ending);
         ProbeTest test(10.0);
         test.start();
-        test._set_status(static_cast<TestStatus>(ending));
+        test.set_status(static_cast<TestStatus>(ending));
         QSignalSpy spy(&test, &DiagnosticTest::status_changed);
-        test._on_timeout();
+        test.on_timeout();
         QCOMPARE(int(test.status()), ending);
         QCOMPARE(spy.count(), 0);
         QCOMPARE(test.hooks, QStringList{"start:running"});
@@ -158,7 +158,7 @@ private Q_SLOTS:
         ProbeTest test(std::nullopt);
         test.start();
         QVERIFY(!test.timer()->isActive());
-        test._restart_timeout();
+        test.restart_timeout();
         QVERIFY(!test.timer()->isActive());
         QTest::qWait(30);
         QCOMPARE(test.status(), TestStatus::RUNNING);
@@ -176,14 +176,14 @@ private Q_SLOTS:
 
     void make_label_defaults()
     {
-        std::unique_ptr<QLabel> plain(DiagnosticTest::_make_label());
+        std::unique_ptr<QLabel> plain(DiagnosticTest::make_label());
         QVERIFY(plain->text().isEmpty());
         QCOMPARE(plain->alignment(), Qt::AlignCenter);
         QVERIFY(!plain->wordWrap());
         QCOMPARE(plain->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
         QCOMPARE(plain->sizePolicy().verticalPolicy(), QSizePolicy::Preferred);
         QCOMPARE(plain->font().pointSize(), 11);
-        std::unique_ptr<QLabel> wrapped(DiagnosticTest::_make_label(QStringLiteral("x"), true, 16));
+        std::unique_ptr<QLabel> wrapped(DiagnosticTest::make_label(QStringLiteral("x"), true, 16));
         QVERIFY(wrapped->wordWrap());
         QCOMPARE(wrapped->font().pointSize(), 16);
     }

@@ -73,7 +73,7 @@ struct Rig
         if (auto *screen = dynamic_cast<BaseScreenTest *>(current()))
             QTest::mouseClick(screen->btn_fail(), Qt::LeftButton);
         else if (auto *rail = dynamic_cast<BasePowerRailTest *>(current()))
-            window->on_usb_data(DeviceMessage::object({{rail->_rail(), DeviceMessage::object({{"valid", false}})}}));
+            window->on_usb_data(DeviceMessage::object({{rail->rail(), DeviceMessage::object({{"valid", false}})}}));
     }
 
     // Completes the selected test the way a technician and a healthy instrument would.
@@ -84,22 +84,22 @@ struct Rig
             QTest::mouseClick(screen->btn_pass(), Qt::LeftButton);
         } else if (auto *b = dynamic_cast<BaseButtonTest *>(t)) {
             const double t0 = now;
-            button(b->_button_key(), false, t0);
-            button(b->_button_key(), true, t0 + 1.0);
-            button(b->_button_key(), false, t0 + 1.3);
-            button(b->_button_key(), true, t0 + 2.0);
-            button(b->_button_key(), true, t0 + 4.1);
-            button(b->_button_key(), false, t0 + 4.5);
+            button(b->button_key(), false, t0);
+            button(b->button_key(), true, t0 + 1.0);
+            button(b->button_key(), false, t0 + 1.3);
+            button(b->button_key(), true, t0 + 2.0);
+            button(b->button_key(), true, t0 + 4.1);
+            button(b->button_key(), false, t0 + 4.5);
         } else if (auto *rail = dynamic_cast<BasePowerRailTest *>(t)) {
             window->on_usb_data(DeviceMessage::object(
-                {{rail->_rail(), DeviceMessage::object({{"valid", true}, {"voltage", 14000.0}, {"time_us", 5}})}}));
+                {{rail->rail(), DeviceMessage::object({{"valid", true}, {"voltage", 14000.0}, {"time_us", 5}})}}));
         } else if (auto *circuit = dynamic_cast<BaseCircuitTest *>(t)) {
             window->on_usb_data(
-                DeviceMessage::object({{"dcr", DeviceMessage::object({{"state", circuit->_passing_state()}})}}));
+                DeviceMessage::object({{"dcr", DeviceMessage::object({{"state", circuit->passing_state()}})}}));
         } else if (auto *r = dynamic_cast<BaseResistanceTest *>(t)) {
             QTest::mouseClick(window->ui().btn_start, Qt::LeftButton);
             window->on_usb_data(DeviceMessage::object(
-                {{"dcr", DeviceMessage::object({{"state", "injector"}, {"resistance", r->_target_ohms()}})}}));
+                {{"dcr", DeviceMessage::object({{"state", "injector"}, {"resistance", r->target_ohms()}})}}));
         }
     }
 };
@@ -275,7 +275,7 @@ private Q_SLOTS:
         verify_buttons(rig, false);
         QTest::mouseClick(rig.window->ui().btn_start, Qt::LeftButton);
         rig.click_row(18); // leaving stops the polling at once
-        QCOMPARE(rig.test(17)->findChild<QTimer *>(QStringLiteral("_poll_timer")), nullptr);
+        QCOMPARE(rig.test(17)->findChild<QTimer *>(QStringLiteral("poll_timer")), nullptr);
         QCOMPARE(rig.test(17)->status(), TestStatus::NOT_EXECUTED);
     }
 

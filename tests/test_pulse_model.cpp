@@ -24,11 +24,11 @@ private Q_SLOTS:
         QCOMPARE(_to_single_channel_mode(9), 1);
         QCOMPARE(_to_single_channel_mode(3), 3);
         for (int m : {0, 4, 8, 12})
-            QVERIFY(_is_pwm_mode(DeviceMessage(m)));
+            QVERIFY(is_pwm_mode(DeviceMessage(m)));
         for (int m : {1, 6, 16, 17})
-            QVERIFY(!_is_pwm_mode(DeviceMessage(m)));
-        QVERIFY(!_is_pwm_mode(DeviceMessage("zero")));
-        QVERIFY(_is_pwm_mode(DeviceMessage("4")));
+            QVERIFY(!is_pwm_mode(DeviceMessage(m)));
+        QVERIFY(!is_pwm_mode(DeviceMessage("zero")));
+        QVERIFY(is_pwm_mode(DeviceMessage("4")));
     }
 
     void coerce_data()
@@ -57,7 +57,7 @@ private Q_SLOTS:
         QFETCH(bool, is_pwm);
         QFETCH(double, expected);
         const DeviceMessage v = DeviceMessage::parse(json.toStdString());
-        const double got = is_pwm ? _coerce_percent_from_device(v) : _coerce_current_from_device(v);
+        const double got = is_pwm ? coerce_percent_from_device(v) : coerce_current_from_device(v);
         QVERIFY2(qAbs(got - expected) < 1e-9, qPrintable(QString::number(got)));
     }
 
@@ -162,13 +162,13 @@ private Q_SLOTS:
         QCOMPARE(_default_step(0), (EditorStep{1, 100, 0.0, 0.0}));
         QCOMPARE(_default_step(3), (EditorStep{6, 100, 0.0, 1.0}));
         PulseMap pulses;
-        QCOMPARE(_next_available_pulse_name(pulses), std::optional<QString>(QStringLiteral("pulse 1")));
+        QCOMPARE(next_available_pulse_name(pulses), std::optional<QString>(QStringLiteral("pulse 1")));
         pulses.insert(QStringLiteral("pulse 1"), {});
         pulses.insert(QStringLiteral("pulse 3"), {});
-        QCOMPARE(_next_available_pulse_name(pulses), std::optional<QString>(QStringLiteral("pulse 2")));
+        QCOMPARE(next_available_pulse_name(pulses), std::optional<QString>(QStringLiteral("pulse 2")));
         for (int n = 1; n <= 30; ++n)
             pulses.insert(QStringLiteral("pulse %1").arg(n), {});
-        QVERIFY(!_next_available_pulse_name(pulses).has_value());
+        QVERIFY(!next_available_pulse_name(pulses).has_value());
     }
 
     void validity_data()
@@ -241,7 +241,7 @@ private Q_SLOTS:
         renamed.rename(QStringLiteral("alpha"));
         const PulseMap map{{QStringLiteral("alpha"), renamed}};
         QVERIFY(pulse_name_taken(map, QStringLiteral("pulse 1")));
-        QCOMPARE(_next_available_pulse_name(map), QStringLiteral("pulse 2"));
+        QCOMPARE(next_available_pulse_name(map), QStringLiteral("pulse 2"));
     }
 
     void names_data()

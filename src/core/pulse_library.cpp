@@ -262,7 +262,7 @@ std::optional<QString> PulseLibrary::add_pulse()
 {
     if (busy() || full())
         return std::nullopt;
-    const std::optional<QString> name = _next_available_pulse_name(pulses_, names_on_the_way());
+    const std::optional<QString> name = next_available_pulse_name(pulses_, names_on_the_way());
     if (!name)
         return std::nullopt;
     pulses_.insert(*name, PulseRecord::added_in_window(*name));

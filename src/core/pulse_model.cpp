@@ -120,15 +120,15 @@ QString json_to_text(const DeviceMessage &value)
     return {};
 }
 
-bool _is_pwm_mode(int mode)
+bool is_pwm_mode(int mode)
 {
     return PWM_MODES.contains(mode);
 }
 
-bool _is_pwm_mode(const DeviceMessage &mode)
+bool is_pwm_mode(const DeviceMessage &mode)
 {
     const auto m = read_int(mode);
-    return m && _is_pwm_mode(*m);
+    return m && is_pwm_mode(*m);
 }
 
 bool editor_offers_mode(int mode, bool allow_debug)
@@ -153,7 +153,7 @@ int _to_single_channel_mode(int mode)
     return FROM_2CH_MODE.value(mode, mode);
 }
 
-double _coerce_percent_from_device(const DeviceMessage &value)
+double coerce_percent_from_device(const DeviceMessage &value)
 {
     double v = read_real(value).value_or(0.0);
     if (v > MAX_PWM_PERCENT)
@@ -161,7 +161,7 @@ double _coerce_percent_from_device(const DeviceMessage &value)
     return std::clamp(v, 0.0, MAX_PWM_PERCENT);
 }
 
-double _coerce_current_from_device(const DeviceMessage &value)
+double coerce_current_from_device(const DeviceMessage &value)
 {
     double v = read_real(value).value_or(0.0);
     if (v > MAX_CURRENT_A)
@@ -178,7 +178,7 @@ DeviceMessage _ui_step_to_device(const EditorStep &step, bool voltage_graph)
     out["mode"] = mode;
     out["length"] = step.length;
     // Always written as reals, so the files and messages keep "50.0" rather than "50".
-    if (_is_pwm_mode(mode))
+    if (is_pwm_mode(mode))
         out["pwm"] = std::clamp(step.pwm, 0.0, MAX_PWM_PERCENT);
     else
         out["current"] = std::clamp(step.current, 0.0, MAX_CURRENT_A);
@@ -205,8 +205,8 @@ std::optional<EditorStep> _device_step_to_ui(const DeviceMessage &step)
             return std::nullopt;
         out.length = *l;
     }
-    out.pwm = step.contains("pwm") ? _coerce_percent_from_device(step["pwm"]) : 0.0;
-    out.current = step.contains("current") ? _coerce_current_from_device(step["current"]) : 0.0;
+    out.pwm = step.contains("pwm") ? coerce_percent_from_device(step["pwm"]) : 0.0;
+    out.current = step.contains("current") ? coerce_current_from_device(step["current"]) : 0.0;
     // Outside service mode a Debug step cannot be edited either, and the mode list follows the
     // service mode of the moment, so Debug steps keep their original too; while one is shown in
     // an editor and left alone, sending the original is sending what it shows.
@@ -255,7 +255,7 @@ bool pulse_name_taken(const PulseMap &pulses, const QString &name, const QSet<QS
     return false;
 }
 
-std::optional<QString> _next_available_pulse_name(const PulseMap &pulses, const QSet<QString> &reserved)
+std::optional<QString> next_available_pulse_name(const PulseMap &pulses, const QSet<QString> &reserved)
 {
     for (int n = 1; n <= MAX_PULSES; ++n) {
         const QString candidate = QStringLiteral("pulse %1").arg(n);
@@ -280,7 +280,7 @@ bool _pulse_is_valid(const PulseRecord &record, std::optional<int> ppm)
     for (const EditorStep &s : record.steps) {
         if (s.length < 1 || s.length > MAX_STEP_TIME_US)
             return false;
-        if (_is_pwm_mode(s.mode)) {
+        if (is_pwm_mode(s.mode)) {
             if (!(s.pwm >= 0.0 && s.pwm <= MAX_PWM_PERCENT))
                 return false;
         } else if (!(s.current >= 0.0 && s.current <= MAX_CURRENT_A)) {

@@ -112,16 +112,16 @@ std::optional<int> read_int(const DeviceMessage &value);
 // A name member as text: a string as it is, a number in its decimal form, anything else empty.
 QString json_to_text(const DeviceMessage &value);
 
-bool _is_pwm_mode(int mode);
+bool is_pwm_mode(int mode);
 // Whether the step editor offers a mode (the single-channel modes, Debug only in service mode),
 // and whether it can show a step at all; a step it cannot show is shown read-only and kept.
 bool editor_offers_mode(int mode, bool allow_debug);
 bool editor_can_show(const EditorStep &step, bool allow_debug);
-bool _is_pwm_mode(const DeviceMessage &mode);
+bool is_pwm_mode(const DeviceMessage &mode);
 int _to_2ch_mode(int mode);
 int _to_single_channel_mode(int mode);
-double _coerce_percent_from_device(const DeviceMessage &value);
-double _coerce_current_from_device(const DeviceMessage &value);
+double coerce_percent_from_device(const DeviceMessage &value);
+double coerce_current_from_device(const DeviceMessage &value);
 
 DeviceMessage _ui_step_to_device(const EditorStep &step, bool voltage_graph = false);
 // A device step whose mode or length is present but not a whole number, or which is not an
@@ -137,7 +137,7 @@ EditorStep _default_step(int index);
 // still held by the instrument under it, or while it is `reserved` (a save under it is on its
 // way): a new pulse under that name would overwrite another one on the instrument.
 bool pulse_name_taken(const PulseMap &pulses, const QString &name, const QSet<QString> &reserved = {});
-std::optional<QString> _next_available_pulse_name(const PulseMap &pulses, const QSet<QString> &reserved = {});
+std::optional<QString> next_available_pulse_name(const PulseMap &pulses, const QSet<QString> &reserved = {});
 bool _pulse_is_valid(const PulseRecord &record, std::optional<int> ppm = std::nullopt);
 // The longest pulse (sum of step lengths) allowed at a rate, or without one.
 std::int64_t max_total_time_us(std::optional<int> ppm);

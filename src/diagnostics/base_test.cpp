@@ -26,10 +26,10 @@ QString test_status_value(TestStatus status)
 
 DiagnosticTest::DiagnosticTest(InstrumentSession *session, QObject *parent) : QObject(parent), session_(session)
 {
-    _timeout_timer = new QTimer(this);
-    _timeout_timer->setObjectName(QStringLiteral("_timeout_timer"));
-    _timeout_timer->setSingleShot(true);
-    connect(_timeout_timer, &QTimer::timeout, this, &DiagnosticTest::_on_timeout);
+    timeout_timer_ = new QTimer(this);
+    timeout_timer_->setObjectName(QStringLiteral("timeout_timer"));
+    timeout_timer_->setSingleShot(true);
+    connect(timeout_timer_, &QTimer::timeout, this, &DiagnosticTest::on_timeout);
 }
 
 const char *DiagnosticTest::name() const
@@ -49,34 +49,34 @@ QString DiagnosticTest::display_name() const
 
 void DiagnosticTest::reset()
 {
-    _timeout_timer->stop();
-    _set_status(TestStatus::NOT_EXECUTED);
-    _on_reset();
+    timeout_timer_->stop();
+    set_status(TestStatus::NOT_EXECUTED);
+    on_reset();
 }
 
 void DiagnosticTest::start()
 {
-    _timeout_timer->stop();
-    _set_status(TestStatus::RUNNING);
-    _arm_timeout();
-    _on_start();
+    timeout_timer_->stop();
+    set_status(TestStatus::RUNNING);
+    arm_timeout();
+    on_start();
 }
 
 void DiagnosticTest::cancel()
 {
-    _timeout_timer->stop();
-    _set_status(TestStatus::NOT_EXECUTED);
-    _on_cancel();
+    timeout_timer_->stop();
+    set_status(TestStatus::NOT_EXECUTED);
+    on_cancel();
 }
 
 void DiagnosticTest::clear_widget_refs()
 {
-    _timeout_timer->stop();
+    timeout_timer_->stop();
 }
 
 void DiagnosticTest::on_usb_data(const DeviceMessage &) {}
 
-QLabel *DiagnosticTest::_make_label(const QString &text, bool wrap, int size_pt)
+QLabel *DiagnosticTest::make_label(const QString &text, bool wrap, int size_pt)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText); // readouts carry the instrument's texts and values
@@ -89,73 +89,73 @@ QLabel *DiagnosticTest::_make_label(const QString &text, bool wrap, int size_pt)
     return label;
 }
 
-void DiagnosticTest::_set_status(TestStatus status)
+void DiagnosticTest::set_status(TestStatus status)
 {
-    if (status == _status)
+    if (status == status_)
         return;
-    _status = status;
+    status_ = status;
     Q_EMIT status_changed(status);
 }
 
-void DiagnosticTest::_restart_timeout()
+void DiagnosticTest::restart_timeout()
 {
     if (!timeout_s())
         return;
-    _timeout_timer->stop();
-    _arm_timeout();
+    timeout_timer_->stop();
+    arm_timeout();
 }
 
-void DiagnosticTest::_stop_timeout()
+void DiagnosticTest::stop_timeout()
 {
-    _timeout_timer->stop();
+    timeout_timer_->stop();
 }
 
-void DiagnosticTest::_arm_timeout()
+void DiagnosticTest::arm_timeout()
 {
     if (const auto seconds = timeout_s())
-        _timeout_timer->start(static_cast<int>(*seconds * 1000.0));
+        timeout_timer_->start(static_cast<int>(*seconds * 1000.0));
 }
 
-void DiagnosticTest::_on_timeout()
+void DiagnosticTest::on_timeout()
 {
     // A timer event may still arrive after the test ended by its own rule or was cancelled.
-    if (_status != TestStatus::RUNNING)
+    if (status_ != TestStatus::RUNNING)
         return;
-    _set_status(TestStatus::FAILED);
-    _on_timed_out();
+    set_status(TestStatus::FAILED);
+    on_timed_out();
 }
 
-bool DiagnosticTest::_connected() const
+bool DiagnosticTest::connected() const
 {
     return session_ && session_->is_connected() && session_->worker();
 }
 
-void DiagnosticTest::_send(const DeviceMessage &command) const
+void DiagnosticTest::send(const DeviceMessage &command) const
 {
-    if (_connected())
+    if (connected())
         session_->send(command);
 }
 
-void DiagnosticTest::_start_polling(int interval_ms, const std::function<void()> &request)
+void DiagnosticTest::start_polling(int interval_ms, const std::function<void()> &request)
 {
-    if (!_poll_timer) {
-        _poll_timer = new QTimer(this);
-        _poll_timer->setObjectName(QStringLiteral("_poll_timer"));
-        _poll_timer->setInterval(interval_ms);
-        connect(_poll_timer, &QTimer::timeout, this, request);
+    if (!poll_timer_) {
+        poll_timer_ = new QTimer(this);
+        poll_timer_->setObjectName(QStringLiteral("poll_timer"));
+        poll_timer_->setInterval(interval_ms);
+        connect(poll_timer_, &QTimer::timeout, this, request);
     }
-    _poll_timer->start();
+    poll_timer_->start();
 }
 
-void DiagnosticTest::_stop_polling()
+void DiagnosticTest::stop_polling()
 {
-    if (_poll_timer)
-        _poll_timer->stop();
+    if (poll_timer_)
+        poll_timer_->stop();
 }
 
-void DiagnosticTest::_discard_polling()
+void DiagnosticTest::discard_polling()
 {
-    _stop_polling();
+    stop_polling();
     // Gone at once, so a test that is left holds no timer a later lookup could find.
-    delete _poll_timer;
+    delete poll_timer_;
 }

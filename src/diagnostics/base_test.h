@@ -40,7 +40,7 @@ public:
     virtual std::optional<double> timeout_s() const; // empty: no timeout at all
     virtual bool auto_start() const { return true; } // start as soon as selected
 
-    TestStatus status() const { return _status; }
+    TestStatus status() const { return status_; }
     QString display_name() const;
 
     void reset();
@@ -50,41 +50,42 @@ public:
     virtual void render(QVBoxLayout *layout) = 0;
     virtual void on_usb_data(const DeviceMessage &message);
 
-    static QLabel *_make_label(const QString &text = QString(), bool wrap = false, int size_pt = 11);
+    static QLabel *make_label(const QString &text = QString(), bool wrap = false, int size_pt = 11);
 
 Q_SIGNALS:
     void status_changed(TestStatus status);
 
 protected:
-    void _set_status(TestStatus status);
-    void _restart_timeout();
-    void _stop_timeout();
-    void _on_timeout();
+    void set_status(TestStatus status);
+    void restart_timeout();
+    void stop_timeout();
+    void on_timeout();
 
-    virtual void _on_start() {}
-    virtual void _on_cancel() {}
-    virtual void _on_reset() {}
-    virtual void _on_timed_out() {}
+    virtual void on_start() {}
+    virtual void on_cancel() {}
+    virtual void on_reset() {}
+    virtual void on_timed_out() {}
 
     // Commands go out only while an instrument is connected; otherwise the test simply runs into
     // its timeout (or waits for the technician).
-    bool _connected() const;
-    void _send(const DeviceMessage &command) const;
+    bool connected() const;
+    void send(const DeviceMessage &command) const;
 
     // A repeating request to the instrument for the tests that poll (resistance, open and short
-    // circuit): the timer is made on first use, named "_poll_timer" so tests can fire it, and
+    // circuit): the timer is made on first use, named "poll_timer" so tests can fire it, and
     // dropped with the test's widgets.
-    void _start_polling(int interval_ms, const std::function<void()> &request);
-    void _stop_polling();
-    void _discard_polling();
+    void start_polling(int interval_ms, const std::function<void()> &request);
+    void stop_polling();
+    void discard_polling();
 
     InstrumentSession *session_ = nullptr;
-    TestStatus _status = TestStatus::NOT_EXECUTED;
-    QTimer *_timeout_timer = nullptr;
-    QPointer<QTimer> _poll_timer;
+    QTimer *timeout_timer_ = nullptr;
 
 private:
-    void _arm_timeout();
+    void arm_timeout();
+
+    TestStatus status_ = TestStatus::NOT_EXECUTED;
+    QPointer<QTimer> poll_timer_;
 };
 
 Q_DECLARE_METATYPE(TestStatus)

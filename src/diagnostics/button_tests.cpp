@@ -7,114 +7,114 @@
 
 void BaseButtonTest::render(QVBoxLayout *layout)
 {
-    _lbl_step = _make_label();
-    _lbl_instruction = _make_label(QString(), true);
-    layout->addWidget(_lbl_step);
-    layout->addWidget(_lbl_instruction);
-    _update_texts();
+    lbl_step_ = make_label();
+    lbl_instruction_ = make_label(QString(), true);
+    layout->addWidget(lbl_step_);
+    layout->addWidget(lbl_instruction_);
+    update_texts();
 }
 
 void BaseButtonTest::clear_widget_refs()
 {
     DiagnosticTest::clear_widget_refs();
-    _lbl_step = nullptr;
-    _lbl_instruction = nullptr;
+    lbl_step_ = nullptr;
+    lbl_instruction_ = nullptr;
 }
 
-void BaseButtonTest::_on_start()
+void BaseButtonTest::on_start()
 {
-    _step = 1;
-    _clear_press_state();
-    _restart_timeout();
-    _update_texts();
+    step_ = 1;
+    clear_press_state();
+    restart_timeout();
+    update_texts();
 }
 
-void BaseButtonTest::_on_cancel()
+void BaseButtonTest::on_cancel()
 {
-    _step = 0;
-    _update_texts();
+    step_ = 0;
+    update_texts();
 }
 
-void BaseButtonTest::_on_reset()
+void BaseButtonTest::on_reset()
 {
-    _step = 0;
-    _clear_press_state();
+    step_ = 0;
+    clear_press_state();
 }
 
-void BaseButtonTest::_on_timed_out()
+void BaseButtonTest::on_timed_out()
 {
-    if (_lbl_instruction)
-        _lbl_instruction->setText(QStringLiteral("⏱ ") + tr("Timeout — test failed."));
+    if (lbl_instruction_)
+        lbl_instruction_->setText(QStringLiteral("⏱ ") + tr("Timeout — test failed."));
 }
 
-void BaseButtonTest::_clear_press_state()
+void BaseButtonTest::clear_press_state()
 {
-    _press_time.reset();
-    _hold_timer_active = false;
-    _hold_start_time.reset();
+    press_time_.reset();
+    hold_timer_active_ = false;
+    hold_start_time_.reset();
 }
 
-void BaseButtonTest::_advance_to(int step)
+void BaseButtonTest::advance_to(int step)
 {
-    _step = step;
-    _restart_timeout();
-    _update_texts();
+    step_ = step;
+    restart_timeout();
+    update_texts();
 }
 
 void BaseButtonTest::on_usb_data(const DeviceMessage &message)
 {
-    if (_status != TestStatus::RUNNING || !message.is_object())
+    if (status() != TestStatus::RUNNING || !message.is_object())
         return;
     const auto ui_it = message.find("ui");
     if (ui_it == message.end() || !ui_it->is_object())
         return;
-    const auto key_it = ui_it->find(_button_key());
+    const auto key_it = ui_it->find(button_key());
     if (key_it == ui_it->end())
         return;
     const bool pressed = json_truth(*key_it);
     const double now = clock_source::wall_seconds();
 
-    switch (_step) {
+    switch (step_) {
     case 1:
         if (!pressed)
-            _advance_to(2);
+            advance_to(2);
         break;
     case 2:
         if (pressed) {
-            if (!_press_time)
-                _press_time = now;
-        } else if (_press_time) {
-            const double held = now - *_press_time;
-            _press_time.reset();
+            if (!press_time_)
+                press_time_ = now;
+        } else if (press_time_) {
+            const double held = now - *press_time_;
+            press_time_.reset();
             // A long press is not an error; the technician simply taps again.
             if (held < QUICK_PRESS_MAX_S)
-                _advance_to(3);
+                advance_to(3);
         }
         break;
     case 3:
-        if (pressed && !_hold_timer_active) {
-            _hold_timer_active = true;
-            _hold_start_time = now;
-        } else if (!pressed && _hold_timer_active) {
-            _hold_timer_active = false;
-            _hold_start_time.reset();
-        } else if (pressed && _hold_start_time && now - *_hold_start_time >= HOLD_MIN_S) {
+        if (pressed && !hold_timer_active_) {
+            hold_timer_active_ = true;
+            hold_start_time_ = now;
+        } else if (!pressed && hold_timer_active_) {
+            hold_timer_active_ = false;
+            hold_start_time_.reset();
+        } else if (pressed && hold_start_time_ && now - *hold_start_time_ >= HOLD_MIN_S) {
             // The instrument repeats the state while a button is held, so a later "pressed"
             // report is what completes the hold.
-            _hold_timer_active = false;
-            _hold_start_time.reset();
-            _advance_to(4);
+            hold_timer_active_ = false;
+            hold_start_time_.reset();
+            advance_to(4);
         }
         break;
     case 4:
         if (!pressed) {
-            _stop_timeout();
-            _step = 0;
-            _set_status(TestStatus::SUCCESS);
-            if (_lbl_instruction)
-                _lbl_instruction->setText(QStringLiteral("✓ ") + tr("Button test passed!"));
-            if (_lbl_step)
-                _lbl_step->clear();
+            stop_timeout();
+            step_ = 0;
+            set_status(TestStatus::SUCCESS);
+            if (lbl_instruction_)
+                lbl_instruction_->setText(QStringLiteral("✓ ") + tr("Button test passed!"));
+            if (lbl_step_)
+                lbl_step_->clear();
         }
         break;
     default:
@@ -122,11 +122,11 @@ void BaseButtonTest::on_usb_data(const DeviceMessage &message)
     }
 }
 
-void BaseButtonTest::_update_texts()
+void BaseButtonTest::update_texts()
 {
-    const QString label = QString::fromLatin1(_button_label());
+    const QString label = QString::fromLatin1(button_label());
     QString instruction;
-    switch (_step) {
+    switch (step_) {
     case 1:
         instruction = tr("Step 1/4 — Ensure the %1 button is NOT pressed (released).").arg(label);
         break;
@@ -142,8 +142,8 @@ void BaseButtonTest::_update_texts()
     default:
         break;
     }
-    if (_lbl_step)
-        _lbl_step->setText(_step > 0 ? tr("Step %1 of 4").arg(std::min(_step, 4)) : QString());
-    if (_lbl_instruction)
-        _lbl_instruction->setText(instruction);
+    if (lbl_step_)
+        lbl_step_->setText(step_ > 0 ? tr("Step %1 of 4").arg(std::min(step_, 4)) : QString());
+    if (lbl_instruction_)
+        lbl_instruction_->setText(instruction);
 }

@@ -14,35 +14,38 @@ public:
     using DiagnosticTest::DiagnosticTest;
 
     std::optional<double> timeout_s() const override { return 10.0; }
-    virtual const char *_button_key() const { return "up"; }
-    virtual const char *_button_label() const { return "Up"; }
+    // The button's key in the instrument's `ui` messages.
+    virtual const char *button_key() const { return "up"; }
 
     void render(QVBoxLayout *layout) override;
     void clear_widget_refs() override;
     void on_usb_data(const DeviceMessage &message) override;
 
-    int step() const { return _step; }
+    int step() const { return step_; }
 
     static constexpr double QUICK_PRESS_MAX_S = 1.0;
     static constexpr double HOLD_MIN_S = 2.0;
 
 protected:
-    void _on_start() override;
-    void _on_cancel() override;
-    void _on_reset() override;
-    void _on_timed_out() override;
+    // The button's name in the instructions.
+    virtual const char *button_label() const { return "Up"; }
+
+    void on_start() override;
+    void on_cancel() override;
+    void on_reset() override;
+    void on_timed_out() override;
 
 private:
-    void _clear_press_state();
-    void _advance_to(int step);
-    void _update_texts();
+    void clear_press_state();
+    void advance_to(int step);
+    void update_texts();
 
-    int _step = 0;
-    std::optional<double> _press_time;
-    bool _hold_timer_active = false;
-    std::optional<double> _hold_start_time;
-    QPointer<QLabel> _lbl_step;
-    QPointer<QLabel> _lbl_instruction;
+    int step_ = 0;
+    std::optional<double> press_time_;
+    bool hold_timer_active_ = false;
+    std::optional<double> hold_start_time_;
+    QPointer<QLabel> lbl_step_;
+    QPointer<QLabel> lbl_instruction_;
 };
 
 class StartButtonTest : public BaseButtonTest
@@ -50,8 +53,10 @@ class StartButtonTest : public BaseButtonTest
 public:
     using BaseButtonTest::BaseButtonTest;
     const char *name() const override { return QT_TRANSLATE_NOOP("DiagnosticTest", "Start Button"); }
-    const char *_button_key() const override { return "start"; }
-    const char *_button_label() const override { return "Start"; }
+    const char *button_key() const override { return "start"; }
+
+protected:
+    const char *button_label() const override { return "Start"; }
 };
 
 class UpButtonTest : public BaseButtonTest
@@ -59,8 +64,10 @@ class UpButtonTest : public BaseButtonTest
 public:
     using BaseButtonTest::BaseButtonTest;
     const char *name() const override { return QT_TRANSLATE_NOOP("DiagnosticTest", "Up Button"); }
-    const char *_button_key() const override { return "up"; }
-    const char *_button_label() const override { return "Up"; }
+    const char *button_key() const override { return "up"; }
+
+protected:
+    const char *button_label() const override { return "Up"; }
 };
 
 class DownButtonTest : public BaseButtonTest
@@ -68,8 +75,10 @@ class DownButtonTest : public BaseButtonTest
 public:
     using BaseButtonTest::BaseButtonTest;
     const char *name() const override { return QT_TRANSLATE_NOOP("DiagnosticTest", "Down Button"); }
-    const char *_button_key() const override { return "down"; }
-    const char *_button_label() const override { return "Down"; }
+    const char *button_key() const override { return "down"; }
+
+protected:
+    const char *button_label() const override { return "Down"; }
 };
 
 // The instrument calls its left and right buttons "back" and "enter".
@@ -78,8 +87,10 @@ class LeftButtonTest : public BaseButtonTest
 public:
     using BaseButtonTest::BaseButtonTest;
     const char *name() const override { return QT_TRANSLATE_NOOP("DiagnosticTest", "Left Button"); }
-    const char *_button_key() const override { return "back"; }
-    const char *_button_label() const override { return "Left"; }
+    const char *button_key() const override { return "back"; }
+
+protected:
+    const char *button_label() const override { return "Left"; }
 };
 
 class RightButtonTest : public BaseButtonTest
@@ -87,6 +98,8 @@ class RightButtonTest : public BaseButtonTest
 public:
     using BaseButtonTest::BaseButtonTest;
     const char *name() const override { return QT_TRANSLATE_NOOP("DiagnosticTest", "Right Button"); }
-    const char *_button_key() const override { return "enter"; }
-    const char *_button_label() const override { return "Right"; }
+    const char *button_key() const override { return "enter"; }
+
+protected:
+    const char *button_label() const override { return "Right"; }
 };

@@ -324,7 +324,7 @@ void DiagnosticWindow::show_summary()
     }
 
     auto add_label = [this](const QString &text, int size_pt, bool bold, const QString &color = QString()) {
-        auto *label = DiagnosticTest::_make_label(text, false, size_pt);
+        auto *label = DiagnosticTest::make_label(text, false, size_pt);
         QFont font = label->font();
         font.setBold(bold);
         label->setFont(font);

@@ -9,33 +9,33 @@
 
 void BasePowerRailTest::render(QVBoxLayout *layout)
 {
-    layout->addWidget(_make_label(_panel_text(), true));
-    _lbl_result = _make_label(QString(), true);
-    layout->addWidget(_lbl_result);
+    layout->addWidget(make_label(panel_text(), true));
+    lbl_result_ = make_label(QString(), true);
+    layout->addWidget(lbl_result_);
 }
 
 void BasePowerRailTest::clear_widget_refs()
 {
     DiagnosticTest::clear_widget_refs();
-    _lbl_result = nullptr;
+    lbl_result_ = nullptr;
 }
 
-void BasePowerRailTest::_on_start()
+void BasePowerRailTest::on_start()
 {
-    _send(DeviceMessage::object({{"measurement", _rail()}}));
-    _set_text(tr("Waiting for response..."));
+    send(DeviceMessage::object({{"measurement", rail()}}));
+    set_text(tr("Waiting for response..."));
 }
 
-void BasePowerRailTest::_on_timed_out()
+void BasePowerRailTest::on_timed_out()
 {
-    _set_text(QStringLiteral("⏱ ") + tr("Timeout — no response from device."));
+    set_text(QStringLiteral("⏱ ") + tr("Timeout — no response from device."));
 }
 
 void BasePowerRailTest::on_usb_data(const DeviceMessage &message)
 {
-    if (_status != TestStatus::RUNNING || !message.is_object())
+    if (status() != TestStatus::RUNNING || !message.is_object())
         return;
-    const auto reply = message.find(_rail());
+    const auto reply = message.find(rail());
     if (reply == message.end() || !reply->is_object())
         return;
 
@@ -46,7 +46,7 @@ void BasePowerRailTest::on_usb_data(const DeviceMessage &message)
     if ((voltage_it != reply->end() && !voltage_it->is_number()) || (time_it != reply->end() && !time_it->is_number()))
         return;
 
-    _stop_timeout();
+    stop_timeout();
     // Only an explicit true is the instrument's pass; anything else is not.
     const bool valid = valid_it != reply->end() && valid_it->is_boolean() && valid_it->get<bool>();
     const double voltage = voltage_it != reply->end() ? voltage_it->get<double>() : 0.0;
@@ -54,82 +54,82 @@ void BasePowerRailTest::on_usb_data(const DeviceMessage &message)
     const QString result = QStringLiteral("Voltage: ") + QString::number(voltage, 'f', 1) +
                            QStringLiteral(" mV   Time: ") + time_text + QStringLiteral(" μs");
     if (valid) {
-        _set_status(TestStatus::SUCCESS);
-        _set_text(QStringLiteral("✓ ") + result);
+        set_status(TestStatus::SUCCESS);
+        set_text(QStringLiteral("✓ ") + result);
     } else {
-        _set_status(TestStatus::FAILED);
-        _set_text(QStringLiteral("✗ ") + result);
+        set_status(TestStatus::FAILED);
+        set_text(QStringLiteral("✗ ") + result);
     }
 }
 
-void BasePowerRailTest::_set_text(const QString &text)
+void BasePowerRailTest::set_text(const QString &text)
 {
-    if (_lbl_result)
-        _lbl_result->setText(text);
+    if (lbl_result_)
+        lbl_result_->setText(text);
 }
 
 // ---- open and short circuit ----
 
 void BaseCircuitTest::render(QVBoxLayout *layout)
 {
-    layout->addWidget(_make_label(_instruction()));
-    _lbl_result = _make_label(QString(), true);
-    layout->addWidget(_lbl_result);
+    layout->addWidget(make_label(instruction()));
+    lbl_result_ = make_label(QString(), true);
+    layout->addWidget(lbl_result_);
 }
 
 void BaseCircuitTest::clear_widget_refs()
 {
     DiagnosticTest::clear_widget_refs();
-    _lbl_result = nullptr;
-    _discard_polling();
+    lbl_result_ = nullptr;
+    discard_polling();
 }
 
-void BaseCircuitTest::_on_start()
+void BaseCircuitTest::on_start()
 {
-    _request_detection();
-    _start_polling(POLL_INTERVAL_MS, [this] { _request_detection(); });
-    _set_text(_waiting_text());
+    request_detection();
+    start_polling(POLL_INTERVAL_MS, [this] { request_detection(); });
+    set_text(waiting_text());
 }
 
-void BaseCircuitTest::_on_cancel()
+void BaseCircuitTest::on_cancel()
 {
-    _stop_polling();
+    stop_polling();
 }
 
-void BaseCircuitTest::_on_reset()
+void BaseCircuitTest::on_reset()
 {
-    _stop_polling();
+    stop_polling();
 }
 
-void BaseCircuitTest::_on_timed_out()
+void BaseCircuitTest::on_timed_out()
 {
-    _stop_polling();
-    _set_text(QStringLiteral("⏱ ") + _timeout_text());
+    stop_polling();
+    set_text(QStringLiteral("⏱ ") + timeout_text());
 }
 
 void BaseCircuitTest::on_usb_data(const DeviceMessage &message)
 {
-    if (_status != TestStatus::RUNNING || !message.is_object())
+    if (status() != TestStatus::RUNNING || !message.is_object())
         return;
     const auto dcr = message.find("dcr");
     if (dcr == message.end() || !dcr->is_object())
         return;
     const auto state = dcr->find("state");
-    if (state == dcr->end() || !state->is_string() || state->get_ref<const std::string &>() != _passing_state())
+    if (state == dcr->end() || !state->is_string() || state->get_ref<const std::string &>() != passing_state())
         return;
-    _stop_timeout();
-    _stop_polling();
-    _set_status(TestStatus::SUCCESS);
-    _set_text(QStringLiteral("✓ ") + _pass_text());
+    stop_timeout();
+    stop_polling();
+    set_status(TestStatus::SUCCESS);
+    set_text(QStringLiteral("✓ ") + pass_text());
 }
 
-void BaseCircuitTest::_request_detection()
+void BaseCircuitTest::request_detection()
 {
-    _send(DeviceMessage::object({{"dcr", "detection"}}));
+    send(DeviceMessage::object({{"dcr", "detection"}}));
 }
 
-void BaseCircuitTest::_set_text(const QString &text)
+void BaseCircuitTest::set_text(const QString &text)
 {
-    if (_lbl_result)
-        _lbl_result->setText(text);
+    if (lbl_result_)
+        lbl_result_->setText(text);
 }

@@ -15,20 +15,21 @@ public:
     using DiagnosticTest::DiagnosticTest;
 
     std::optional<double> timeout_s() const override { return 3.0; }
-    virtual const char *_rail() const = 0; // "14v_rail": command value and reply key
-    virtual QString _panel_text() const = 0;
+    virtual const char *rail() const = 0; // "14v_rail": command value and reply key
 
     void render(QVBoxLayout *layout) override;
     void clear_widget_refs() override;
     void on_usb_data(const DeviceMessage &message) override;
 
 protected:
-    void _on_start() override;
-    void _on_timed_out() override;
+    virtual QString panel_text() const = 0;
+
+    void on_start() override;
+    void on_timed_out() override;
 
 private:
-    void _set_text(const QString &text);
-    QPointer<QLabel> _lbl_result;
+    void set_text(const QString &text);
+    QPointer<QLabel> lbl_result_;
 };
 
 class Power14VTest : public BasePowerRailTest
@@ -37,11 +38,10 @@ class Power14VTest : public BasePowerRailTest
 public:
     using BasePowerRailTest::BasePowerRailTest;
     const char *name() const override { return QT_TRANSLATE_NOOP("DiagnosticTest", "14V Power Supply"); }
-    const char *_rail() const override { return "14v_rail"; }
-    QString _panel_text() const override
-    {
-        return tr("Testing 14V power rail. Sending measurement command to device.");
-    }
+    const char *rail() const override { return "14v_rail"; }
+
+protected:
+    QString panel_text() const override { return tr("Testing 14V power rail. Sending measurement command to device."); }
 };
 
 class Power60VTest : public BasePowerRailTest
@@ -50,11 +50,10 @@ class Power60VTest : public BasePowerRailTest
 public:
     using BasePowerRailTest::BasePowerRailTest;
     const char *name() const override { return QT_TRANSLATE_NOOP("DiagnosticTest", "60V Power Supply"); }
-    const char *_rail() const override { return "60v_rail"; }
-    QString _panel_text() const override
-    {
-        return tr("Testing 60V power rail. Sending measurement command to device.");
-    }
+    const char *rail() const override { return "60v_rail"; }
+
+protected:
+    QString panel_text() const override { return tr("Testing 60V power rail. Sending measurement command to device."); }
 };
 
 // Polls the instrument's load detection once a second until it reports the expected state
@@ -66,11 +65,7 @@ public:
     using DiagnosticTest::DiagnosticTest;
 
     std::optional<double> timeout_s() const override { return 10.0; }
-    virtual const char *_passing_state() const = 0;
-    virtual QString _instruction() const = 0;
-    virtual QString _waiting_text() const = 0;
-    virtual QString _pass_text() const = 0;
-    virtual QString _timeout_text() const = 0;
+    virtual const char *passing_state() const = 0; // the `dcr` state that passes
 
     void render(QVBoxLayout *layout) override;
     void clear_widget_refs() override;
@@ -79,16 +74,21 @@ public:
     static constexpr int POLL_INTERVAL_MS = 1000;
 
 protected:
-    void _on_start() override;
-    void _on_cancel() override;
-    void _on_reset() override;
-    void _on_timed_out() override;
+    virtual QString instruction() const = 0;
+    virtual QString waiting_text() const = 0;
+    virtual QString pass_text() const = 0;
+    virtual QString timeout_text() const = 0;
+
+    void on_start() override;
+    void on_cancel() override;
+    void on_reset() override;
+    void on_timed_out() override;
 
 private:
-    void _request_detection();
-    void _set_text(const QString &text);
+    void request_detection();
+    void set_text(const QString &text);
 
-    QPointer<QLabel> _lbl_result;
+    QPointer<QLabel> lbl_result_;
 };
 
 class OpenCircuitTest : public BaseCircuitTest
@@ -97,14 +97,16 @@ class OpenCircuitTest : public BaseCircuitTest
 public:
     using BaseCircuitTest::BaseCircuitTest;
     const char *name() const override { return QT_TRANSLATE_NOOP("DiagnosticTest", "Open Circuit"); }
-    const char *_passing_state() const override { return "open"; }
-    QString _instruction() const override
+    const char *passing_state() const override { return "open"; }
+
+protected:
+    QString instruction() const override
     {
         return tr("Remove the injector or shunt from the device, then press Start.");
     }
-    QString _waiting_text() const override { return tr("Waiting for open circuit response..."); }
-    QString _pass_text() const override { return tr("Open circuit detected."); }
-    QString _timeout_text() const override { return tr("Timeout — open circuit not detected."); }
+    QString waiting_text() const override { return tr("Waiting for open circuit response..."); }
+    QString pass_text() const override { return tr("Open circuit detected."); }
+    QString timeout_text() const override { return tr("Timeout — open circuit not detected."); }
 };
 
 class ShortCircuitTest : public BaseCircuitTest
@@ -113,9 +115,11 @@ class ShortCircuitTest : public BaseCircuitTest
 public:
     using BaseCircuitTest::BaseCircuitTest;
     const char *name() const override { return QT_TRANSLATE_NOOP("DiagnosticTest", "Short Circuit"); }
-    const char *_passing_state() const override { return "short"; }
-    QString _instruction() const override { return tr("Connect the shunt to the device, then press Start."); }
-    QString _waiting_text() const override { return tr("Waiting for short circuit response..."); }
-    QString _pass_text() const override { return tr("Short circuit detected."); }
-    QString _timeout_text() const override { return tr("Timeout — short circuit not detected."); }
+    const char *passing_state() const override { return "short"; }
+
+protected:
+    QString instruction() const override { return tr("Connect the shunt to the device, then press Start."); }
+    QString waiting_text() const override { return tr("Waiting for short circuit response..."); }
+    QString pass_text() const override { return tr("Short circuit detected."); }
+    QString timeout_text() const override { return tr("Timeout — short circuit not detected."); }
 };

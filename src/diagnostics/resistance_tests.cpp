@@ -14,47 +14,47 @@ bool BaseResistanceTest::within_tolerance(double reading, double target_ohms, do
 
 void BaseResistanceTest::render(QVBoxLayout *layout)
 {
-    const QString nominal = shortest_number_text(_target_ohms()) + QStringLiteral(" Ω");
-    layout->addWidget(_make_label(tr("Connect a %1 resistor to the device.").arg(nominal)));
-    _lbl_status = _make_label(QString(), true);
-    layout->addWidget(_lbl_status);
+    const QString nominal = shortest_number_text(target_ohms()) + QStringLiteral(" Ω");
+    layout->addWidget(make_label(tr("Connect a %1 resistor to the device.").arg(nominal)));
+    lbl_status_ = make_label(QString(), true);
+    layout->addWidget(lbl_status_);
 }
 
 void BaseResistanceTest::clear_widget_refs()
 {
     DiagnosticTest::clear_widget_refs();
-    _lbl_status = nullptr;
-    _discard_polling();
+    lbl_status_ = nullptr;
+    discard_polling();
 }
 
-void BaseResistanceTest::_on_start()
+void BaseResistanceTest::on_start()
 {
-    _set_text(tr("Measuring..."));
-    _request_measurement();
-    _start_polling(POLL_INTERVAL_MS, [this] { _request_measurement(); });
+    set_text(tr("Measuring..."));
+    request_measurement();
+    start_polling(POLL_INTERVAL_MS, [this] { request_measurement(); });
 }
 
-void BaseResistanceTest::_on_cancel()
+void BaseResistanceTest::on_cancel()
 {
-    _stop_polling();
-    _set_text(QString());
+    stop_polling();
+    set_text(QString());
 }
 
-void BaseResistanceTest::_on_reset()
+void BaseResistanceTest::on_reset()
 {
-    _stop_polling();
-    _set_text(QString());
+    stop_polling();
+    set_text(QString());
 }
 
-void BaseResistanceTest::_on_timed_out()
+void BaseResistanceTest::on_timed_out()
 {
-    _stop_polling();
-    _set_text(QStringLiteral("⏱ ") + tr("Timeout — no response from device."));
+    stop_polling();
+    set_text(QStringLiteral("⏱ ") + tr("Timeout — no response from device."));
 }
 
 void BaseResistanceTest::on_usb_data(const DeviceMessage &message)
 {
-    if (_status != TestStatus::RUNNING || !message.is_object())
+    if (status() != TestStatus::RUNNING || !message.is_object())
         return;
     const auto dcr = message.find("dcr");
     if (dcr == message.end() || !dcr->is_object())
@@ -67,28 +67,29 @@ void BaseResistanceTest::on_usb_data(const DeviceMessage &message)
     if (resistance == dcr->end() || !resistance->is_number())
         return;
 
-    _stop_polling();
-    _stop_timeout();
+    stop_polling();
+    stop_timeout();
     const double reading = resistance->get<double>();
     const QString measured = json_number_text(*resistance);
-    const QString nominal = shortest_number_text(_target_ohms());
-    if (within_tolerance(reading, _target_ohms(), _tolerance_pct())) {
-        _set_status(TestStatus::SUCCESS);
-        _set_text(QStringLiteral("✓ ") + tr("Measured: %1 Ω  (target: %2 Ω)").arg(measured, nominal));
+    const QString nominal = shortest_number_text(target_ohms());
+    if (within_tolerance(reading, target_ohms(), tolerance_pct())) {
+        set_status(TestStatus::SUCCESS);
+        set_text(QStringLiteral("✓ ") + tr("Measured: %1 Ω  (target: %2 Ω)").arg(measured, nominal));
     } else {
-        _set_status(TestStatus::FAILED);
-        _set_text(QStringLiteral("✗ ") + tr("Measured: %1 Ω  (expected: %2 Ω ± %3%)")
-                                             .arg(measured, nominal, shortest_number_text(_tolerance_pct())));
+        set_status(TestStatus::FAILED);
+        set_text(
+            QStringLiteral("✗ ") +
+            tr("Measured: %1 Ω  (expected: %2 Ω ± %3%)").arg(measured, nominal, shortest_number_text(tolerance_pct())));
     }
 }
 
-void BaseResistanceTest::_request_measurement()
+void BaseResistanceTest::request_measurement()
 {
-    _send(DeviceMessage::object({{"dcr", "resistance"}}));
+    send(DeviceMessage::object({{"dcr", "resistance"}}));
 }
 
-void BaseResistanceTest::_set_text(const QString &text)
+void BaseResistanceTest::set_text(const QString &text)
 {
-    if (_lbl_status)
-        _lbl_status->setText(text);
+    if (lbl_status_)
+        lbl_status_->setText(text);
 }

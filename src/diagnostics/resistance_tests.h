@@ -16,30 +16,29 @@ public:
 
     std::optional<double> timeout_s() const override { return 3.0; }
     bool auto_start() const override { return false; }
-    virtual double _target_ohms() const { return 0.1; }
-    double _tolerance_pct() const { return 1.0; }
+    virtual double target_ohms() const { return 0.1; }
 
     void render(QVBoxLayout *layout) override;
     void clear_widget_refs() override;
     void on_usb_data(const DeviceMessage &message) override;
 
-    // The rule on its own: within tolerance when |reading − nominal| ≤ nominal × tolerance ÷ 100,
-    // all in double precision (so a reading written exactly at the decimal bound may fail).
-    static bool within_tolerance(double reading, double target_ohms, double tolerance_pct);
-
     static constexpr int POLL_INTERVAL_MS = 1000;
 
 protected:
-    void _on_start() override;
-    void _on_cancel() override;
-    void _on_reset() override;
-    void _on_timed_out() override;
+    void on_start() override;
+    void on_cancel() override;
+    void on_reset() override;
+    void on_timed_out() override;
 
 private:
-    void _request_measurement();
-    void _set_text(const QString &text);
+    double tolerance_pct() const { return 1.0; }
+    // The rule on its own: within tolerance when |reading − nominal| ≤ nominal × tolerance ÷ 100,
+    // all in double precision (so a reading written exactly at the decimal bound may fail).
+    static bool within_tolerance(double reading, double target_ohms, double tolerance_pct);
+    void request_measurement();
+    void set_text(const QString &text);
 
-    QPointer<QLabel> _lbl_status;
+    QPointer<QLabel> lbl_status_;
 };
 
 class Resistance005Test : public BaseResistanceTest
@@ -47,7 +46,7 @@ class Resistance005Test : public BaseResistanceTest
 public:
     using BaseResistanceTest::BaseResistanceTest;
     const char *name() const override { return QT_TRANSLATE_NOOP("DiagnosticTest", "0.05 Ω"); }
-    double _target_ohms() const override { return 0.05; }
+    double target_ohms() const override { return 0.05; }
 };
 
 class Resistance010Test : public BaseResistanceTest
@@ -55,7 +54,7 @@ class Resistance010Test : public BaseResistanceTest
 public:
     using BaseResistanceTest::BaseResistanceTest;
     const char *name() const override { return QT_TRANSLATE_NOOP("DiagnosticTest", "0.1 Ω"); }
-    double _target_ohms() const override { return 0.1; }
+    double target_ohms() const override { return 0.1; }
 };
 
 class Resistance050Test : public BaseResistanceTest
@@ -63,7 +62,7 @@ class Resistance050Test : public BaseResistanceTest
 public:
     using BaseResistanceTest::BaseResistanceTest;
     const char *name() const override { return QT_TRANSLATE_NOOP("DiagnosticTest", "0.5 Ω"); }
-    double _target_ohms() const override { return 0.5; }
+    double target_ohms() const override { return 0.5; }
 };
 
 class Resistance100Test : public BaseResistanceTest
@@ -71,7 +70,7 @@ class Resistance100Test : public BaseResistanceTest
 public:
     using BaseResistanceTest::BaseResistanceTest;
     const char *name() const override { return QT_TRANSLATE_NOOP("DiagnosticTest", "1 Ω"); }
-    double _target_ohms() const override { return 1.0; }
+    double target_ohms() const override { return 1.0; }
 };
 
 class Resistance400Test : public BaseResistanceTest
@@ -79,7 +78,7 @@ class Resistance400Test : public BaseResistanceTest
 public:
     using BaseResistanceTest::BaseResistanceTest;
     const char *name() const override { return QT_TRANSLATE_NOOP("DiagnosticTest", "4 Ω"); }
-    double _target_ohms() const override { return 4.0; }
+    double target_ohms() const override { return 4.0; }
 };
 
 class Resistance800Test : public BaseResistanceTest
@@ -87,5 +86,5 @@ class Resistance800Test : public BaseResistanceTest
 public:
     using BaseResistanceTest::BaseResistanceTest;
     const char *name() const override { return QT_TRANSLATE_NOOP("DiagnosticTest", "8 Ω"); }
-    double _target_ohms() const override { return 8.0; }
+    double target_ohms() const override { return 8.0; }
 };

@@ -20,91 +20,91 @@ QString verdict_button_style(const char *normal, const char *hover)
 
 QString BaseScreenTest::image_path() const
 {
-    return QDir(app_base_dir()).filePath(QStringLiteral("image/%1.png").arg(QLatin1String(_image_name())));
+    return QDir(app_base_dir()).filePath(QStringLiteral("image/%1.png").arg(QLatin1String(image_name())));
 }
 
 void BaseScreenTest::render(QVBoxLayout *layout)
 {
-    auto *picture = _make_label();
+    auto *picture = make_label();
     const QPixmap pixmap(image_path());
     if (pixmap.isNull()) {
-        picture->setText(QStringLiteral("(Image not found: ") + QLatin1String(_image_name()) + QStringLiteral(")"));
+        picture->setText(QStringLiteral("(Image not found: ") + QLatin1String(image_name()) + QStringLiteral(")"));
     } else {
         picture->setPixmap(
             pixmap.scaled(IMAGE_MAX_WIDTH, IMAGE_MAX_HEIGHT, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     layout->addWidget(picture, 0, Qt::AlignCenter);
-    layout->addWidget(_make_label(tr("Verify that the device screen matches the image above.")));
+    layout->addWidget(make_label(tr("Verify that the device screen matches the image above.")));
 
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(20);
     row->setAlignment(Qt::AlignCenter);
-    _btn_pass = new QPushButton(QStringLiteral("✓ ") + tr("Pass"));
-    _btn_fail = new QPushButton(QStringLiteral("✗ ") + tr("Fail"));
-    _btn_pass->setFixedWidth(120);
-    _btn_fail->setFixedWidth(120);
-    _btn_pass->setStyleSheet(verdict_button_style("#2e7d32", "#388e3c"));
-    _btn_fail->setStyleSheet(verdict_button_style("#c62828", "#d32f2f"));
-    connect(_btn_pass, &QPushButton::clicked, this, &BaseScreenTest::pass_clicked);
-    connect(_btn_fail, &QPushButton::clicked, this, &BaseScreenTest::fail_clicked);
-    row->addWidget(_btn_pass);
-    row->addWidget(_btn_fail);
+    btn_pass_ = new QPushButton(QStringLiteral("✓ ") + tr("Pass"));
+    btn_fail_ = new QPushButton(QStringLiteral("✗ ") + tr("Fail"));
+    btn_pass_->setFixedWidth(120);
+    btn_fail_->setFixedWidth(120);
+    btn_pass_->setStyleSheet(verdict_button_style("#2e7d32", "#388e3c"));
+    btn_fail_->setStyleSheet(verdict_button_style("#c62828", "#d32f2f"));
+    connect(btn_pass_, &QPushButton::clicked, this, &BaseScreenTest::pass_clicked);
+    connect(btn_fail_, &QPushButton::clicked, this, &BaseScreenTest::fail_clicked);
+    row->addWidget(btn_pass_);
+    row->addWidget(btn_fail_);
     layout->addLayout(row);
-    _apply_button_states();
+    apply_button_states();
 }
 
 void BaseScreenTest::clear_widget_refs()
 {
     DiagnosticTest::clear_widget_refs();
-    _btn_pass = nullptr;
-    _btn_fail = nullptr;
+    btn_pass_ = nullptr;
+    btn_fail_ = nullptr;
 }
 
-void BaseScreenTest::_on_start()
+void BaseScreenTest::on_start()
 {
-    if (*_screen_command())
-        _send_screen(_screen_command());
-    _apply_button_states();
+    if (*screen_command())
+        send_screen(screen_command());
+    apply_button_states();
 }
 
-void BaseScreenTest::_on_cancel()
+void BaseScreenTest::on_cancel()
 {
-    _send_screen("main");
-    _apply_button_states();
+    send_screen("main");
+    apply_button_states();
 }
 
-void BaseScreenTest::_on_reset()
+void BaseScreenTest::on_reset()
 {
-    _apply_button_states();
+    apply_button_states();
 }
 
 void BaseScreenTest::pass_clicked()
 {
-    _stop_timeout();
-    _set_status(TestStatus::SUCCESS);
-    _send_screen("main");
-    _apply_button_states();
+    stop_timeout();
+    set_status(TestStatus::SUCCESS);
+    send_screen("main");
+    apply_button_states();
 }
 
 void BaseScreenTest::fail_clicked()
 {
-    _stop_timeout();
-    _set_status(TestStatus::FAILED);
-    _send_screen("main");
-    _apply_button_states();
+    stop_timeout();
+    set_status(TestStatus::FAILED);
+    send_screen("main");
+    apply_button_states();
 }
 
-void BaseScreenTest::_send_screen(const char *screen)
+void BaseScreenTest::send_screen(const char *screen)
 {
-    _send(DeviceMessage::object({{"ui", DeviceMessage::object({{"screen", screen}})}}));
+    send(DeviceMessage::object({{"ui", DeviceMessage::object({{"screen", screen}})}}));
 }
 
-void BaseScreenTest::_apply_button_states()
+void BaseScreenTest::apply_button_states()
 {
-    const bool running = _status == TestStatus::RUNNING;
-    if (_btn_pass)
-        _btn_pass->setEnabled(running);
-    if (_btn_fail)
-        _btn_fail->setEnabled(running);
+    const bool running = status() == TestStatus::RUNNING;
+    if (btn_pass_)
+        btn_pass_->setEnabled(running);
+    if (btn_fail_)
+        btn_fail_->setEnabled(running);
 }

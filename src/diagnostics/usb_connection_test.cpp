@@ -13,81 +13,81 @@ bool present(const std::optional<QString> &field)
 
 void UsbConnectionTest::render(QVBoxLayout *layout)
 {
-    _lbl_status = _make_label();
-    _lbl_detail = _make_label(QString(), true);
-    layout->addWidget(_lbl_status);
-    layout->addWidget(_lbl_detail);
-    _update_labels();
+    lbl_status_ = make_label();
+    lbl_detail_ = make_label(QString(), true);
+    layout->addWidget(lbl_status_);
+    layout->addWidget(lbl_detail_);
+    update_labels();
 }
 
 void UsbConnectionTest::clear_widget_refs()
 {
     DiagnosticTest::clear_widget_refs();
-    _lbl_status = nullptr;
-    _lbl_detail = nullptr;
+    lbl_status_ = nullptr;
+    lbl_detail_ = nullptr;
 }
 
-void UsbConnectionTest::_on_start()
+void UsbConnectionTest::on_start()
 {
-    _update_labels();
+    update_labels();
     const bool connected = session_ && session_->is_connected();
     const bool has_serial = session_ && present(session_->serial_number());
     const bool has_firmware = session_ && present(session_->firmware_version());
     const bool has_hardware = session_ && present(session_->hardware_revision());
 
     if (connected && has_serial && has_firmware && has_hardware) {
-        _stop_timeout();
-        _detail_lines = {QStringLiteral("Serial: ") + *session_->serial_number(),
+        stop_timeout();
+        detail_lines_ = {QStringLiteral("Serial: ") + *session_->serial_number(),
                          QStringLiteral("Firmware: ") + *session_->firmware_version(),
                          QStringLiteral("Hardware: ") + *session_->hardware_revision()};
-        _set_status(TestStatus::SUCCESS);
+        set_status(TestStatus::SUCCESS);
     } else {
-        _detail_lines.clear();
+        detail_lines_.clear();
         if (!connected)
-            _detail_lines << tr("USB not connected");
+            detail_lines_ << tr("USB not connected");
         if (!has_firmware)
-            _detail_lines << tr("Firmware version missing");
+            detail_lines_ << tr("Firmware version missing");
         if (!has_hardware)
-            _detail_lines << tr("Hardware revision missing");
+            detail_lines_ << tr("Hardware revision missing");
         if (!has_serial)
-            _detail_lines << tr("Serial number missing");
+            detail_lines_ << tr("Serial number missing");
         // The verdict is final: no timeout should find this test again.
-        _stop_timeout();
-        _set_status(TestStatus::FAILED);
+        stop_timeout();
+        set_status(TestStatus::FAILED);
     }
-    _update_labels();
+    update_labels();
 }
 
-void UsbConnectionTest::_on_reset()
+void UsbConnectionTest::on_reset()
 {
-    _detail_lines.clear();
-    _update_labels();
+    detail_lines_.clear();
+    update_labels();
 }
 
-void UsbConnectionTest::_update_labels()
+void UsbConnectionTest::update_labels()
 {
-    if (!_lbl_status || !_lbl_detail)
+    if (!lbl_status_ || !lbl_detail_)
         return;
-    switch (_status) {
+    switch (status()) {
     case TestStatus::RUNNING:
-        _lbl_status->setText(tr("Checking USB connection..."));
-        _lbl_status->setStyleSheet(QStringLiteral("color: inherit;"));
-        _lbl_detail->clear();
+        lbl_status_->setText(tr("Checking USB connection..."));
+        lbl_status_->setStyleSheet(QStringLiteral("color: inherit;"));
+        lbl_detail_->clear();
         break;
     case TestStatus::SUCCESS:
-        _lbl_status->setText(QStringLiteral("✓ ") + tr("Successful"));
-        _lbl_status->setStyleSheet(QStringLiteral("color: #2e7d32;"));
-        _lbl_detail->setText(_detail_lines.join(QLatin1Char('\n')));
+        lbl_status_->setText(QStringLiteral("✓ ") + tr("Successful"));
+        lbl_status_->setStyleSheet(QStringLiteral("color: #2e7d32;"));
+        lbl_detail_->setText(detail_lines_.join(QLatin1Char('\n')));
         break;
     case TestStatus::FAILED:
-        _lbl_status->setText(QStringLiteral("✗ ") + tr("Failed"));
-        _lbl_status->setStyleSheet(QStringLiteral("color: #c62828;"));
-        _lbl_detail->setText(_detail_lines.join(QLatin1Char('\n')));
+        lbl_status_->setText(QStringLiteral("✗ ") + tr("Failed"));
+        lbl_status_->setStyleSheet(QStringLiteral("color: #c62828;"));
+        lbl_detail_->setText(detail_lines_.join(QLatin1Char('\n')));
         break;
     case TestStatus::NOT_EXECUTED:
     case TestStatus::WARNING:
-        _lbl_status->clear();
-        _lbl_detail->clear();
+        lbl_status_->clear();
+        lbl_detail_->clear();
         break;
     }
 }

@@ -19,16 +19,16 @@ public:
     void render(QVBoxLayout *layout) override;
     void clear_widget_refs() override;
 
-    QStringList detail_lines() const { return _detail_lines; }
+    QStringList detail_lines() const { return detail_lines_; }
 
 protected:
-    void _on_start() override;
-    void _on_reset() override;
+    void on_start() override;
+    void on_reset() override;
 
 private:
-    void _update_labels();
+    void update_labels();
 
-    QPointer<QLabel> _lbl_status;
-    QPointer<QLabel> _lbl_detail;
-    QStringList _detail_lines;
+    QPointer<QLabel> lbl_status_;
+    QPointer<QLabel> lbl_detail_;
+    QStringList detail_lines_;
 };

@@ -184,7 +184,7 @@ void StepEditor::rebuild_mode_list()
 
 void StepEditor::update_visibility()
 {
-    const bool pwm = _is_pwm_mode(ui_.combo_mode->currentData().toInt());
+    const bool pwm = is_pwm_mode(ui_.combo_mode->currentData().toInt());
     const bool editable = !kept_;
     form_->setRowVisible(ui_.spin_time, editable);
     form_->setRowVisible(ui_.combo_mode, editable);
