@@ -12,7 +12,7 @@ std::string random_frame_hex()
     std::uniform_int_distribution<int> byte(0, 255);
     static const char digits[] = "0123456789abcdef";
     std::string hex;
-    for (int i = 0; i < SCREEN_FRAME_BYTES; ++i) {
+    for (int i = 0; i < kScreenFrameBytes; ++i) {
         const int value = byte(generator);
         hex.push_back(digits[value >> 4]);
         hex.push_back(digits[value & 0x0F]);
@@ -34,7 +34,7 @@ BENCHMARK(BM_FrameHexToScaledPicture);
 void BM_FrameHexDecodeOnly(benchmark::State &state)
 {
     const std::string hex = random_frame_hex();
-    std::uint8_t bytes[SCREEN_FRAME_BYTES];
+    std::uint8_t bytes[kScreenFrameBytes];
     for (auto _ : state) {
         benchmark::DoNotOptimize(decode_frame_hex(hex, bytes, nullptr));
         benchmark::ClobberMemory();

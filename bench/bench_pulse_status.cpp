@@ -31,7 +31,7 @@ void BM_build_tooltip_service(benchmark::State &state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            build_fault_tooltip(QStringLiteral("short"), 3, QStringLiteral("Short Circuit (3)"), TOOLTIP_MODE_SERVICE));
+            build_fault_tooltip(QStringLiteral("short"), 3, QStringLiteral("Short Circuit (3)"), kTooltipModeService));
 }
 BENCHMARK(BM_build_tooltip_service);
 

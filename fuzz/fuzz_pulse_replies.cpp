@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // A payload reaches its handler one level inside a message read from the serial line.
     const auto parsed = json_input::parse(std::string_view(reinterpret_cast<const char *>(data), size),
-                                          wire::MAX_LINE_BYTES, wire::MAX_INCOMING_DEPTH - 1);
+                                          wire::kMaxLineBytes, wire::kMaxIncomingDepth - 1);
     if (!parsed.value)
         return 0;
     const DeviceMessage &payload = *parsed.value;

@@ -62,9 +62,9 @@ inline QString text_of(const DeviceMessage &m)
 // own units (percent, amperes, single-channel modes).
 inline bool editor_cannot_show(const DeviceMessage &s)
 {
-    const int mode = _to_single_channel_mode(s.value("mode", 6));
+    const int mode = to_single_channel_mode(s.value("mode", 6));
     const int length = s.value("length", 100);
-    return mode < 0 || mode > 7 || length < 1 || length > MAX_STEP_TIME_US;
+    return mode < 0 || mode > 7 || length < 1 || length > kMaxStepTimeUs;
 }
 
 inline Steps normalise(const DeviceMessage &steps)
@@ -72,13 +72,13 @@ inline Steps normalise(const DeviceMessage &steps)
     Steps out;
     if (steps.is_array())
         for (const auto &s : steps) {
-            if (out.size() >= MAX_STEPS)
+            if (out.size() >= kMaxSteps)
                 break;
-            if (const auto ui = _device_step_to_ui(s))
-                out.append(editor_cannot_show(s) ? s : _ui_step_to_device(*ui));
+            if (const auto ui = device_step_to_ui(s))
+                out.append(editor_cannot_show(s) ? s : ui_step_to_device(*ui));
         }
     if (out.isEmpty())
-        out.append(_ui_step_to_device(_default_step(0)));
+        out.append(ui_step_to_device(default_step(0)));
     return out;
 }
 
@@ -118,7 +118,7 @@ public:
         import_path_ = dir_.filePath(QStringLiteral("import.json"));
 
         const bool large = coin(4);
-        const int size = large ? MAX_PULSES - 1 + pick(3) : 2 + pick(4);
+        const int size = large ? kMaxPulses - 1 + pick(3) : 2 + pick(4);
         for (int i = 1; i <= size; ++i) {
             const QString name = !large && i <= 2 ? QStringLiteral("pulse %1").arg(i) : QStringLiteral("inj %1").arg(i);
             store_.append({name, random_steps(1 + pick(3))});
@@ -314,7 +314,7 @@ private:
             Steps wanted;
             for (DeviceMessage s : *p->expected) {
                 if (graph && !editor_cannot_show(s))
-                    s["mode"] = _to_2ch_mode(s["mode"].get<int>());
+                    s["mode"] = to_2ch_mode(s["mode"].get<int>());
                 wanted.append(s);
             }
             if (c.pulse["steps"] != array_of(wanted))
@@ -509,10 +509,10 @@ private:
             else
                 e->ui().spin_current->setValue(std::array{0.0, 0.5, 1.25, 30.0}[pick(4)]);
             const EditorStep after = e->to_ui_dict();
-            note(QStringLiteral("edit step %1 of %2: %3").arg(i + 1).arg(p->name, text_of(_ui_step_to_device(after))));
+            note(QStringLiteral("edit step %1 of %2: %3").arg(i + 1).arg(p->name, text_of(ui_step_to_device(after))));
             if (after != before) {
                 if (p->expected && i < p->expected->size())
-                    (*p->expected)[i] = _ui_step_to_device(after);
+                    (*p->expected)[i] = ui_step_to_device(after);
                 p->reset_pending = false;
             }
             pump();
@@ -522,7 +522,7 @@ private:
             if (p && usable(win->ui().btn_add_step)) {
                 click(win->ui().btn_add_step, QStringLiteral("add a step to %1").arg(p->name));
                 if (p->expected)
-                    p->expected->append(_ui_step_to_device(_default_step(static_cast<int>(p->expected->size()))));
+                    p->expected->append(ui_step_to_device(default_step(static_cast<int>(p->expected->size()))));
                 p->reset_pending = false;
             }
             return;
@@ -565,7 +565,7 @@ private:
                 click(win->ui().btn_add, QStringLiteral("add a pulse"));
                 for (const QString &n : std::as_const(win->library()->order()))
                     if (!before.contains(n))
-                        add_model_pulse(n, Steps{_ui_step_to_device(_default_step(0))}, QString());
+                        add_model_pulse(n, Steps{ui_step_to_device(default_step(0))}, QString());
             }
             return;
         case 9: // delete a pulse
@@ -678,7 +678,7 @@ private:
                 // The instrument holds, or is about to hold, another pulse under this name.
                 if (!q && ((held && held->name != name) || on_the_way))
                     continue;
-                if (!q && count >= MAX_PULSES)
+                if (!q && count >= kMaxPulses)
                     break;
                 if (q) {
                     q->expected = normalise(e["steps"]);
@@ -774,7 +774,7 @@ private:
                 continue;
             Steps shown;
             for (const EditorStep &s : rec.steps)
-                shown.append(_ui_step_to_device(s));
+                shown.append(ui_step_to_device(s));
             const qsizetype i = store_index(name);
             if (i < 0 || normalise(store_[i].steps) != shown)
                 return fail(QStringLiteral("%1 is shown saved as %2, the instrument holds %3")

@@ -110,7 +110,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("script");
         QTest::addColumn<int>("step");
         QTest::addColumn<int>("status");
-        const int running = int(TestStatus::RUNNING), passed = int(TestStatus::SUCCESS);
+        const int running = int(TestStatus::Running), passed = int(TestStatus::Success);
         QTest::newRow("pressed at start waits") << "up"
                                                 << "0p" << 1 << running;
         QTest::newRow("released moves on") << "up"
@@ -173,7 +173,7 @@ private Q_SLOTS:
         }
         QCOMPARE(test->step(), step);
         QCOMPARE(int(test->status()), status);
-        if (status == int(TestStatus::SUCCESS))
+        if (status == int(TestStatus::Success))
             QVERIFY(rig.texts().contains(QStringLiteral("✓ Button test passed!")));
         else
             QVERIFY(rig.texts().contains(QStringLiteral("Step %1 of 4").arg(step)));
@@ -187,7 +187,7 @@ private Q_SLOTS:
         QVERIFY(rig.texts().contains(QStringLiteral("Step 1/4 — Ensure the Start button is NOT pressed (released).")));
         test->on_usb_data(button_message('r', "start"));
         fire(timer_of(test.get(), "timeout_timer"));
-        QCOMPARE(test->status(), TestStatus::FAILED);
+        QCOMPARE(test->status(), TestStatus::Failed);
         QVERIFY(rig.texts().contains(QStringLiteral("Step 2 of 4")));
         QVERIFY(rig.texts().contains(QStringLiteral("⏱ Timeout — test failed.")));
         test->on_usb_data(button_message('p', "start"));
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reply");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("text");
-        const int ok = int(TestStatus::SUCCESS), bad = int(TestStatus::FAILED);
+        const int ok = int(TestStatus::Success), bad = int(TestStatus::Failed);
         QTest::newRow("0.0502 passes") << 0.05 << "0.0502" << ok << "✓ Measured: 0.0502 Ω  (target: 0.05 Ω)";
         QTest::newRow("0.0510 fails") << 0.05 << "0.0510" << bad << "✗ Measured: 0.051 Ω  (expected: 0.05 Ω ± 1.0%)";
         QTest::newRow("0.0505 at the bound fails")
@@ -259,15 +259,15 @@ private Q_SLOTS:
               R"({"dcr":{"state":"injector"}})", R"({"dcr":{"state":"injector","resistance":null}})",
               R"({"dcr":{"state":"injector","resistance":"0.1"}})", R"({"dcr":"resistance"})"})
             test->on_usb_data(json(ignored));
-        QCOMPARE(test->status(), TestStatus::RUNNING);
+        QCOMPARE(test->status(), TestStatus::Running);
         fire(timer_of(test.get(), "poll_timer"));
         QCOMPARE(rig.worker->sent_with("dcr").size(), 2);
         fire(timer_of(test.get(), "timeout_timer"));
-        QCOMPARE(test->status(), TestStatus::FAILED);
+        QCOMPARE(test->status(), TestStatus::Failed);
         QVERIFY(!timer_of(test.get(), "poll_timer")->isActive());
         QVERIFY(rig.texts().contains(QStringLiteral("⏱ Timeout — no response from device.")));
         test->on_usb_data(json(R"({"dcr":{"state":"injector","resistance":0.1}})"));
-        QCOMPARE(test->status(), TestStatus::FAILED);
+        QCOMPARE(test->status(), TestStatus::Failed);
     }
 
     void resistance_polling_stops_when_left()
@@ -284,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(timer_of(test.get(), "poll_timer"), nullptr);
         QVERIFY(!timer_of(test.get(), "timeout_timer")->isActive());
         test->on_usb_data(json(R"({"dcr":{"state":"injector","resistance":0.5}})")); // no label left: no crash
-        QCOMPARE(test->status(), TestStatus::SUCCESS);
+        QCOMPARE(test->status(), TestStatus::Success);
     }
 
     void resistance_without_instrument_sends_nothing()
@@ -304,7 +304,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reply");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("text");
-        const int ok = int(TestStatus::SUCCESS), bad = int(TestStatus::FAILED), running = int(TestStatus::RUNNING);
+        const int ok = int(TestStatus::Success), bad = int(TestStatus::Failed), running = int(TestStatus::Running);
         QTest::newRow("valid 14V") << false << R"({"14v_rail":{"valid":true,"voltage":14012.34,"time_us":250}})" << ok
                                    << "✓ Voltage: 14012.3 mV   Time: 250 μs";
         QTest::newRow("missing fields") << false << R"({"14v_rail":{"valid":false}})" << bad
@@ -346,7 +346,7 @@ private Q_SLOTS:
         test->start();
         QVERIFY(rig.worker->sent.isEmpty());
         fire(timer_of(test.get(), "timeout_timer"));
-        QCOMPARE(test->status(), TestStatus::FAILED);
+        QCOMPARE(test->status(), TestStatus::Failed);
         QVERIFY(rig.texts().contains(QStringLiteral("⏱ Timeout — no response from device.")));
     }
 
@@ -356,7 +356,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reply");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("text");
-        const int ok = int(TestStatus::SUCCESS), running = int(TestStatus::RUNNING);
+        const int ok = int(TestStatus::Success), running = int(TestStatus::Running);
         QTest::newRow("open detected") << false << R"({"dcr":{"state":"open"}})" << ok << "✓ Open circuit detected.";
         QTest::newRow("short during open")
             << false << R"({"dcr":{"state":"short"}})" << running << "Waiting for open circuit response...";
@@ -383,7 +383,7 @@ private Q_SLOTS:
         test->on_usb_data(DeviceMessage::parse(reply.toStdString()));
         QCOMPARE(int(test->status()), status);
         QVERIFY(rig.texts().contains(text));
-        QCOMPARE(timer_of(test.get(), "poll_timer")->isActive(), status == int(TestStatus::RUNNING));
+        QCOMPARE(timer_of(test.get(), "poll_timer")->isActive(), status == int(TestStatus::Running));
     }
 
     void circuit_cancel_and_timeout()
@@ -398,7 +398,7 @@ private Q_SLOTS:
         QVERIFY(rig.texts().contains(QStringLiteral("Waiting for open circuit response...")));
         test->start();
         fire(timer_of(test.get(), "timeout_timer"));
-        QCOMPARE(test->status(), TestStatus::FAILED);
+        QCOMPARE(test->status(), TestStatus::Failed);
         QVERIFY(!timer_of(test.get(), "poll_timer")->isActive());
         QVERIFY(rig.texts().contains(QStringLiteral("⏱ Timeout — open circuit not detected.")));
     }
@@ -414,7 +414,7 @@ private Q_SLOTS:
         QCOMPARE(rig.worker->sent_texts(), QStringList{R"({"ui":{"screen":"horizontal2nd"}})"});
         QVERIFY(test->btn_pass()->isEnabled() && test->btn_fail()->isEnabled());
         QTest::mouseClick(test->btn_fail(), Qt::LeftButton);
-        QCOMPARE(test->status(), TestStatus::FAILED);
+        QCOMPARE(test->status(), TestStatus::Failed);
         QCOMPARE(rig.worker->sent_texts(),
                  (QStringList{R"({"ui":{"screen":"horizontal2nd"}})", R"({"ui":{"screen":"main"}})"}));
         QVERIFY(!test->btn_pass()->isEnabled() && !test->btn_fail()->isEnabled());
@@ -477,7 +477,7 @@ private Q_SLOTS:
         auto test = rig.make<UsbConnectionTest>();
         test->start();
         const bool pass = lines.size() == 3 && lines.first().startsWith(QLatin1String("Serial: "));
-        QCOMPARE(test->status(), pass ? TestStatus::SUCCESS : TestStatus::FAILED);
+        QCOMPARE(test->status(), pass ? TestStatus::Success : TestStatus::Failed);
         QCOMPARE(test->detail_lines(), lines);
         QVERIFY(rig.texts().contains(pass ? QStringLiteral("✓ Successful") : QStringLiteral("✗ Failed")));
         QVERIFY(rig.texts().contains(lines.join(QLatin1Char('\n'))));

@@ -83,11 +83,11 @@ private Q_SLOTS:
     {
         ProbeTest test(10.0);
         QSignalSpy spy(&test, &DiagnosticTest::status_changed);
-        test.set_status(TestStatus::SUCCESS);
-        test.set_status(TestStatus::SUCCESS);
-        test.set_status(TestStatus::NOT_EXECUTED);
+        test.set_status(TestStatus::Success);
+        test.set_status(TestStatus::Success);
+        test.set_status(TestStatus::NotExecuted);
         QCOMPARE(spy.count(), 2);
-        test.cancel(); // already NOT_EXECUTED: the hook runs, no signal
+        test.cancel(); // already NotExecuted: the hook runs, no signal
         QCOMPARE(spy.count(), 2);
         QCOMPARE(test.hooks, QStringList{"cancel:not_executed"});
     }
@@ -97,18 +97,18 @@ private Q_SLOTS:
         ProbeTest test(2.5);
         QSignalSpy spy(&test, &DiagnosticTest::status_changed);
         test.start();
-        QCOMPARE(test.status(), TestStatus::RUNNING);
+        QCOMPARE(test.status(), TestStatus::Running);
         QVERIFY(test.timer()->isActive());
         QCOMPARE(test.timer()->interval(), 2500);
         test.cancel();
         QVERIFY(!test.timer()->isActive());
         test.start();
-        test.set_status(TestStatus::SUCCESS);
+        test.set_status(TestStatus::Success);
         test.start(); // a finished test runs again, timeout re-armed
         QVERIFY(test.timer()->isActive());
         test.reset();
         QVERIFY(!test.timer()->isActive());
-        QCOMPARE(test.status(), TestStatus::NOT_EXECUTED);
+        QCOMPARE(test.status(), TestStatus::NotExecuted);
         QCOMPARE(test.hooks, (QStringList{"start:running", "cancel:not_executed", "start:running", "start:running",
                                           "reset:not_executed"}));
         QCOMPARE(spy.count(), 6);
@@ -118,7 +118,7 @@ private Q_SLOTS:
     {
         ProbeTest test(0.02);
         test.start();
-        QTRY_COMPARE(test.status(), TestStatus::FAILED);
+        QTRY_COMPARE(test.status(), TestStatus::Failed);
         QCOMPARE(test.hooks, (QStringList{"start:running", "timed_out:failed"}));
     }
 
@@ -136,9 +136,9 @@ private Q_SLOTS:
     void late_timeout_changes_nothing_data()
     {
         QTest::addColumn<int>("ending");
-        QTest::newRow("passed") << int(TestStatus::SUCCESS);
-        QTest::newRow("failed") << int(TestStatus::FAILED);
-        QTest::newRow("cancelled") << int(TestStatus::NOT_EXECUTED);
+        QTest::newRow("passed") << int(TestStatus::Success);
+        QTest::newRow("failed") << int(TestStatus::Failed);
+        QTest::newRow("cancelled") << int(TestStatus::NotExecuted);
     }
     void late_timeout_changes_nothing()
     {
@@ -161,7 +161,7 @@ private Q_SLOTS:
         test.restart_timeout();
         QVERIFY(!test.timer()->isActive());
         QTest::qWait(30);
-        QCOMPARE(test.status(), TestStatus::RUNNING);
+        QCOMPARE(test.status(), TestStatus::Running);
     }
 
     void clear_widget_refs_stops_the_timer_only()
@@ -171,7 +171,7 @@ private Q_SLOTS:
         never_rendered.start();
         never_rendered.clear_widget_refs();
         QVERIFY(!never_rendered.timer()->isActive());
-        QCOMPARE(never_rendered.status(), TestStatus::RUNNING);
+        QCOMPARE(never_rendered.status(), TestStatus::Running);
     }
 
     void make_label_defaults()

@@ -140,7 +140,7 @@ private Q_SLOTS:
         rig.window->show();
         QVERIFY(rig.worker->sent.isEmpty());
         QCOMPARE(rig.window->current_index(), 0);
-        QCOMPARE(rig.test(0)->status(), TestStatus::FAILED);
+        QCOMPARE(rig.test(0)->status(), TestStatus::Failed);
         QCOMPARE(static_cast<UsbConnectionTest *>(rig.test(0))->detail_lines(),
                  (QStringList{"USB not connected", "Firmware version missing", "Hardware revision missing",
                               "Serial number missing"}));
@@ -155,7 +155,7 @@ private Q_SLOTS:
         Rig rig(true);
         rig.window->show();
         QCOMPARE(rig.worker->sent_texts(), QStringList{STOP});
-        QCOMPARE(rig.test(0)->status(), TestStatus::SUCCESS);
+        QCOMPARE(rig.test(0)->status(), TestStatus::Success);
         QCOMPARE(rig.dot(0), QColor(46, 125, 50));
         rig.window->on_next_clicked(); // first screen pattern follows the stop
         QCOMPARE(rig.worker->sent_texts(), (QStringList{STOP, R"({"ui":{"screen":"all_pixels"}})"}));
@@ -198,7 +198,7 @@ private Q_SLOTS:
                 rig.fail_current();
             else if (i != skip_at)
                 rig.pass_current();
-            QVERIFY2(i == skip_at || rig.test(i)->status() != TestStatus::RUNNING, qPrintable(QString::number(i)));
+            QVERIFY2(i == skip_at || rig.test(i)->status() != TestStatus::Running, qPrintable(QString::number(i)));
             QTest::mouseClick(rig.window->ui().btn_next, Qt::LeftButton);
         }
         QVERIFY(rig.window->showing_summary());
@@ -223,7 +223,7 @@ private Q_SLOTS:
         rig.click_row(2); // another row leaves the summary
         QVERIFY(!rig.window->showing_summary());
         QCOMPARE(rig.window->current_index(), 2);
-        QCOMPARE(rig.current()->status(), TestStatus::RUNNING);
+        QCOMPARE(rig.current()->status(), TestStatus::Running);
     }
 
     void undecided_screen_test_cancelled_before_next_pattern()
@@ -233,7 +233,7 @@ private Q_SLOTS:
         rig.window->select_test(2);
         rig.worker->clear_sent();
         QTest::mouseClick(rig.window->ui().btn_next, Qt::LeftButton);
-        QCOMPARE(rig.test(2)->status(), TestStatus::NOT_EXECUTED);
+        QCOMPARE(rig.test(2)->status(), TestStatus::NotExecuted);
         QCOMPARE(rig.worker->sent_texts(),
                  (QStringList{R"({"ui":{"screen":"main"}})", R"({"ui":{"screen":"horizontal1st"}})"}));
     }
@@ -246,12 +246,12 @@ private Q_SLOTS:
         QCOMPARE(rig.window->current_index(), 1);
         rig.click_row(1);
         QCOMPARE(rig.worker->sent_with("ui").size(), 1);
-        QCOMPARE(rig.test(1)->status(), TestStatus::RUNNING);
+        QCOMPARE(rig.test(1)->status(), TestStatus::Running);
         rig.click_row(8); // leaving the screen test cancels it first
         QCOMPARE(rig.worker->sent_texts().mid(1),
                  (QStringList{R"({"ui":{"screen":"all_pixels"}})", R"({"ui":{"screen":"main"}})"}));
-        QCOMPARE(rig.test(1)->status(), TestStatus::NOT_EXECUTED);
-        QCOMPARE(rig.test(8)->status(), TestStatus::RUNNING);
+        QCOMPARE(rig.test(1)->status(), TestStatus::NotExecuted);
+        QCOMPARE(rig.test(8)->status(), TestStatus::Running);
     }
 
     void resistance_waits_for_start_and_cancel_greys_the_dot()
@@ -260,7 +260,7 @@ private Q_SLOTS:
         rig.window->show();
         rig.worker->clear_sent();
         rig.click_row(17);
-        QCOMPARE(rig.test(17)->status(), TestStatus::NOT_EXECUTED);
+        QCOMPARE(rig.test(17)->status(), TestStatus::NotExecuted);
         QVERIFY(rig.worker->sent.isEmpty());
         QVERIFY(rig.panel_texts().contains(QStringLiteral("Connect a 0.1 Ω resistor to the device.")));
         verify_buttons(rig, false);
@@ -270,13 +270,13 @@ private Q_SLOTS:
         QCOMPARE(rig.dot(17), QColor(30, 136, 229));
         verify_buttons(rig, true);
         QTest::mouseClick(rig.window->ui().btn_cancel, Qt::LeftButton);
-        QCOMPARE(rig.test(17)->status(), TestStatus::NOT_EXECUTED);
+        QCOMPARE(rig.test(17)->status(), TestStatus::NotExecuted);
         QCOMPARE(rig.dot(17), QColor(160, 160, 160));
         verify_buttons(rig, false);
         QTest::mouseClick(rig.window->ui().btn_start, Qt::LeftButton);
         rig.click_row(18); // leaving stops the polling at once
         QCOMPARE(rig.test(17)->findChild<QTimer *>(QStringLiteral("poll_timer")), nullptr);
-        QCOMPARE(rig.test(17)->status(), TestStatus::NOT_EXECUTED);
+        QCOMPARE(rig.test(17)->status(), TestStatus::NotExecuted);
     }
 
     void new_serial_number_resets_every_dot()
@@ -287,17 +287,17 @@ private Q_SLOTS:
             rig.pass_current();
             rig.window->on_next_clicked();
         }
-        QCOMPARE(rig.test(2)->status(), TestStatus::SUCCESS);
+        QCOMPARE(rig.test(2)->status(), TestStatus::Success);
         rig.send(R"({"tick":true})"); // same instrument: results kept
         QCOMPARE(rig.window->current_index(), 3);
-        QCOMPARE(rig.test(2)->status(), TestStatus::SUCCESS);
+        QCOMPARE(rig.test(2)->status(), TestStatus::Success);
 
         rig.session.set_serial_number(QStringLiteral("VELORA_II_0002"));
         rig.send(R"({"ui":{"screen":"main"}})");
         QCOMPARE(rig.window->current_index(), 0);
-        QCOMPARE(rig.test(0)->status(), TestStatus::SUCCESS); // restarted with the new identity
+        QCOMPARE(rig.test(0)->status(), TestStatus::Success); // restarted with the new identity
         for (int i = 1; i < 22; ++i) {
-            QCOMPARE(rig.test(i)->status(), TestStatus::NOT_EXECUTED);
+            QCOMPARE(rig.test(i)->status(), TestStatus::NotExecuted);
             QCOMPARE(rig.dot(i), QColor(160, 160, 160));
         }
         QCOMPARE(static_cast<UsbConnectionTest *>(rig.test(0))->detail_lines().first(),
@@ -308,7 +308,7 @@ private Q_SLOTS:
     {
         Rig rig(false);
         rig.window->show();
-        QCOMPARE(rig.test(0)->status(), TestStatus::FAILED);
+        QCOMPARE(rig.test(0)->status(), TestStatus::Failed);
         rig.window->on_next_clicked();
         rig.session.set_port_name(QStringLiteral("ttyACM0"));
         rig.session.set_serial_number(QStringLiteral("S9"));
@@ -318,7 +318,7 @@ private Q_SLOTS:
                  (QStringList{"Firmware version missing", "Hardware revision missing"}));
         QTest::mouseClick(rig.window->ui().btn_reset_all, Qt::LeftButton); // Reset All restarts the USB test too
         QCOMPARE(rig.window->current_index(), 0);
-        QCOMPARE(rig.test(1)->status(), TestStatus::NOT_EXECUTED);
+        QCOMPARE(rig.test(1)->status(), TestStatus::NotExecuted);
     }
 
     void routing_reaches_only_the_selected_test()
@@ -327,10 +327,10 @@ private Q_SLOTS:
         rig.window->show();
         rig.window->select_test(12); // 14V rail
         rig.send(R"({"dcr":{"state":"open"},"60v_rail":{"valid":true}})");
-        QCOMPARE(rig.test(12)->status(), TestStatus::RUNNING);
-        QCOMPARE(rig.test(14)->status(), TestStatus::NOT_EXECUTED);
+        QCOMPARE(rig.test(12)->status(), TestStatus::Running);
+        QCOMPARE(rig.test(14)->status(), TestStatus::NotExecuted);
         rig.send(R"({"ui":{"up":false},"14v_rail":{"valid":true,"voltage":14012.34,"time_us":250}})");
-        QCOMPARE(rig.test(12)->status(), TestStatus::SUCCESS);
+        QCOMPARE(rig.test(12)->status(), TestStatus::Success);
         QVERIFY(rig.panel_texts().contains(QStringLiteral("✓ Voltage: 14012.3 mV   Time: 250 μs")));
         verify_buttons(rig, false);
     }
@@ -353,7 +353,7 @@ private Q_SLOTS:
         else
             rig.window->close();
         QVERIFY(!rig.window->isVisible());
-        QCOMPARE(rig.test(1)->status(), TestStatus::NOT_EXECUTED);
+        QCOMPARE(rig.test(1)->status(), TestStatus::NotExecuted);
         QCOMPARE(rig.worker->sent_texts(), QStringList{R"({"ui":{"screen":"main"}})"});
     }
 
@@ -365,7 +365,7 @@ private Q_SLOTS:
         rig.pass_current();
         rig.worker->clear_sent();
         rig.window->close();
-        QCOMPARE(rig.test(1)->status(), TestStatus::SUCCESS);
+        QCOMPARE(rig.test(1)->status(), TestStatus::Success);
         QVERIFY(rig.worker->sent.isEmpty());
     }
 

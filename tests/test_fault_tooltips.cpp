@@ -137,7 +137,7 @@ private Q_SLOTS:
     void combines_sections_with_shifted_numbers()
     {
         const auto [format, parts] =
-            tooltip_format_and_parts(fault_tooltip_specs().value(QStringLiteral("60V")), TOOLTIP_MODE_SERVICE);
+            tooltip_format_and_parts(fault_tooltip_specs().value(QStringLiteral("60V")), kTooltipModeService);
         QCOMPARE(format, QStringLiteral("<b>{0}</b><br/><br/>{1}<br/><br/><b>{2}</b><ul><li>{3}</li><li>{4}</li>"
                                         "<li>{5}</li></ul><b>{6}</b><ul><li>{7}</li><li>{8}</li></ul>"
                                         "<b>{9}</b><ul><li>{10}</li></ul><b>{11}</b><ul><li>{12}</li></ul>"));
@@ -151,7 +151,7 @@ private Q_SLOTS:
         const auto specs = fault_tooltip_specs();
         for (const QString &key : pulse_error_keys()) {
             QVERIFY2(specs.contains(key), qPrintable(key));
-            for (const QString &mode : {TOOLTIP_MODE_NORMAL, TOOLTIP_MODE_EXPERT, TOOLTIP_MODE_SERVICE}) {
+            for (const QString &mode : {kTooltipModeNormal, kTooltipModeExpert, kTooltipModeService}) {
                 const auto [format, parts] = tooltip_format_and_parts(specs.value(key), mode);
                 QVERIFY2(highest_field(format) == parts.size(), qPrintable(key + u' ' + mode));
             }
@@ -180,7 +180,7 @@ private Q_SLOTS:
         QVERIFY(translator.load(qm));
         QCoreApplication::installTranslator(&translator);
         const QString tooltip =
-            build_fault_tooltip(QStringLiteral("short"), 3, QStringLiteral("Lühis (3)"), TOOLTIP_MODE_SERVICE);
+            build_fault_tooltip(QStringLiteral("short"), 3, QStringLiteral("Lühis (3)"), kTooltipModeService);
         QCoreApplication::removeTranslator(&translator);
         QVERIFY2(tooltip.startsWith(
                      QStringLiteral("<html><body><b>Lühis (3)</b><br/><br/>Lühis (3): lühis 3 korda {x}<br/><br/>")),

@@ -376,7 +376,7 @@ private Q_SLOTS:
             expected = expected.arg(boot_volume.path());
         QCOMPARE(seen, statuses);
         if (appears_after == 1000 && stop_after < 0)
-            QCOMPARE(host.looks, firmware::DRIVE_SEARCH_LOOKS);
+            QCOMPARE(host.looks, firmware::kDriveSearchLooks);
         QCOMPARE(host.copied, copied);
         QCOMPARE(host.drive_gone_reported, copied && vanishes);
         QFile written(boot_volume.filePath("velora.uf2"));

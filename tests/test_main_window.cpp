@@ -111,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(w->ui().lbl_hw->text(), QStringLiteral("Hardware: C"));
 
         f.worker->inject_json(R"({"ui": {"mode": "auto", "safe": true, "screen": "AHE", "up": true}})");
-        f.worker->inject(DeviceMessage{{"ui", {{"frame", std::string(SCREEN_FRAME_HEX_DIGITS, 'f')}}}});
+        f.worker->inject(DeviceMessage{{"ui", {{"frame", std::string(kScreenFrameHexDigits, 'f')}}}});
         QVERIFY(!w->ui().screen_label->pixmap().isNull());
 
         // A new connection starts from a clean screen state and an unknown identity.

@@ -37,20 +37,20 @@ private Q_SLOTS:
         PulseWindowFixture f(false);
         f.window->add_pulse();
         if (pulse_limit) {
-            for (int i = 1; i < MAX_PULSES; ++i)
+            for (int i = 1; i < kMaxPulses; ++i)
                 f.window->add_pulse();
-            QCOMPARE(f.window->library()->order().size(), MAX_PULSES);
+            QCOMPARE(f.window->library()->order().size(), kMaxPulses);
             QVERIFY(!f.window->ui().btn_add->isEnabled());
             f.window->add_pulse();
-            QCOMPARE(f.window->library()->order().size(), MAX_PULSES);
+            QCOMPARE(f.window->library()->order().size(), kMaxPulses);
         } else {
-            for (int i = 1; i < MAX_STEPS; ++i)
+            for (int i = 1; i < kMaxSteps; ++i)
                 (f.window->ui().btn_add_step)->click();
-            QCOMPARE(f.window->ui().step_editors.size(), MAX_STEPS);
-            QCOMPARE(f.editor(1)->to_ui_dict(), _default_step(1));
+            QCOMPARE(f.window->ui().step_editors.size(), kMaxSteps);
+            QCOMPARE(f.editor(1)->to_ui_dict(), default_step(1));
             QVERIFY(!f.window->ui().btn_add_step->isEnabled());
             f.window->add_step();
-            QCOMPARE(f.window->current_record()->steps.size(), MAX_STEPS);
+            QCOMPARE(f.window->current_record()->steps.size(), kMaxSteps);
         }
         QCOMPARE(f.prompts.shown.size(), 1);
         QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Limit"));

@@ -130,7 +130,7 @@ private Q_SLOTS:
         QTEST(f.list_texts(), "list");
         QVERIFY(f.window->current_pulse_name().has_value());
         if (choice == 0)
-            QCOMPARE(f.window->library()->pulses()["keep"].steps, QList<EditorStep>{_default_step(0)});
+            QCOMPARE(f.window->library()->pulses()["keep"].steps, QList<EditorStep>{default_step(0)});
         else
             QCOMPARE(f.window->library()->pulses()["keep"].steps[0].length, 321);
     }

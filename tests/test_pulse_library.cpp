@@ -175,8 +175,8 @@ private Q_SLOTS:
     void long_name_list_keeps_local_unsaved_pulses_data()
     {
         QTest::addColumn<int>("listed");
-        QTest::newRow("a full instrument") << MAX_PULSES;
-        QTest::newRow("more than the instrument should hold") << MAX_PULSES + 5;
+        QTest::newRow("a full instrument") << kMaxPulses;
+        QTest::newRow("more than the instrument should hold") << kMaxPulses + 5;
     }
     void long_name_list_keeps_local_unsaved_pulses()
     {

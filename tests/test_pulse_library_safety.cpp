@@ -203,11 +203,11 @@ void long_list_keeps_local_work(PulseWindowFixture &f)
     f.window->ui().btn_add->click();
     f.editor(0)->ui().spin_time->setValue(321);
     DeviceMessage names = DeviceMessage::array();
-    for (int i = 0; i < MAX_PULSES; ++i)
+    for (int i = 0; i < kMaxPulses; ++i)
         names.push_back("p" + std::to_string(i));
     f.reply(names);
     f.answer_gets();
-    QCOMPARE(f.window->library()->order().size(), MAX_PULSES + 1);
+    QCOMPARE(f.window->library()->order().size(), kMaxPulses + 1);
     QCOMPARE(f.window->library()->order().last(), QStringLiteral("pulse 1"));
     QCOMPARE(f.list_texts().last(), QStringLiteral("* pulse 1"));
     QCOMPARE(f.window->library()->pulses()["pulse 1"].steps.value(0).length, 321);

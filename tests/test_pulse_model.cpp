@@ -8,7 +8,7 @@ PulseRecord record_of(const QList<int> &lengths)
     PulseRecord r;
     r.name = QStringLiteral("p");
     for (int l : lengths)
-        r.steps.append(EditorStep{LOW_VOLTAGE_CONSTANT_CURRENT, l, 0.0, 1.0});
+        r.steps.append(EditorStep{kLowVoltageConstantCurrent, l, 0.0, 1.0});
     return r;
 }
 } // namespace
@@ -19,10 +19,10 @@ class TestPulseModel : public QObject
 private Q_SLOTS:
     void mode_maps()
     {
-        QCOMPARE(_to_2ch_mode(16), 16);
-        QCOMPARE(_to_2ch_mode(4), 12);
-        QCOMPARE(_to_single_channel_mode(9), 1);
-        QCOMPARE(_to_single_channel_mode(3), 3);
+        QCOMPARE(to_2ch_mode(16), 16);
+        QCOMPARE(to_2ch_mode(4), 12);
+        QCOMPARE(to_single_channel_mode(9), 1);
+        QCOMPARE(to_single_channel_mode(3), 3);
         for (int m : {0, 4, 8, 12})
             QVERIFY(is_pwm_mode(DeviceMessage(m)));
         for (int m : {1, 6, 16, 17})
@@ -100,7 +100,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(bool, readable);
-        const auto step = _device_step_to_ui(DeviceMessage::parse(json.toStdString()));
+        const auto step = device_step_to_ui(DeviceMessage::parse(json.toStdString()));
         QCOMPARE(step.has_value(), readable);
         if (!readable)
             return;
@@ -111,11 +111,11 @@ private Q_SLOTS:
         QFETCH(bool, kept);
         QCOMPARE(!step->original.is_null(), kept);
         // Sent back, also with the voltage graph on, exactly as it came when kept.
-        const DeviceMessage back = _ui_step_to_device(*step, true);
+        const DeviceMessage back = ui_step_to_device(*step, true);
         if (kept)
             QCOMPARE(back, DeviceMessage::parse(json.toStdString()));
         else
-            QCOMPARE(back["mode"], _to_2ch_mode(step->mode));
+            QCOMPARE(back["mode"], to_2ch_mode(step->mode));
     }
 
     void steps_array_skips_unreadable_and_keeps_six()
@@ -126,8 +126,8 @@ private Q_SLOTS:
         QCOMPARE(steps.first().mode, 1);
         QCOMPARE(steps.last().mode, 6);
         const auto fallback = steps_from_device_or_default(DeviceMessage::array());
-        QCOMPARE(fallback, QList<EditorStep>{_default_step(0)});
-        QCOMPARE(steps_from_device_or_default(DeviceMessage("x")), QList<EditorStep>{_default_step(0)});
+        QCOMPARE(fallback, QList<EditorStep>{default_step(0)});
+        QCOMPARE(steps_from_device_or_default(DeviceMessage("x")), QList<EditorStep>{default_step(0)});
     }
 
     void editor_to_device_data()
@@ -146,21 +146,21 @@ private Q_SLOTS:
         QFETCH(int, mode);
         QFETCH(bool, voltage_graph);
         QFETCH(QByteArray, expected);
-        const DeviceMessage d = _ui_step_to_device(EditorStep{mode, 100, 40.0, 2.5}, voltage_graph);
+        const DeviceMessage d = ui_step_to_device(EditorStep{mode, 100, 40.0, 2.5}, voltage_graph);
         QCOMPARE(QByteArray::fromStdString(d.dump()), expected);
     }
 
     void clamps_when_sending()
     {
-        const DeviceMessage d = _ui_step_to_device(EditorStep{0, 100, 140.0, 0.0});
+        const DeviceMessage d = ui_step_to_device(EditorStep{0, 100, 140.0, 0.0});
         QCOMPARE(d["pwm"].get<double>(), 100.0);
-        QCOMPARE(_ui_step_to_device(EditorStep{1, 100, 0.0, -3.0})["current"].get<double>(), 0.0);
+        QCOMPARE(ui_step_to_device(EditorStep{1, 100, 0.0, -3.0})["current"].get<double>(), 0.0);
     }
 
     void defaults()
     {
-        QCOMPARE(_default_step(0), (EditorStep{1, 100, 0.0, 0.0}));
-        QCOMPARE(_default_step(3), (EditorStep{6, 100, 0.0, 1.0}));
+        QCOMPARE(default_step(0), (EditorStep{1, 100, 0.0, 0.0}));
+        QCOMPARE(default_step(3), (EditorStep{6, 100, 0.0, 1.0}));
         PulseMap pulses;
         QCOMPARE(next_available_pulse_name(pulses), std::optional<QString>(QStringLiteral("pulse 1")));
         pulses.insert(QStringLiteral("pulse 1"), {});
@@ -198,20 +198,20 @@ private Q_SLOTS:
         QFETCH(int, ppm);
         QFETCH(bool, valid);
         const auto rate = ppm ? std::optional<int>(ppm) : std::nullopt;
-        QCOMPARE(_pulse_is_valid(record_of(lengths), rate), valid);
+        QCOMPARE(pulse_is_valid(record_of(lengths), rate), valid);
     }
 
     void value_bounds()
     {
         PulseRecord r = record_of({100});
         r.steps[0] = EditorStep{0, 100, 100.0, 99.0}; // pwm mode: the current does not matter
-        QVERIFY(_pulse_is_valid(r));
+        QVERIFY(pulse_is_valid(r));
         r.steps[0].pwm = 100.01;
-        QVERIFY(!_pulse_is_valid(r));
+        QVERIFY(!pulse_is_valid(r));
         r.steps[0] = EditorStep{2, 100, 500.0, 30.0};
-        QVERIFY(_pulse_is_valid(r));
+        QVERIFY(pulse_is_valid(r));
         r.steps[0].current = 30.001;
-        QVERIFY(!_pulse_is_valid(r));
+        QVERIFY(!pulse_is_valid(r));
     }
 
     void record_flags()
@@ -226,7 +226,7 @@ private Q_SLOTS:
         QVERIFY(r.loaded_from_device && r.ever_saved_to_device && !r.is_modified && !r.is_new && r.old_name.isEmpty());
         PulseRecord added = PulseRecord::added_in_window(QStringLiteral("pulse 2"));
         QVERIFY(added.loaded_from_device && !added.ever_saved_to_device && added.is_modified && added.is_new);
-        QCOMPARE(added.steps, QList<EditorStep>{_default_step(0)});
+        QCOMPARE(added.steps, QList<EditorStep>{default_step(0)});
         // The instrument never held it: there is no name of it there to rename.
         added.rename(QStringLiteral("alpha"));
         QVERIFY(added.old_name.isEmpty());

@@ -109,7 +109,7 @@ private Q_SLOTS:
         f.reply(R"({"name": "c", "steps": []})");
         QVERIFY(!f.window->is_device_load_busy());
         QVERIFY(f.window->ui().list_pulses->isEnabled());
-        QCOMPARE(f.window->library()->pulses()["c"].steps, QList<EditorStep>{_default_step(0)});
+        QCOMPARE(f.window->library()->pulses()["c"].steps, QList<EditorStep>{default_step(0)});
         f.reply(R"({"action": "error", "name": "x"})");
         QCOMPARE(f.prompts.shown.last().text, QStringLiteral("Unknown pulse error"));
     }

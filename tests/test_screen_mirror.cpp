@@ -16,7 +16,7 @@ namespace {
 std::string frame_hex(const QList<QPair<int, int>> &bytes, int fill = 0)
 {
     std::string hex;
-    QByteArray raw(SCREEN_FRAME_BYTES, char(fill));
+    QByteArray raw(kScreenFrameBytes, char(fill));
     for (const auto &[index, value] : bytes)
         raw[index] = char(value);
     return raw.toHex().toStdString();
@@ -95,7 +95,7 @@ private Q_SLOTS:
 
     void all_lit_and_upper_case_digits()
     {
-        std::string hex(SCREEN_FRAME_HEX_DIGITS, 'F');
+        std::string hex(kScreenFrameHexDigits, 'F');
         const QImage image = screen_frame_from_hex(hex);
         QCOMPARE(lit_pixels(image).size(), 256 * 128);
     }
@@ -104,8 +104,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("hex");
         QTest::addColumn<QString>("error_part");
-        QTest::newRow("two digits short") << QByteArray(SCREEN_FRAME_HEX_DIGITS - 2, '0') << "2046";
-        QByteArray bad(SCREEN_FRAME_HEX_DIGITS, '0');
+        QTest::newRow("two digits short") << QByteArray(kScreenFrameHexDigits - 2, '0') << "2046";
+        QByteArray bad(kScreenFrameHexDigits, '0');
         bad[1001] = 'g';
         QTest::newRow("bad digit") << bad << "1001";
     }
@@ -130,12 +130,12 @@ private Q_SLOTS:
 
         // Wrong length: ignored, but it still counts as a frame.
         f.advance(5);
-        f.worker->inject(ui_message({{"frame", std::string(SCREEN_FRAME_HEX_DIGITS - 2, 'f')}}));
+        f.worker->inject(ui_message({{"frame", std::string(kScreenFrameHexDigits - 2, 'f')}}));
         QCOMPARE(f.window->last_frame_time(), f.now);
         QCOMPARE(label->pixmap().toImage().pixel(2, 0), qRgb(0, 0, 0));
 
         // Bad digits: reported, picture kept.
-        std::string bad(SCREEN_FRAME_HEX_DIGITS, 'f');
+        std::string bad(kScreenFrameHexDigits, 'f');
         bad[10] = 'x';
         StdoutCapture out;
         f.worker->inject(ui_message({{"frame", bad}}));

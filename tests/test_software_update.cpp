@@ -223,7 +223,7 @@ private Q_SLOTS:
         QDate today(2026, 12, 16);
         clock_source::set_for_tests({{}, {}, [&today] { return today; }});
         config.set_software_check_date(today.toString(Qt::ISODate));
-        config.set_text(update_settings::BASE_UPDATE_URL_KEY, base_url + "daily"); // "/" is added
+        config.set_text(update_settings::kBaseUpdateUrlKey, base_url + "daily"); // "/" is added
         config.set_update_channel("beta");
         QTranslator translator;
         MainWindow window(&translator, &config, new FakeDeviceWorker);
@@ -695,7 +695,7 @@ private Q_SLOTS:
         QFETCH(QString, skipped_because);
         QTemporaryDir dir;
         ConfigManager config(dir.filePath("config.json"));
-        config.set_text(update_settings::BASE_UPDATE_URL_KEY, base.contains("%1") ? base.arg(port) : base);
+        config.set_text(update_settings::kBaseUpdateUrlKey, base.contains("%1") ? base.arg(port) : base);
         mark_update_checks_done(config);
         QTranslator translator;
         MainWindow window(&translator, &config, new FakeDeviceWorker);
@@ -731,16 +731,16 @@ private Q_SLOTS:
 
     void default_settings_are_safe()
     {
-        QVERIFY(update_settings::BASE_UPDATE_URL.startsWith("https://"));
-        QVERIFY(update_settings::BASE_UPDATE_URL.endsWith("/"));
+        QVERIFY(update_settings::kBaseUpdateUrl.startsWith("https://"));
+        QVERIFY(update_settings::kBaseUpdateUrl.endsWith("/"));
         QTemporaryDir dir;
         ConfigManager config(dir.filePath("config.json"));
-        QCOMPARE(update_settings::public_key(&config), update_settings::DEFAULT_PUBLIC_KEY);
+        QCOMPARE(update_settings::public_key(&config), update_settings::kDefaultPublicKey);
         // The built-in key is a well-formed minisign key: a signature by another key names the key.
         const QString file = keys.filePath("x.bin");
         write_file(file, "x");
         sign(file, "publisher");
-        QCOMPARE(minisign::verify_file(file, read_file(file + ".minisig"), update_settings::DEFAULT_PUBLIC_KEY).error,
+        QCOMPARE(minisign::verify_file(file, read_file(file + ".minisig"), update_settings::kDefaultPublicKey).error,
                  QString("the signature was made with another key"));
     }
 };

@@ -112,10 +112,10 @@ void TestWire::decode_data()
     QTest::newRow("number") << QByteArray("42") << "";
     QTest::newRow("text") << QByteArray("\"hi\"") << "";
     QTest::newRow("number out of range") << QByteArray("{\"a\":1e400}") << "";
-    QTest::newRow("nested at the limit") << (QByteArray("{\"a\":") + QByteArray(wire::MAX_INCOMING_DEPTH - 1, '[') +
-                                             QByteArray(wire::MAX_INCOMING_DEPTH - 1, ']') + "}")
-                                         << QString("{\"a\":" + QString(wire::MAX_INCOMING_DEPTH - 1, '[') +
-                                                    QString(wire::MAX_INCOMING_DEPTH - 1, ']') + "}");
+    QTest::newRow("nested at the limit") << (QByteArray("{\"a\":") + QByteArray(wire::kMaxIncomingDepth - 1, '[') +
+                                             QByteArray(wire::kMaxIncomingDepth - 1, ']') + "}")
+                                         << QString("{\"a\":" + QString(wire::kMaxIncomingDepth - 1, '[') +
+                                                    QString(wire::kMaxIncomingDepth - 1, ']') + "}");
     QTest::newRow("nested too deep") << (QByteArray("{\"a\":") + QByteArray(100000, '[') + QByteArray(100000, ']') +
                                          "}")
                                      << "";
@@ -162,10 +162,10 @@ void TestWire::line_buffer_bounds_a_line_without_end()
     while (line_sizes.isEmpty()) {
         buffer.feed(chunk, 0, collect);
         fed += chunk.size();
-        QVERIFY(buffer.pending_size() <= wire::IncomingLineBuffer::MAX_PARTIAL_LINE);
+        QVERIFY(buffer.pending_size() <= wire::IncomingLineBuffer::kMaxPartialLine);
     }
     QCOMPARE(line_sizes.first(), fed);
-    QVERIFY(fed > wire::IncomingLineBuffer::MAX_PARTIAL_LINE);
+    QVERIFY(fed > wire::IncomingLineBuffer::kMaxPartialLine);
     // The stream goes on normally after the fragment: the rest up to the line feed is one more
     // (invalid) line, and the next line is whole.
     buffer.feed("yy\n{\"a\":1}\n", 0, collect);
@@ -181,17 +181,17 @@ void TestWire::line_buffer_gives_out_a_stale_fragment_on_its_own()
 
     // A line completed in time is whole, however many pieces it came in.
     buffer.feed("{\"a\"", 0, collect);
-    buffer.feed(":", Buffer::STALE_AFTER_MS - 1, collect);
-    buffer.expire(Buffer::STALE_AFTER_MS - 1, collect);
-    buffer.feed("1}\n{\"b\"", Buffer::STALE_AFTER_MS - 1, collect);
+    buffer.feed(":", Buffer::kStaleAfterMs - 1, collect);
+    buffer.expire(Buffer::kStaleAfterMs - 1, collect);
+    buffer.feed("1}\n{\"b\"", Buffer::kStaleAfterMs - 1, collect);
     QCOMPARE(lines, QList<QByteArray>({"{\"a\":1}"}));
 
     // The remainder's time starts with the bytes that began it; once it has waited long enough it
     // goes out alone, and what arrives later is a line of its own.
-    const qint64 b_began = Buffer::STALE_AFTER_MS - 1;
-    buffer.expire(b_began + Buffer::STALE_AFTER_MS - 1, collect);
+    const qint64 b_began = Buffer::kStaleAfterMs - 1;
+    buffer.expire(b_began + Buffer::kStaleAfterMs - 1, collect);
     QCOMPARE(lines.size(), 1);
-    buffer.expire(b_began + Buffer::STALE_AFTER_MS, collect);
+    buffer.expire(b_began + Buffer::kStaleAfterMs, collect);
     QCOMPARE(lines.last(), QByteArray("{\"b\""));
     QCOMPARE(buffer.pending_size(), 0);
     buffer.feed("{\"c\":3}\n", 2000, collect);
@@ -199,7 +199,7 @@ void TestWire::line_buffer_gives_out_a_stale_fragment_on_its_own()
 
     // Bytes arriving after a fragment went stale never join it, even when nobody asked in between.
     buffer.feed("{\"half", 3000, collect);
-    buffer.feed("{\"d\":4}\n", 3000 + Buffer::STALE_AFTER_MS, collect);
+    buffer.feed("{\"d\":4}\n", 3000 + Buffer::kStaleAfterMs, collect);
     QCOMPARE(lines.mid(3), QList<QByteArray>({"{\"half", "{\"d\":4}"}));
 }
 

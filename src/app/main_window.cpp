@@ -175,9 +175,9 @@ void MainWindow::retranslate_ui()
 void MainWindow::update_mode_ui()
 {
     UiBuilder::show_modes(ui_, expert_mode_, service_mode_);
-    ui_.pulse_status->set_tooltip_mode(service_mode_  ? TOOLTIP_MODE_SERVICE
-                                       : expert_mode_ ? TOOLTIP_MODE_EXPERT
-                                                      : TOOLTIP_MODE_NORMAL);
+    ui_.pulse_status->set_tooltip_mode(service_mode_  ? kTooltipModeService
+                                       : expert_mode_ ? kTooltipModeExpert
+                                                      : kTooltipModeNormal);
     if (service_mode_)
         send({{"log", "status"}});
 }

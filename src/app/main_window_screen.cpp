@@ -70,7 +70,7 @@ void MainWindow::update_screen_frame(const DeviceMessage &ui_data)
     if (!frame.is_string())
         return;
     const std::string &hex = frame.get_ref<const std::string &>();
-    if (hex.size() != static_cast<std::size_t>(SCREEN_FRAME_HEX_DIGITS))
+    if (hex.size() != static_cast<std::size_t>(kScreenFrameHexDigits))
         return;
     QString error;
     const QImage picture = screen_frame_from_hex(std::string_view(hex), &error);

@@ -29,11 +29,11 @@ struct HexTable
         }
     }
 };
-constexpr HexTable HEX;
+constexpr HexTable kHex;
 
 int hex_digit(char c)
 {
-    return HEX.value[static_cast<unsigned char>(c)];
+    return kHex.value[static_cast<unsigned char>(c)];
 }
 } // namespace
 
@@ -90,12 +90,12 @@ void decode_capture_samples(std::string_view data, double span, double offset, s
 
 AxisLimits capture_time_window(const std::vector<double> &xs, double frequency)
 {
-    double window_max = DEFAULT_X_MAX_S;
+    double window_max = kDefaultXMaxS;
     if (xs.size() >= 2)
-        window_max = std::max(xs.back(), MIN_X_RANGE_S);
+        window_max = std::max(xs.back(), kMinXRangeS);
     else if (frequency > 0.0)
-        window_max = std::max(1.0 / frequency, MIN_X_RANGE_S);
-    const double min_span = std::min(MIN_X_SPAN_S, window_max);
+        window_max = std::max(1.0 / frequency, kMinXRangeS);
+    const double min_span = std::min(kMinXSpanS, window_max);
     return {0.0, window_max, min_span, std::max(window_max, min_span)};
 }
 
@@ -105,32 +105,32 @@ AxisLimits capture_value_range(const QString &kind, const std::vector<double> &y
     const double least = 0.0;
     double greatest = 0.0;
     if (kind == QLatin1String("current")) {
-        greatest = std::max(largest, DEFAULT_CURRENT_MAX_A);
-        greatest += std::max(0.05 * greatest, MIN_Y_SPAN);
+        greatest = std::max(largest, kDefaultCurrentMaxA);
+        greatest += std::max(0.05 * greatest, kMinYSpan);
     } else if (kind == QLatin1String("voltage") || kind == QLatin1String("battery")) {
-        greatest = largest > 0.0 ? largest : MIN_Y_SPAN;
-        greatest += std::max(0.05 * (greatest - least), MIN_Y_SPAN);
+        greatest = largest > 0.0 ? largest : kMinYSpan;
+        greatest += std::max(0.05 * (greatest - least), kMinYSpan);
     } else {
         // A zero or negative `rise` would collapse the axis; keep the smallest span instead.
-        greatest = std::max(span, least + MIN_Y_SPAN);
+        greatest = std::max(span, least + kMinYSpan);
     }
     const double extent = greatest - least;
-    return {least, greatest, std::max(0.05 * extent, MIN_Y_SPAN), std::max(extent, MIN_Y_SPAN)};
+    return {least, greatest, std::max(0.05 * extent, kMinYSpan), std::max(extent, kMinYSpan)};
 }
 
 AxisLimits default_x_limits()
 {
-    return {0.0, DEFAULT_X_MAX_S, MIN_X_SPAN_S, DEFAULT_X_MAX_S};
+    return {0.0, kDefaultXMaxS, kMinXSpanS, kDefaultXMaxS};
 }
 
 AxisLimits default_y_limits(CaptureView view)
 {
-    double maximum = DEFAULT_CURRENT_MAX_A;
+    double maximum = kDefaultCurrentMaxA;
     if (view == CaptureView::Voltage)
-        maximum = DEFAULT_VOLTAGE_MAX_V;
+        maximum = kDefaultVoltageMaxV;
     else if (view == CaptureView::Resistance)
-        maximum = DEFAULT_RESISTANCE_MAX_OHM;
-    return {0.0, maximum, MIN_Y_SPAN, maximum};
+        maximum = kDefaultResistanceMaxOhm;
+    return {0.0, maximum, kMinYSpan, maximum};
 }
 
 DecodedCapture decode_capture(const DeviceMessage &capture, std::vector<double> xs_buffer,

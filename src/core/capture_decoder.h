@@ -58,13 +58,13 @@ struct DecodedCapture
     AxisLimits y; // value range of the series' view
 };
 
-inline constexpr double DEFAULT_X_MAX_S = 0.01;
-inline constexpr double MIN_X_RANGE_S = 1e-06;
-inline constexpr double DEFAULT_CURRENT_MAX_A = 1.0;
-inline constexpr double DEFAULT_VOLTAGE_MAX_V = 20.0;
-inline constexpr double DEFAULT_RESISTANCE_MAX_OHM = 200.0;
-inline constexpr double MIN_X_SPAN_S = 0.0001;
-inline constexpr double MIN_Y_SPAN = 0.001;
+inline constexpr double kDefaultXMaxS = 0.01;
+inline constexpr double kMinXRangeS = 1e-06;
+inline constexpr double kDefaultCurrentMaxA = 1.0;
+inline constexpr double kDefaultVoltageMaxV = 20.0;
+inline constexpr double kDefaultResistanceMaxOhm = 200.0;
+inline constexpr double kMinXSpanS = 0.0001;
+inline constexpr double kMinYSpan = 0.001;
 
 CaptureStyle capture_style(const DeviceMessage &type_value);
 

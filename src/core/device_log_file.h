@@ -8,7 +8,7 @@
 // The instrument's log, kept in an append-only text file.
 namespace device_log {
 
-inline const QString DEFAULT_FILE_NAME = QStringLiteral("log.txt");
+inline const QString kDefaultFileName = QStringLiteral("log.txt");
 
 // One line without its line end: "2026-12-16 06:51:01.123456 INFO: text".
 QString format_line(const QDateTime &local_time, int microseconds, const QString &level, const QString &message);

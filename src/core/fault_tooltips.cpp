@@ -288,8 +288,8 @@ QString shift_format_placeholders(const QString &format, int offset)
 
 std::pair<QString, QStringList> tooltip_format_and_parts(const TooltipSpec &entry, const QString &mode)
 {
-    const bool with_expert = mode == TOOLTIP_MODE_EXPERT || mode == TOOLTIP_MODE_SERVICE;
-    const bool with_service = mode == TOOLTIP_MODE_SERVICE;
+    const bool with_expert = mode == kTooltipModeExpert || mode == kTooltipModeService;
+    const bool with_service = mode == kTooltipModeService;
     int offset = 1;
     QStringList parts;
     QString format =

@@ -22,9 +22,9 @@ struct TooltipSpec
 };
 
 // Tooltip modes.
-inline const QString TOOLTIP_MODE_NORMAL = QStringLiteral("normal");
-inline const QString TOOLTIP_MODE_EXPERT = QStringLiteral("expert");
-inline const QString TOOLTIP_MODE_SERVICE = QStringLiteral("service");
+inline const QString kTooltipModeNormal = QStringLiteral("normal");
+inline const QString kTooltipModeExpert = QStringLiteral("expert");
+inline const QString kTooltipModeService = QStringLiteral("service");
 
 // The catalogue by fault key, built afresh so its texts follow the language active now.
 QMap<QString, TooltipSpec> fault_tooltip_specs();

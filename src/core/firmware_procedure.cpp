@@ -64,13 +64,13 @@ void perform_update(FirmwareProcedureHost &host)
     host.report_status(tr_status(QT_TRANSLATE_NOOP("UsbWorker", "Waiting for bootloader drive (RPI-RP2)...")), false,
                        false);
     QString drive;
-    for (int look = 0; look < DRIVE_SEARCH_LOOKS; ++look) {
+    for (int look = 0; look < kDriveSearchLooks; ++look) {
         if (!host.is_running())
             return;
         drive = host.find_pico_drive();
         if (!drive.isEmpty())
             break;
-        host.pause_seconds(LOOK_INTERVAL_S);
+        host.pause_seconds(kLookIntervalS);
     }
     if (drive.isEmpty()) {
         if (host.is_running())
@@ -83,16 +83,16 @@ void perform_update(FirmwareProcedureHost &host)
                        false, false);
     try {
         host.copy_firmware(drive);
-        host.pause_seconds(LOOK_INTERVAL_S);
+        host.pause_seconds(kLookIntervalS);
         host.report_status(tr_status(QT_TRANSLATE_NOOP("UsbWorker", "Firmware copied. Waiting for reboot...")), false,
                            false);
         bool gone = false;
-        for (int look = 0; look < DRIVE_GONE_LOOKS; ++look) {
+        for (int look = 0; look < kDriveGoneLooks; ++look) {
             if (host.find_pico_drive().isEmpty()) {
                 gone = true;
                 break;
             }
-            host.pause_seconds(LOOK_INTERVAL_S);
+            host.pause_seconds(kLookIntervalS);
         }
         if (gone) {
             host.report_drive_gone();

@@ -30,9 +30,9 @@ public:
 };
 
 namespace firmware {
-inline constexpr int DRIVE_SEARCH_LOOKS = 60;
-inline constexpr int DRIVE_GONE_LOOKS = 30;
-inline constexpr double LOOK_INTERVAL_S = 0.5;
+inline constexpr int kDriveSearchLooks = 60;
+inline constexpr int kDriveGoneLooks = 30;
+inline constexpr double kLookIntervalS = 0.5;
 
 void perform_update(FirmwareProcedureHost &host);
 

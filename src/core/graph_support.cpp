@@ -6,8 +6,8 @@
 #include "core/measurement_format.h"
 
 namespace {
-const char16_t *const PREFIXES[] = {u"y", u"z", u"a", u"f", u"p", u"n", u"\u00B5", u"m", u"",
-                                    u"k", u"M", u"G", u"T", u"P", u"E", u"Z",      u"Y"};
+const char16_t *const kPrefixes[] = {u"y", u"z", u"a", u"f", u"p", u"n", u"\u00B5", u"m", u"",
+                                     u"k", u"M", u"G", u"T", u"P", u"E", u"Z",      u"Y"};
 
 int prefix_power(double magnitude)
 {
@@ -19,7 +19,7 @@ int prefix_power(double magnitude)
 
 SiPrefix prefix_of_power(int power)
 {
-    return {std::pow(1000.0, -power), QString::fromUtf16(PREFIXES[power + 8])};
+    return {std::pow(1000.0, -power), QString::fromUtf16(kPrefixes[power + 8])};
 }
 
 double round_significant(double value, int digits)

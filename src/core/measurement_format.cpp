@@ -32,8 +32,8 @@ const QHash<QString, QString> &russian_units()
     return table;
 }
 
-const QString MICRO = QStringLiteral("\u03BC");
-const QString MILLI = QStringLiteral("m");
+const QString kMicro = QStringLiteral("\u03BC");
+const QString kMilli = QStringLiteral("m");
 
 QString fixed(double value, int decimals)
 {
@@ -41,7 +41,7 @@ QString fixed(double value, int decimals)
     return QString::number(value, 'f', decimals);
 }
 
-const MeasurementText NOT_A_NUMBER{QStringLiteral("-"), QString()};
+const MeasurementText kNotANumber{QStringLiteral("-"), QString()};
 } // namespace
 
 QString format_unit(const QString &unit, const QString &prefix, const QString &language)
@@ -73,29 +73,29 @@ MeasurementText format_resistance(const DeviceMessage &raw, const QString &langu
 {
     const auto v = measurement_number(raw);
     if (!v)
-        return NOT_A_NUMBER;
+        return kNotANumber;
     if (std::abs(*v) >= 1000.0)
         return {fixed(*v / 1000.0, 2), format_unit(QStringLiteral("\u03A9"), QString(), language)};
-    return {fixed(*v, 0), format_unit(QStringLiteral("\u03A9"), MILLI, language)};
+    return {fixed(*v, 0), format_unit(QStringLiteral("\u03A9"), kMilli, language)};
 }
 
 MeasurementText format_inductance(const DeviceMessage &raw, const QString &language)
 {
     const auto v = measurement_number(raw);
     if (!v)
-        return NOT_A_NUMBER;
+        return kNotANumber;
     if (std::abs(*v) >= 1000.0)
-        return {fixed(*v / 1000.0, 1), format_unit(QStringLiteral("H"), MILLI, language)};
-    return {fixed(*v, 1), format_unit(QStringLiteral("H"), MICRO, language)};
+        return {fixed(*v / 1000.0, 1), format_unit(QStringLiteral("H"), kMilli, language)};
+    return {fixed(*v, 1), format_unit(QStringLiteral("H"), kMicro, language)};
 }
 
 MeasurementText format_opening_current(const DeviceMessage &raw, const QString &language)
 {
     const auto v = measurement_number(raw);
     if (!v)
-        return NOT_A_NUMBER;
+        return kNotANumber;
     if (std::abs(*v) < 1000.0)
-        return {fixed(*v, 1), format_unit(QStringLiteral("A"), MILLI, language)};
+        return {fixed(*v, 1), format_unit(QStringLiteral("A"), kMilli, language)};
     return {fixed(*v / 1000.0, 1), format_unit(QStringLiteral("A"), QString(), language)};
 }
 
@@ -103,10 +103,10 @@ MeasurementText format_opening_time(const DeviceMessage &raw, const QString &lan
 {
     const auto v = measurement_number(raw);
     if (!v)
-        return NOT_A_NUMBER;
+        return kNotANumber;
     if (std::abs(*v) >= 1000.0)
-        return {fixed(*v / 1000.0, 1), format_unit(QStringLiteral("s"), MILLI, language)};
-    return {fixed(*v, 1), format_unit(QStringLiteral("s"), MICRO, language)};
+        return {fixed(*v / 1000.0, 1), format_unit(QStringLiteral("s"), kMilli, language)};
+    return {fixed(*v, 1), format_unit(QStringLiteral("s"), kMicro, language)};
 }
 
 const char *injector_type_source_text(const DeviceMessage &raw)

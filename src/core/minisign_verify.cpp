@@ -8,10 +8,10 @@
 namespace minisign {
 namespace {
 
-constexpr int KEY_ID_BYTES = 8;
-constexpr qsizetype PUBLIC_KEY_BYTES = 2 + KEY_ID_BYTES + crypto_sign_PUBLICKEYBYTES;
-constexpr qsizetype SIGNATURE_BYTES = 2 + KEY_ID_BYTES + crypto_sign_BYTES;
-constexpr qsizetype MAX_SIGNATURE_FILE = 64 * 1024;
+constexpr int kKeyIdBytes = 8;
+constexpr qsizetype kPublicKeyBytes = 2 + kKeyIdBytes + crypto_sign_PUBLICKEYBYTES;
+constexpr qsizetype kSignatureBytes = 2 + kKeyIdBytes + crypto_sign_BYTES;
+constexpr qsizetype kMaxSignatureFile = 64 * 1024;
 
 QString tr_reason(const char *text)
 {
@@ -37,7 +37,7 @@ std::optional<QByteArray> decode_public_key(const QString &key_text)
     // Either the bare base64 line or a whole .pub file (comment line, then the key).
     const QList<QByteArray> lines = key_text.toLatin1().trimmed().split('\n');
     const QByteArray line = lines.last().trimmed();
-    auto key = decode(line, PUBLIC_KEY_BYTES);
+    auto key = decode(line, kPublicKeyBytes);
     if (!key || !key->startsWith("Ed"))
         return std::nullopt;
     return key;
@@ -54,7 +54,7 @@ struct ParsedSignature
 
 std::optional<ParsedSignature> parse_signature(const QByteArray &text)
 {
-    if (text.size() > MAX_SIGNATURE_FILE)
+    if (text.size() > kMaxSignatureFile)
         return std::nullopt;
     QList<QByteArray> lines = text.split('\n');
     for (auto &line : lines)
@@ -67,7 +67,7 @@ std::optional<ParsedSignature> parse_signature(const QByteArray &text)
     static const QByteArray trusted_prefix("trusted comment: ");
     if (!lines[2].startsWith(trusted_prefix))
         return std::nullopt;
-    const auto signature = decode(lines[1], SIGNATURE_BYTES);
+    const auto signature = decode(lines[1], kSignatureBytes);
     const auto global = decode(lines[3], crypto_sign_BYTES);
     if (!signature || !global)
         return std::nullopt;
@@ -75,8 +75,8 @@ std::optional<ParsedSignature> parse_signature(const QByteArray &text)
     parsed.algorithm = signature->left(2);
     if (parsed.algorithm != "Ed" && parsed.algorithm != "ED")
         return std::nullopt;
-    parsed.key_id = signature->mid(2, KEY_ID_BYTES);
-    parsed.signature = signature->mid(2 + KEY_ID_BYTES);
+    parsed.key_id = signature->mid(2, kKeyIdBytes);
+    parsed.signature = signature->mid(2 + kKeyIdBytes);
     parsed.trusted_comment = lines[2].mid(trusted_prefix.size());
     parsed.global_signature = *global;
     return parsed;
@@ -108,9 +108,9 @@ Result verify(const QByteArray &signature_text, const QString &public_key_text, 
     if (signature->algorithm != "ED")
         return failure(tr_reason(QT_TRANSLATE_NOOP(
             "minisign", "the signature is in the legacy minisign format; only pre-hashed signatures are accepted")));
-    if (signature->key_id != key->mid(2, KEY_ID_BYTES))
+    if (signature->key_id != key->mid(2, kKeyIdBytes))
         return failure(tr_reason(QT_TRANSLATE_NOOP("minisign", "the signature was made with another key")));
-    const QByteArray public_key = key->mid(2 + KEY_ID_BYTES);
+    const QByteArray public_key = key->mid(2 + kKeyIdBytes);
 
     const std::optional<QByteArray> signed_bytes = message_for();
     if (!signed_bytes)

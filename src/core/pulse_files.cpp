@@ -10,7 +10,7 @@ namespace pulse_files {
 
 // A pulse file is small (30 pulses of 6 steps); anything far larger is not one of ours and is not
 // read into memory whole.
-constexpr qint64 MAX_FILE_BYTES = 16 * 1024 * 1024;
+constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 
 QByteArray export_bytes(const PulseMap &pulses, const QStringList &order)
 {
@@ -25,7 +25,7 @@ QByteArray export_bytes(const PulseMap &pulses, const QStringList &order)
         // A pulse whose steps were never fetched is written with no steps rather than invented ones.
         if (it->loaded_from_device || it->is_new)
             for (const EditorStep &s : it->steps)
-                steps.push_back(_ui_step_to_device(s, false));
+                steps.push_back(ui_step_to_device(s, false));
         entry["steps"] = steps;
         list.push_back(entry);
     }
@@ -61,7 +61,7 @@ ParsedFile parse_bytes(const QByteArray &bytes)
 {
     ParsedFile out;
     json_input::Parsed parsed =
-        json_input::parse(std::string_view(bytes.constData(), size_t(bytes.size())), size_t(MAX_FILE_BYTES));
+        json_input::parse(std::string_view(bytes.constData(), size_t(bytes.size())), size_t(kMaxFileBytes));
     if (parsed.refusal == json_input::Refusal::TooLarge) {
         out.status = ParseStatus::Unreadable;
         out.error_text = too_large_text();
@@ -107,7 +107,7 @@ ParsedFile read_file(const QString &path)
         out.error_text = file.errorString();
         return out;
     }
-    if (file.size() > MAX_FILE_BYTES) {
+    if (file.size() > kMaxFileBytes) {
         ParsedFile out;
         out.status = ParseStatus::Unreadable;
         out.error_text = too_large_text();
@@ -146,7 +146,7 @@ QStringList merge_into(PulseMap &pulses, QStringList &order, const QList<ImportE
         if (!e.steps_is_array)
             continue;
         const QList<EditorStep> steps = steps_from_device_or_default(e.steps);
-        if (!exists && order.size() >= MAX_PULSES)
+        if (!exists && order.size() >= kMaxPulses)
             break;
         const bool name_was_new = !order.contains(e.name);
         // A record replaced while still unknown to the instrument stays unknown to it, so that

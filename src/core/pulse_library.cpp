@@ -306,7 +306,7 @@ PulseLibrary::RenameResult PulseLibrary::rename(const QString &current, const QS
     const QString text = requested.trimmed();
     if (text.isEmpty())
         return RenameResult::Empty;
-    if (text.size() > MAX_PULSE_NAME_LENGTH)
+    if (text.size() > kMaxPulseNameLength)
         return RenameResult::TooLong;
     if (!has_only_name_characters(text))
         return RenameResult::BadCharacters;
@@ -340,9 +340,9 @@ bool PulseLibrary::take_shown_steps(const QString &name, const QList<EditorStep>
 bool PulseLibrary::add_step(const QString &name)
 {
     const auto it = pulses_.find(name);
-    if (it == pulses_.end() || it->steps.size() >= MAX_STEPS)
+    if (it == pulses_.end() || it->steps.size() >= kMaxSteps)
         return false;
-    it->steps.append(_default_step(static_cast<int>(it->steps.size())));
+    it->steps.append(default_step(static_cast<int>(it->steps.size())));
     it->mark_edited();
     return true;
 }
@@ -373,7 +373,7 @@ void PulseLibrary::save(const QString &name)
     if (busy() || !can_send())
         return;
     const PulseRecord *rec = record(name);
-    if (!rec || !_pulse_is_valid(*rec))
+    if (!rec || !pulse_is_valid(*rec))
         return;
     save_queue_ = {name};
     save_next_in_queue();
@@ -386,7 +386,7 @@ void PulseLibrary::save_all()
     save_queue_.clear();
     for (const QString &n : std::as_const(order_)) {
         const auto it = pulses_.constFind(n);
-        if (it != pulses_.constEnd() && it->is_modified && _pulse_is_valid(*it))
+        if (it != pulses_.constEnd() && it->is_modified && pulse_is_valid(*it))
             save_queue_.append(n);
     }
     save_next_in_queue();
@@ -399,7 +399,7 @@ void PulseLibrary::save_next_in_queue()
     // its steps not fetched yet): only a record with steps to save is sent.
     const auto worth_saving = [this](const QString &name) {
         const auto it = pulses_.constFind(name);
-        return it != pulses_.constEnd() && !pulse_sync::needs_fetch(*it) && _pulse_is_valid(*it);
+        return it != pulses_.constEnd() && !pulse_sync::needs_fetch(*it) && pulse_is_valid(*it);
     };
     while (!save_queue_.isEmpty() && !worth_saving(save_queue_.first()))
         save_queue_.removeFirst();

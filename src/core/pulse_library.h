@@ -53,7 +53,7 @@ public:
     // Names still to be saved, the one whose save is on its way first.
     const QStringList &save_queue() const { return save_queue_; }
     bool any_modified() const;
-    bool full() const { return order_.size() >= MAX_PULSES; }
+    bool full() const { return order_.size() >= kMaxPulses; }
     // The record's steps never arrived: nothing may be built on it yet.
     bool steps_missing(const QString &name) const;
     bool has_missing_steps() const;
@@ -79,7 +79,7 @@ public:
     RenameResult rename(const QString &current, const QString &requested);
     // Takes the steps as shown in the editors; false when they equal the record's.
     bool take_shown_steps(const QString &name, const QList<EditorStep> &shown);
-    // False when the pulse holds MAX_STEPS steps already.
+    // False when the pulse holds kMaxSteps steps already.
     bool add_step(const QString &name);
     bool delete_step(const QString &name, int index);
     bool move_step(const QString &name, int from, int to);

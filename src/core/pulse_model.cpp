@@ -18,7 +18,7 @@ PulseRecord PulseRecord::added_in_window(const QString &name)
 {
     PulseRecord r;
     r.name = name;
-    r.steps = {_default_step(0)};
+    r.steps = {default_step(0)};
     r.loaded_from_device = true;
     r.is_modified = true;
     r.is_new = true;
@@ -122,7 +122,7 @@ QString json_to_text(const DeviceMessage &value)
 
 bool is_pwm_mode(int mode)
 {
-    return PWM_MODES.contains(mode);
+    return kPwmModes.contains(mode);
 }
 
 bool is_pwm_mode(const DeviceMessage &mode)
@@ -133,64 +133,63 @@ bool is_pwm_mode(const DeviceMessage &mode)
 
 bool editor_offers_mode(int mode, bool allow_debug)
 {
-    return (mode >= HIGH_VOLTAGE_PWM && mode <= LOW_VOLTAGE_LINEAR_SLOPE) ||
-           (allow_debug && mode == MEASURE_HIGH_VOLTAGE);
+    return (mode >= kHighVoltagePwm && mode <= kLowVoltageLinearSlope) || (allow_debug && mode == kMeasureHighVoltage);
 }
 
 bool editor_can_show(const EditorStep &step, bool allow_debug)
 {
-    return editor_offers_mode(_to_single_channel_mode(step.mode), allow_debug) && step.length >= 1 &&
-           step.length <= MAX_STEP_TIME_US;
+    return editor_offers_mode(to_single_channel_mode(step.mode), allow_debug) && step.length >= 1 &&
+           step.length <= kMaxStepTimeUs;
 }
 
-int _to_2ch_mode(int mode)
+int to_2ch_mode(int mode)
 {
-    return TO_2CH_MODE.value(mode, mode);
+    return kTo2chMode.value(mode, mode);
 }
 
-int _to_single_channel_mode(int mode)
+int to_single_channel_mode(int mode)
 {
-    return FROM_2CH_MODE.value(mode, mode);
+    return kFrom2chMode.value(mode, mode);
 }
 
 double coerce_percent_from_device(const DeviceMessage &value)
 {
     double v = read_real(value).value_or(0.0);
-    if (v > MAX_PWM_PERCENT)
-        v = v / PWM_RAW_FULL_SCALE * 100.0;
-    return std::clamp(v, 0.0, MAX_PWM_PERCENT);
+    if (v > kMaxPwmPercent)
+        v = v / kPwmRawFullScale * 100.0;
+    return std::clamp(v, 0.0, kMaxPwmPercent);
 }
 
 double coerce_current_from_device(const DeviceMessage &value)
 {
     double v = read_real(value).value_or(0.0);
-    if (v > MAX_CURRENT_A)
+    if (v > kMaxCurrentA)
         v = v / 1000.0;
-    return std::clamp(v, 0.0, MAX_CURRENT_A);
+    return std::clamp(v, 0.0, kMaxCurrentA);
 }
 
-DeviceMessage _ui_step_to_device(const EditorStep &step, bool voltage_graph)
+DeviceMessage ui_step_to_device(const EditorStep &step, bool voltage_graph)
 {
     if (!step.original.is_null())
         return step.original;
-    const int mode = voltage_graph ? _to_2ch_mode(step.mode) : step.mode;
+    const int mode = voltage_graph ? to_2ch_mode(step.mode) : step.mode;
     DeviceMessage out = DeviceMessage::object();
     out["mode"] = mode;
     out["length"] = step.length;
     // Always written as reals, so the files and messages keep "50.0" rather than "50".
     if (is_pwm_mode(mode))
-        out["pwm"] = std::clamp(step.pwm, 0.0, MAX_PWM_PERCENT);
+        out["pwm"] = std::clamp(step.pwm, 0.0, kMaxPwmPercent);
     else
-        out["current"] = std::clamp(step.current, 0.0, MAX_CURRENT_A);
+        out["current"] = std::clamp(step.current, 0.0, kMaxCurrentA);
     return out;
 }
 
-std::optional<EditorStep> _device_step_to_ui(const DeviceMessage &step)
+std::optional<EditorStep> device_step_to_ui(const DeviceMessage &step)
 {
     if (!step.is_object())
         return std::nullopt;
     EditorStep out;
-    out.mode = LOW_VOLTAGE_CONSTANT_CURRENT;
+    out.mode = kLowVoltageConstantCurrent;
     out.length = 100;
     if (step.contains("mode")) {
         const auto m = read_int(step["mode"]);
@@ -198,7 +197,7 @@ std::optional<EditorStep> _device_step_to_ui(const DeviceMessage &step)
             return std::nullopt;
         out.mode = *m;
     }
-    out.mode = _to_single_channel_mode(out.mode);
+    out.mode = to_single_channel_mode(out.mode);
     if (step.contains("length")) {
         const auto l = read_int(step["length"]);
         if (!l)
@@ -210,7 +209,7 @@ std::optional<EditorStep> _device_step_to_ui(const DeviceMessage &step)
     // Outside service mode a Debug step cannot be edited either, and the mode list follows the
     // service mode of the moment, so Debug steps keep their original too; while one is shown in
     // an editor and left alone, sending the original is sending what it shows.
-    const bool ordinary = editor_offers_mode(out.mode, false) && out.length >= 1 && out.length <= MAX_STEP_TIME_US;
+    const bool ordinary = editor_offers_mode(out.mode, false) && out.length >= 1 && out.length <= kMaxStepTimeUs;
     if (!ordinary)
         out.original = step;
     return out;
@@ -222,9 +221,9 @@ QList<EditorStep> steps_from_device(const DeviceMessage &steps)
     if (!steps.is_array())
         return out;
     for (const auto &s : steps) {
-        if (out.size() >= MAX_STEPS)
+        if (out.size() >= kMaxSteps)
             break;
-        if (const auto converted = _device_step_to_ui(s))
+        if (const auto converted = device_step_to_ui(s))
             out.append(*converted);
     }
     return out;
@@ -234,15 +233,15 @@ QList<EditorStep> steps_from_device_or_default(const DeviceMessage &steps)
 {
     QList<EditorStep> out = steps_from_device(steps);
     if (out.isEmpty())
-        out.append(_default_step(0));
+        out.append(default_step(0));
     return out;
 }
 
-EditorStep _default_step(int index)
+EditorStep default_step(int index)
 {
     if (index == 0)
-        return EditorStep{HIGH_VOLTAGE_BOOST_CURRENT, 100, 0.0, 0.0};
-    return EditorStep{LOW_VOLTAGE_CONSTANT_CURRENT, 100, 0.0, 1.0};
+        return EditorStep{kHighVoltageBoostCurrent, 100, 0.0, 0.0};
+    return EditorStep{kLowVoltageConstantCurrent, 100, 0.0, 1.0};
 }
 
 bool pulse_name_taken(const PulseMap &pulses, const QString &name, const QSet<QString> &reserved)
@@ -257,7 +256,7 @@ bool pulse_name_taken(const PulseMap &pulses, const QString &name, const QSet<QS
 
 std::optional<QString> next_available_pulse_name(const PulseMap &pulses, const QSet<QString> &reserved)
 {
-    for (int n = 1; n <= MAX_PULSES; ++n) {
+    for (int n = 1; n <= kMaxPulses; ++n) {
         const QString candidate = QStringLiteral("pulse %1").arg(n);
         if (!pulse_name_taken(pulses, candidate, reserved))
             return candidate;
@@ -267,23 +266,23 @@ std::optional<QString> next_available_pulse_name(const PulseMap &pulses, const Q
 
 std::int64_t max_total_time_us(std::optional<int> ppm)
 {
-    if (ppm && *ppm >= MIN_PPM && *ppm <= MAX_PPM)
-        return 60000000 / *ppm - PULSE_PROCESSING_TIME_US;
-    return MAX_TOTAL_TIME_US;
+    if (ppm && *ppm >= kMinPpm && *ppm <= kMaxPpm)
+        return 60000000 / *ppm - kPulseProcessingTimeUs;
+    return kMaxTotalTimeUs;
 }
 
-bool _pulse_is_valid(const PulseRecord &record, std::optional<int> ppm)
+bool pulse_is_valid(const PulseRecord &record, std::optional<int> ppm)
 {
     if (record.steps.isEmpty())
         return false;
     std::int64_t total = 0;
     for (const EditorStep &s : record.steps) {
-        if (s.length < 1 || s.length > MAX_STEP_TIME_US)
+        if (s.length < 1 || s.length > kMaxStepTimeUs)
             return false;
         if (is_pwm_mode(s.mode)) {
-            if (!(s.pwm >= 0.0 && s.pwm <= MAX_PWM_PERCENT))
+            if (!(s.pwm >= 0.0 && s.pwm <= kMaxPwmPercent))
                 return false;
-        } else if (!(s.current >= 0.0 && s.current <= MAX_CURRENT_A)) {
+        } else if (!(s.current >= 0.0 && s.current <= kMaxCurrentA)) {
             return false;
         }
         total += s.length;
@@ -299,7 +298,7 @@ bool has_only_name_characters(const QString &text)
 
 bool is_valid_pulse_name(const QString &trimmed_name)
 {
-    return !trimmed_name.isEmpty() && trimmed_name.size() <= MAX_PULSE_NAME_LENGTH &&
+    return !trimmed_name.isEmpty() && trimmed_name.size() <= kMaxPulseNameLength &&
            has_only_name_characters(trimmed_name);
 }
 
@@ -312,10 +311,10 @@ double round_to_decimals(double value, int decimals)
 bool shown_step_matches(const EditorStep &shown, const EditorStep &stored)
 {
     return shown.mode == stored.mode && shown.length == stored.length &&
-           round_to_decimals(shown.pwm, PWM_DECIMALS) ==
-               round_to_decimals(std::clamp(stored.pwm, 0.0, MAX_PWM_PERCENT), PWM_DECIMALS) &&
-           round_to_decimals(shown.current, CURRENT_DECIMALS) ==
-               round_to_decimals(std::clamp(stored.current, 0.0, MAX_CURRENT_A), CURRENT_DECIMALS);
+           round_to_decimals(shown.pwm, kPwmDecimals) ==
+               round_to_decimals(std::clamp(stored.pwm, 0.0, kMaxPwmPercent), kPwmDecimals) &&
+           round_to_decimals(shown.current, kCurrentDecimals) ==
+               round_to_decimals(std::clamp(stored.current, 0.0, kMaxCurrentA), kCurrentDecimals);
 }
 
 bool merge_shown_steps(QList<EditorStep> &stored, const QList<EditorStep> &shown)

@@ -17,54 +17,54 @@
 // Step modes as the instrument numbers them. 8..15 are the two-channel variants of 0..7.
 enum StepModeValue : int
 {
-    HIGH_VOLTAGE_PWM = 0,
-    HIGH_VOLTAGE_BOOST_CURRENT = 1,
-    HIGH_VOLTAGE_CONSTANT_CURRENT = 2,
-    HIGH_VOLTAGE_LINEAR_SLOPE = 3,
-    LOW_VOLTAGE_PWM = 4,
-    LOW_VOLTAGE_BOOST_CURRENT = 5,
-    LOW_VOLTAGE_CONSTANT_CURRENT = 6,
-    LOW_VOLTAGE_LINEAR_SLOPE = 7,
-    HIGH_VOLTAGE_PWM_2CH = 8,
-    HIGH_VOLTAGE_BOOST_CURRENT_2CH = 9,
-    HIGH_VOLTAGE_CONSTANT_CURRENT_2CH = 10,
-    HIGH_VOLTAGE_LINEAR_SLOPE_2CH = 11,
-    LOW_VOLTAGE_PWM_2CH = 12,
-    LOW_VOLTAGE_BOOST_CURRENT_2CH = 13,
-    LOW_VOLTAGE_CONSTANT_CURRENT_2CH = 14,
-    LOW_VOLTAGE_LINEAR_SLOPE_2CH = 15,
-    MEASURE_HIGH_VOLTAGE = 16,
-    MEASURE_LOW_VOLTAGE = 17,
+    kHighVoltagePwm = 0,
+    kHighVoltageBoostCurrent = 1,
+    kHighVoltageConstantCurrent = 2,
+    kHighVoltageLinearSlope = 3,
+    kLowVoltagePwm = 4,
+    kLowVoltageBoostCurrent = 5,
+    kLowVoltageConstantCurrent = 6,
+    kLowVoltageLinearSlope = 7,
+    kHighVoltagePwm2ch = 8,
+    kHighVoltageBoostCurrent2ch = 9,
+    kHighVoltageConstantCurrent2ch = 10,
+    kHighVoltageLinearSlope2ch = 11,
+    kLowVoltagePwm2ch = 12,
+    kLowVoltageBoostCurrent2ch = 13,
+    kLowVoltageConstantCurrent2ch = 14,
+    kLowVoltageLinearSlope2ch = 15,
+    kMeasureHighVoltage = 16,
+    kMeasureLowVoltage = 17,
 };
 
-inline constexpr int MODE_PWM = 0;
-inline constexpr int MODE_HIGH_VOLTAGE_BOOST = 1;
-inline constexpr int MODE_HIGH_VOLTAGE_CONSTANT_CURRENT = 2;
-inline constexpr int MODE_LOW_VOLTAGE_BOOST = 5;
-inline constexpr int MODE_LOW_VOLTAGE_CONSTANT_CURRENT = 6;
-inline constexpr int MODE_DEBUG = 16;
+inline constexpr int kModePwm = 0;
+inline constexpr int kModeHighVoltageBoost = 1;
+inline constexpr int kModeHighVoltageConstantCurrent = 2;
+inline constexpr int kModeLowVoltageBoost = 5;
+inline constexpr int kModeLowVoltageConstantCurrent = 6;
+inline constexpr int kModeDebug = 16;
 
-inline const QSet<int> PWM_MODES = {HIGH_VOLTAGE_PWM, LOW_VOLTAGE_PWM, HIGH_VOLTAGE_PWM_2CH, LOW_VOLTAGE_PWM_2CH};
-inline const QMap<int, int> TO_2CH_MODE = {{0, 8}, {1, 9}, {2, 10}, {3, 11}, {4, 12}, {5, 13}, {6, 14}, {7, 15}};
-inline const QMap<int, int> FROM_2CH_MODE = {{8, 0}, {9, 1}, {10, 2}, {11, 3}, {12, 4}, {13, 5}, {14, 6}, {15, 7}};
+inline const QSet<int> kPwmModes = {kHighVoltagePwm, kLowVoltagePwm, kHighVoltagePwm2ch, kLowVoltagePwm2ch};
+inline const QMap<int, int> kTo2chMode = {{0, 8}, {1, 9}, {2, 10}, {3, 11}, {4, 12}, {5, 13}, {6, 14}, {7, 15}};
+inline const QMap<int, int> kFrom2chMode = {{8, 0}, {9, 1}, {10, 2}, {11, 3}, {12, 4}, {13, 5}, {14, 6}, {15, 7}};
 
-inline constexpr int MAX_PULSES = 30;
-inline constexpr int MAX_PULSE_NAME_LENGTH = 14;
-inline constexpr int MAX_STEPS = 6;
-inline constexpr int MAX_STEP_TIME_US = 130000;
-inline constexpr int MAX_TOTAL_TIME_US = 130000;
-inline constexpr int PULSE_PROCESSING_TIME_US = 1200;
-inline constexpr double MAX_CURRENT_A = 30.0;
-inline constexpr double MAX_PWM_PERCENT = 100.0;
+inline constexpr int kMaxPulses = 30;
+inline constexpr int kMaxPulseNameLength = 14;
+inline constexpr int kMaxSteps = 6;
+inline constexpr int kMaxStepTimeUs = 130000;
+inline constexpr int kMaxTotalTimeUs = 130000;
+inline constexpr int kPulseProcessingTimeUs = 1200;
+inline constexpr double kMaxCurrentA = 30.0;
+inline constexpr double kMaxPwmPercent = 100.0;
 // A raw duty count of this value is 100 %.
-inline constexpr double PWM_RAW_FULL_SCALE = 62500.0;
-inline constexpr int MIN_PPM = 60;
-inline constexpr int MAX_PPM = 5000;
+inline constexpr double kPwmRawFullScale = 62500.0;
+inline constexpr int kMinPpm = 60;
+inline constexpr int kMaxPpm = 5000;
 
 // The step as the editor and the in-memory record hold it: all four members, whatever the mode.
 struct EditorStep
 {
-    int mode = LOW_VOLTAGE_CONSTANT_CURRENT;
+    int mode = kLowVoltageConstantCurrent;
     int length = 100;
     double pwm = 0.0;
     double current = 0.0;
@@ -118,27 +118,27 @@ bool is_pwm_mode(int mode);
 bool editor_offers_mode(int mode, bool allow_debug);
 bool editor_can_show(const EditorStep &step, bool allow_debug);
 bool is_pwm_mode(const DeviceMessage &mode);
-int _to_2ch_mode(int mode);
-int _to_single_channel_mode(int mode);
+int to_2ch_mode(int mode);
+int to_single_channel_mode(int mode);
 double coerce_percent_from_device(const DeviceMessage &value);
 double coerce_current_from_device(const DeviceMessage &value);
 
-DeviceMessage _ui_step_to_device(const EditorStep &step, bool voltage_graph = false);
+DeviceMessage ui_step_to_device(const EditorStep &step, bool voltage_graph = false);
 // A device step whose mode or length is present but not a whole number, or which is not an
 // object at all, cannot be trusted and gives nothing: the caller skips it.
-std::optional<EditorStep> _device_step_to_ui(const DeviceMessage &step);
-// The first MAX_STEPS readable steps of a received `steps` array (unreadable ones skipped).
+std::optional<EditorStep> device_step_to_ui(const DeviceMessage &step);
+// The first kMaxSteps readable steps of a received `steps` array (unreadable ones skipped).
 QList<EditorStep> steps_from_device(const DeviceMessage &steps);
 // steps_from_device, or one default first step when that leaves none.
 QList<EditorStep> steps_from_device_or_default(const DeviceMessage &steps);
 
-EditorStep _default_step(int index);
+EditorStep default_step(int index);
 // A name is taken while a record carries it, while a record renamed here and not yet saved is
 // still held by the instrument under it, or while it is `reserved` (a save under it is on its
 // way): a new pulse under that name would overwrite another one on the instrument.
 bool pulse_name_taken(const PulseMap &pulses, const QString &name, const QSet<QString> &reserved = {});
 std::optional<QString> next_available_pulse_name(const PulseMap &pulses, const QSet<QString> &reserved = {});
-bool _pulse_is_valid(const PulseRecord &record, std::optional<int> ppm = std::nullopt);
+bool pulse_is_valid(const PulseRecord &record, std::optional<int> ppm = std::nullopt);
 // The longest pulse (sum of step lengths) allowed at a rate, or without one.
 std::int64_t max_total_time_us(std::optional<int> ppm);
 
@@ -149,8 +149,8 @@ bool has_only_name_characters(const QString &text);
 // The editors show a duty with one decimal and a current with two. A shown step that equals the
 // record's step at that precision is the record's step, merely displayed: keeping the record's
 // finer values stops a pulse from changing just because it was looked at.
-inline constexpr int PWM_DECIMALS = 1;
-inline constexpr int CURRENT_DECIMALS = 2;
+inline constexpr int kPwmDecimals = 1;
+inline constexpr int kCurrentDecimals = 2;
 double round_to_decimals(double value, int decimals);
 bool shown_step_matches(const EditorStep &shown, const EditorStep &stored);
 // Merges the steps the editors show into the record's steps; true when anything really changed.

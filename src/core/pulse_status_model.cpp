@@ -14,7 +14,7 @@ struct ErrorKeyLabel
 };
 
 // Display order of the fault badges.
-constexpr ErrorKeyLabel ERROR_KEY_LABELS[] = {
+constexpr ErrorKeyLabel kErrorKeyLabels[] = {
     {"60V", QT_TRANSLATE_NOOP("PulseStatusController", "60 V Power Fault")},
     {"14V", QT_TRANSLATE_NOOP("PulseStatusController", "14 V Power Fault")},
     {"S60V", QT_TRANSLATE_NOOP("PulseStatusController", "60 V Start Fault")},
@@ -38,21 +38,21 @@ struct StateLook
     const char *colour;
 };
 
-constexpr StateLook STATE_LOOKS[] = {
+constexpr StateLook kStateLooks[] = {
     {"not_started", QT_TRANSLATE_NOOP("PulseStatusController", "Ready To Test"), "#808080"},
     {"in_progress", QT_TRANSLATE_NOOP("PulseStatusController", "Test In Progress"), "#d97706"},
     {"success", QT_TRANSLATE_NOOP("PulseStatusController", "Test Successful"), "#2e7d32"},
     {"failed", QT_TRANSLATE_NOOP("PulseStatusController", "Test Failed"), "#c62828"},
     {"canceled", QT_TRANSLATE_NOOP("PulseStatusController", "Test Canceled"), "#1565c0"},
 };
-constexpr StateLook UNKNOWN_LOOK = {"unknown", QT_TRANSLATE_NOOP("PulseStatusController", "Unknown"), "#c62828"};
+constexpr StateLook kUnknownLook = {"unknown", QT_TRANSLATE_NOOP("PulseStatusController", "Unknown"), "#c62828"};
 
 const StateLook &look_of(const QString &state)
 {
-    for (const StateLook &look : STATE_LOOKS)
+    for (const StateLook &look : kStateLooks)
         if (state == QLatin1String(look.state))
             return look;
-    return UNKNOWN_LOOK;
+    return kUnknownLook;
 }
 
 QString translated(const char *text)
@@ -74,14 +74,14 @@ QString state_as_text(const DeviceMessage &value)
 QStringList pulse_error_keys()
 {
     QStringList keys;
-    for (const ErrorKeyLabel &entry : ERROR_KEY_LABELS)
+    for (const ErrorKeyLabel &entry : kErrorKeyLabels)
         keys.append(QLatin1String(entry.key));
     return keys;
 }
 
 QString pulse_error_label(const QString &error_key)
 {
-    for (const ErrorKeyLabel &entry : ERROR_KEY_LABELS)
+    for (const ErrorKeyLabel &entry : kErrorKeyLabels)
         if (error_key == QLatin1String(entry.key))
             return translated(entry.label);
     return error_key;

@@ -48,7 +48,7 @@ DeviceMessage save_command(const PulseRecord &record)
     inner["name"] = utf8(renamed ? record.old_name : record.name);
     DeviceMessage steps = DeviceMessage::array();
     for (const EditorStep &s : record.steps)
-        steps.push_back(_ui_step_to_device(s, false));
+        steps.push_back(ui_step_to_device(s, false));
     inner["steps"] = steps;
     if (renamed)
         inner["new_name"] = utf8(record.name);
@@ -69,7 +69,7 @@ DeviceMessage cycle_command(int count, int ppm, const QList<EditorStep> &steps, 
     inner["ppm"] = ppm;
     DeviceMessage device_steps = DeviceMessage::array();
     for (const EditorStep &s : steps)
-        device_steps.push_back(_ui_step_to_device(s, voltage_graph));
+        device_steps.push_back(ui_step_to_device(s, voltage_graph));
     inner["steps"] = device_steps;
     inner["buffer"] = "full";
     return wrap(inner);

@@ -6,23 +6,23 @@
 
 // Defaults of the cycle test and the AHE test; the test windows start from these and "Reset"
 // returns to them.
-inline constexpr double DEFAULT_BOOST_CURRENT_A = 10.0;
-inline constexpr double DEFAULT_HOLD_CURRENT_A = 5.0;
-inline constexpr int DEFAULT_TIME_US = 500;
-inline constexpr int DEFAULT_PULSE_COUNT = 50;
-inline constexpr int DEFAULT_PPM = 300;
-inline constexpr double DEFAULT_AHE_CURRENT_A = 6.0;
-inline constexpr double DEFAULT_AHE_TIME_S = 1.0;
-inline constexpr double DEFAULT_AHE_SLOPE_PCT = 10.0;
+inline constexpr double kDefaultBoostCurrentA = 10.0;
+inline constexpr double kDefaultHoldCurrentA = 5.0;
+inline constexpr int kDefaultTimeUs = 500;
+inline constexpr int kDefaultPulseCount = 50;
+inline constexpr int kDefaultPpm = 300;
+inline constexpr double kDefaultAheCurrentA = 6.0;
+inline constexpr double kDefaultAheTimeS = 1.0;
+inline constexpr double kDefaultAheSlopePct = 10.0;
 
 // Parameters of a cycle test: currents in A, length in μs, pulse count, pulses per minute.
 struct CycleTestParameters
 {
-    double boost_current = DEFAULT_BOOST_CURRENT_A;
-    double hold_current = DEFAULT_HOLD_CURRENT_A;
-    int time_us = DEFAULT_TIME_US;
-    int pulse_count = DEFAULT_PULSE_COUNT;
-    int ppm = DEFAULT_PPM;
+    double boost_current = kDefaultBoostCurrentA;
+    double hold_current = kDefaultHoldCurrentA;
+    int time_us = kDefaultTimeUs;
+    int pulse_count = kDefaultPulseCount;
+    int ppm = kDefaultPpm;
 
     bool operator==(const CycleTestParameters &) const = default;
 };
@@ -30,9 +30,9 @@ struct CycleTestParameters
 // Parameters of an AHE test, in this order: current in A, length in s, slope in percent.
 struct AheTestParameters
 {
-    double current = DEFAULT_AHE_CURRENT_A;
-    double time_s = DEFAULT_AHE_TIME_S;
-    double slope_pct = DEFAULT_AHE_SLOPE_PCT;
+    double current = kDefaultAheCurrentA;
+    double time_s = kDefaultAheTimeS;
+    double slope_pct = kDefaultAheSlopePct;
 
     bool operator==(const AheTestParameters &) const = default;
 };

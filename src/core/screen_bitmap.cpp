@@ -3,13 +3,13 @@
 #include <array>
 
 namespace {
-constexpr std::uint16_t BAD_DIGIT = 0x100;
+constexpr std::uint16_t kBadDigit = 0x100;
 
 constexpr std::array<std::uint16_t, 256> make_hex_table()
 {
     std::array<std::uint16_t, 256> table{};
     for (int c = 0; c < 256; ++c)
-        table[c] = BAD_DIGIT;
+        table[c] = kBadDigit;
     for (int c = '0'; c <= '9'; ++c)
         table[c] = static_cast<std::uint16_t>(c - '0');
     for (int c = 'a'; c <= 'f'; ++c)
@@ -19,30 +19,30 @@ constexpr std::array<std::uint16_t, 256> make_hex_table()
     return table;
 }
 
-constexpr auto HEX_TABLE = make_hex_table();
+constexpr auto kHexTable = make_hex_table();
 } // namespace
 
 bool decode_frame_hex(std::string_view hex, std::uint8_t *bytes, QString *error)
 {
-    if (hex.size() != static_cast<std::size_t>(SCREEN_FRAME_HEX_DIGITS)) {
+    if (hex.size() != static_cast<std::size_t>(kScreenFrameHexDigits)) {
         if (error)
             *error =
-                QStringLiteral("expected %1 hexadecimal digits, got %2").arg(SCREEN_FRAME_HEX_DIGITS).arg(hex.size());
+                QStringLiteral("expected %1 hexadecimal digits, got %2").arg(kScreenFrameHexDigits).arg(hex.size());
         return false;
     }
     const auto *digits = reinterpret_cast<const unsigned char *>(hex.data());
     std::uint16_t faults = 0;
-    for (int i = 0; i < SCREEN_FRAME_BYTES; ++i) {
-        const std::uint16_t high = HEX_TABLE[digits[2 * i]];
-        const std::uint16_t low = HEX_TABLE[digits[2 * i + 1]];
+    for (int i = 0; i < kScreenFrameBytes; ++i) {
+        const std::uint16_t high = kHexTable[digits[2 * i]];
+        const std::uint16_t low = kHexTable[digits[2 * i + 1]];
         faults |= high | low;
         bytes[i] = static_cast<std::uint8_t>((high << 4) | (low & 0x0F));
     }
-    if (!(faults & BAD_DIGIT))
+    if (!(faults & kBadDigit))
         return true;
     if (error) {
-        for (int i = 0; i < SCREEN_FRAME_HEX_DIGITS; ++i)
-            if (HEX_TABLE[digits[i]] == BAD_DIGIT) {
+        for (int i = 0; i < kScreenFrameHexDigits; ++i)
+            if (kHexTable[digits[i]] == kBadDigit) {
                 *error = QStringLiteral("non-hexadecimal character at position %1").arg(i);
                 break;
             }

@@ -8,11 +8,11 @@
 // column bytes, bit 0 the top row of the page. This unit turns the text into those bytes;
 // mirror/screen_frame draws them.
 
-constexpr int SCREEN_WIDTH = 128;
-constexpr int SCREEN_HEIGHT = 64;
-constexpr int SCREEN_FRAME_BYTES = SCREEN_WIDTH * SCREEN_HEIGHT / 8;
-constexpr int SCREEN_FRAME_HEX_DIGITS = 2 * SCREEN_FRAME_BYTES;
+constexpr int kScreenWidth = 128;
+constexpr int kScreenHeight = 64;
+constexpr int kScreenFrameBytes = kScreenWidth * kScreenHeight / 8;
+constexpr int kScreenFrameHexDigits = 2 * kScreenFrameBytes;
 
-// Decodes exactly SCREEN_FRAME_HEX_DIGITS digits into `bytes`; on a wrong length or a bad digit
+// Decodes exactly kScreenFrameHexDigits digits into `bytes`; on a wrong length or a bad digit
 // returns false and describes the fault in `error`.
 bool decode_frame_hex(std::string_view hex, std::uint8_t *bytes, QString *error);

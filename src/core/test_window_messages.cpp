@@ -79,11 +79,9 @@ CycleTestParameters cycle_test_parameters_from_reply(const DeviceMessage &reply)
     if (!reply.is_object())
         return {};
     return CycleTestParameters{
-        real_member(reply, "boost", DEFAULT_BOOST_CURRENT_A),
-        real_member(reply, "hold", DEFAULT_HOLD_CURRENT_A),
-        integer_member(reply, "length", DEFAULT_TIME_US),
-        integer_member(reply, "count", DEFAULT_PULSE_COUNT),
-        integer_member(reply, "ppm", DEFAULT_PPM),
+        real_member(reply, "boost", kDefaultBoostCurrentA), real_member(reply, "hold", kDefaultHoldCurrentA),
+        integer_member(reply, "length", kDefaultTimeUs),    integer_member(reply, "count", kDefaultPulseCount),
+        integer_member(reply, "ppm", kDefaultPpm),
     };
 }
 
@@ -92,9 +90,9 @@ AheTestParameters ahe_parameters_from_reply(const DeviceMessage &reply)
     if (!reply.is_object())
         return {};
     return AheTestParameters{
-        real_member(reply, "current", DEFAULT_AHE_CURRENT_A),
-        real_member(reply, "length", DEFAULT_AHE_TIME_S),
-        real_member(reply, "slope", DEFAULT_AHE_SLOPE_PCT),
+        real_member(reply, "current", kDefaultAheCurrentA),
+        real_member(reply, "length", kDefaultAheTimeS),
+        real_member(reply, "slope", kDefaultAheSlopePct),
     };
 }
 

@@ -109,7 +109,7 @@ void write_whole_file(const QString &path, const QByteArray &content)
 
 } // namespace
 
-QList<TooltipPreviewVariant> TOOLTIP_PREVIEW_VARIANTS()
+QList<TooltipPreviewVariant> tooltip_preview_variants()
 {
     return {{QStringLiteral("normal"), QString()},
             {QStringLiteral("expert"), QStringLiteral(" Expert")},
@@ -155,7 +155,7 @@ QString write_tooltip_translation_preview(const QString &output_path, const QStr
         static char *argv[] = {program, nullptr};
         own_app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    const QString page_title = title.isEmpty() ? TOOLTIP_PREVIEW_HEADING_BASE : title;
+    const QString page_title = title.isEmpty() ? kTooltipPreviewHeadingBase : title;
     const QString page_heading = heading.isEmpty() ? page_title : heading;
     const QString path =
         output_path.isEmpty() ? QDir(app_base_dir()).filePath(page_title + QStringLiteral(".html")) : output_path;
@@ -181,7 +181,7 @@ QString write_tooltip_translation_preview(const QString &output_path, const QStr
 
     QString rows;
     // Without a mode the page shows what a user outside the hidden modes would see.
-    const QString page_mode = mode.isEmpty() ? TOOLTIP_MODE_NORMAL : mode;
+    const QString page_mode = mode.isEmpty() ? kTooltipModeNormal : mode;
     for (const QString &key : pulse_error_keys()) {
         QString row = QStringLiteral("<tr>");
         for (std::size_t i = 0; i < translators.size(); ++i) {
@@ -212,8 +212,8 @@ QStringList write_all_tooltip_translation_previews(const QString &output_dir)
                                      .arg(QDir::toNativeSeparators(folder))
                                      .toStdString());
     QStringList paths;
-    for (const TooltipPreviewVariant &variant : TOOLTIP_PREVIEW_VARIANTS()) {
-        const QString heading = TOOLTIP_PREVIEW_HEADING_BASE + variant.name_suffix;
+    for (const TooltipPreviewVariant &variant : tooltip_preview_variants()) {
+        const QString heading = kTooltipPreviewHeadingBase + variant.name_suffix;
         paths.append(write_tooltip_translation_preview(QDir(folder).filePath(heading + QStringLiteral(".html")),
                                                        variant.mode, heading, heading));
     }

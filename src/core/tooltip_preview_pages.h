@@ -8,14 +8,14 @@
 // key and a column per user-interface language, each column translated with that language's
 // translation file from the program's translations folder.
 
-inline const QString TOOLTIP_PREVIEW_HEADING_BASE = QStringLiteral("Velora II 1.0.x Error Tooltips v0.1");
+inline const QString kTooltipPreviewHeadingBase = QStringLiteral("Velora II 1.0.x Error Tooltips v0.1");
 
 struct TooltipPreviewVariant
 {
     QString mode;
     QString name_suffix;
 };
-QList<TooltipPreviewVariant> TOOLTIP_PREVIEW_VARIANTS();
+QList<TooltipPreviewVariant> tooltip_preview_variants();
 
 // Writes the three pages into `output_dir` (default: docs/ in the program's base folder, made
 // when missing) and returns their paths. Throws std::runtime_error when a folder or file cannot

@@ -5,12 +5,12 @@
 namespace wire {
 namespace {
 
-constexpr double TWO_POW_63 = 9223372036854775808.0;
-constexpr double TWO_POW_64 = 18446744073709551616.0;
+constexpr double kTwoPow63 = 9223372036854775808.0;
+constexpr double kTwoPow64 = 18446744073709551616.0;
 
 bool is_whole_in_integer_range(double value)
 {
-    return std::isfinite(value) && std::trunc(value) == value && value >= -TWO_POW_63 && value < TWO_POW_64;
+    return std::isfinite(value) && std::trunc(value) == value && value >= -kTwoPow63 && value < kTwoPow64;
 }
 
 bool has_whole_float(const DeviceMessage &value)
@@ -36,7 +36,7 @@ void make_whole_floats_integers(DeviceMessage &value)
         const double number = value.get<double>();
         if (!is_whole_in_integer_range(number))
             return;
-        if (number < TWO_POW_63)
+        if (number < kTwoPow63)
             value = static_cast<std::int64_t>(number);
         else
             value = static_cast<std::uint64_t>(number);
@@ -131,7 +131,7 @@ std::optional<DeviceMessage> decode_line(std::string_view line)
         line.remove_suffix(1);
     if (line.empty() || line.front() != '{')
         return std::nullopt;
-    json_input::Parsed parsed = json_input::parse(line, MAX_LINE_BYTES, MAX_INCOMING_DEPTH);
+    json_input::Parsed parsed = json_input::parse(line, kMaxLineBytes, kMaxIncomingDepth);
     if (!parsed.value || !parsed.value->is_object())
         return std::nullopt;
     return std::move(parsed.value);

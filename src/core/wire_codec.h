@@ -31,9 +31,9 @@ std::string encode_json_text(const DeviceMessage &message);
 QByteArray encode_frame(const DeviceMessage &message);
 
 // Deepest nesting of arrays and objects accepted in an incoming message (see json_input).
-inline constexpr int MAX_INCOMING_DEPTH = json_input::kMaxDepth;
+inline constexpr int kMaxIncomingDepth = json_input::kMaxDepth;
 // The longest line IncomingLineBuffer hands out: a fragment at its cap plus one read.
-inline constexpr std::size_t MAX_LINE_BYTES = std::size_t(2) << 20;
+inline constexpr std::size_t kMaxLineBytes = std::size_t(2) << 20;
 
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing past
 // U+10FFFF), as a strict decoder requires.
@@ -41,20 +41,20 @@ bool is_valid_utf8(std::string_view bytes);
 
 // One received line (with or without its line end) as a device message: decoded as UTF-8,
 // stripped of surrounding white space, parsed as JSON. Empty lines, invalid UTF-8, invalid JSON,
-// values that are not objects and values nested deeper than MAX_INCOMING_DEPTH give nothing.
+// values that are not objects and values nested deeper than kMaxIncomingDepth give nothing.
 std::optional<DeviceMessage> decode_line(std::string_view line);
 
 // Splits the received byte stream into lines. A line that is still incomplete is kept until its
-// line feed arrives, but only for so long: a fragment that has waited STALE_AFTER_MS since its
-// first byte arrived, or that has grown past MAX_PARTIAL_LINE bytes, is given out as a line of its
+// line feed arrives, but only for so long: a fragment that has waited kStaleAfterMs since its
+// first byte arrived, or that has grown past kMaxPartialLine bytes, is given out as a line of its
 // own (it then normally fails to parse and is dropped). So when the instrument stalls mid-line the
 // stale half never swallows the next whole message, and memory stays bounded whatever it sends.
 // Time is passed in by the caller (milliseconds on any monotonic clock).
 class IncomingLineBuffer
 {
 public:
-    static constexpr qsizetype MAX_PARTIAL_LINE = qsizetype(1) << 20;
-    static constexpr qint64 STALE_AFTER_MS = 500;
+    static constexpr qsizetype kMaxPartialLine = qsizetype(1) << 20;
+    static constexpr qint64 kStaleAfterMs = 500;
 
     // Appends the bytes that arrived at now_ms and calls on_line(std::string_view) for every
     // complete line, without its line feed, in order of arrival. A fragment already stale is given
@@ -76,7 +76,7 @@ public:
         }
         if (line_start > 0)
             pending_.remove(0, line_start);
-        if (pending_.size() > MAX_PARTIAL_LINE) {
+        if (pending_.size() > kMaxPartialLine) {
             on_line(std::string_view(pending_.constData(), size_t(pending_.size())));
             pending_.clear();
         }
@@ -85,10 +85,10 @@ public:
         scanned_ = pending_.size();
     }
 
-    // Gives out the incomplete line on its own once it has waited STALE_AFTER_MS.
+    // Gives out the incomplete line on its own once it has waited kStaleAfterMs.
     template <typename OnLine> void expire(qint64 now_ms, OnLine &&on_line)
     {
-        if (pending_.isEmpty() || now_ms - pending_since_ms_ < STALE_AFTER_MS)
+        if (pending_.isEmpty() || now_ms - pending_since_ms_ < kStaleAfterMs)
             return;
         on_line(std::string_view(pending_.constData(), size_t(pending_.size())));
         clear();

@@ -10,15 +10,15 @@
 QString test_status_value(TestStatus status)
 {
     switch (status) {
-    case TestStatus::NOT_EXECUTED:
+    case TestStatus::NotExecuted:
         return QStringLiteral("not_executed");
-    case TestStatus::RUNNING:
+    case TestStatus::Running:
         return QStringLiteral("running");
-    case TestStatus::SUCCESS:
+    case TestStatus::Success:
         return QStringLiteral("success");
-    case TestStatus::FAILED:
+    case TestStatus::Failed:
         return QStringLiteral("failed");
-    case TestStatus::WARNING:
+    case TestStatus::Warning:
         return QStringLiteral("warning");
     }
     return QString();
@@ -50,14 +50,14 @@ QString DiagnosticTest::display_name() const
 void DiagnosticTest::reset()
 {
     timeout_timer_->stop();
-    set_status(TestStatus::NOT_EXECUTED);
+    set_status(TestStatus::NotExecuted);
     on_reset();
 }
 
 void DiagnosticTest::start()
 {
     timeout_timer_->stop();
-    set_status(TestStatus::RUNNING);
+    set_status(TestStatus::Running);
     arm_timeout();
     on_start();
 }
@@ -65,7 +65,7 @@ void DiagnosticTest::start()
 void DiagnosticTest::cancel()
 {
     timeout_timer_->stop();
-    set_status(TestStatus::NOT_EXECUTED);
+    set_status(TestStatus::NotExecuted);
     on_cancel();
 }
 
@@ -119,9 +119,9 @@ void DiagnosticTest::arm_timeout()
 void DiagnosticTest::on_timeout()
 {
     // A timer event may still arrive after the test ended by its own rule or was cancelled.
-    if (status_ != TestStatus::RUNNING)
+    if (status_ != TestStatus::Running)
         return;
-    set_status(TestStatus::FAILED);
+    set_status(TestStatus::Failed);
     on_timed_out();
 }
 

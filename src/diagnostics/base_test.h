@@ -15,11 +15,11 @@ class QVBoxLayout;
 
 enum class TestStatus
 {
-    NOT_EXECUTED,
-    RUNNING,
-    SUCCESS,
-    FAILED,
-    WARNING,
+    NotExecuted,
+    Running,
+    Success,
+    Failed,
+    Warning,
 };
 
 // The lower-case value of a status ("not_executed", "running", ...); used only for display and
@@ -84,7 +84,7 @@ protected:
 private:
     void arm_timeout();
 
-    TestStatus status_ = TestStatus::NOT_EXECUTED;
+    TestStatus status_ = TestStatus::NotExecuted;
     QPointer<QTimer> poll_timer_;
 };
 

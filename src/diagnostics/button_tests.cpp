@@ -63,7 +63,7 @@ void BaseButtonTest::advance_to(int step)
 
 void BaseButtonTest::on_usb_data(const DeviceMessage &message)
 {
-    if (status() != TestStatus::RUNNING || !message.is_object())
+    if (status() != TestStatus::Running || !message.is_object())
         return;
     const auto ui_it = message.find("ui");
     if (ui_it == message.end() || !ui_it->is_object())
@@ -87,7 +87,7 @@ void BaseButtonTest::on_usb_data(const DeviceMessage &message)
             const double held = now - *press_time_;
             press_time_.reset();
             // A long press is not an error; the technician simply taps again.
-            if (held < QUICK_PRESS_MAX_S)
+            if (held < kQuickPressMaxS)
                 advance_to(3);
         }
         break;
@@ -98,7 +98,7 @@ void BaseButtonTest::on_usb_data(const DeviceMessage &message)
         } else if (!pressed && hold_timer_active_) {
             hold_timer_active_ = false;
             hold_start_time_.reset();
-        } else if (pressed && hold_start_time_ && now - *hold_start_time_ >= HOLD_MIN_S) {
+        } else if (pressed && hold_start_time_ && now - *hold_start_time_ >= kHoldMinS) {
             // The instrument repeats the state while a button is held, so a later "pressed"
             // report is what completes the hold.
             hold_timer_active_ = false;
@@ -110,7 +110,7 @@ void BaseButtonTest::on_usb_data(const DeviceMessage &message)
         if (!pressed) {
             stop_timeout();
             step_ = 0;
-            set_status(TestStatus::SUCCESS);
+            set_status(TestStatus::Success);
             if (lbl_instruction_)
                 lbl_instruction_->setText(QStringLiteral("✓ ") + tr("Button test passed!"));
             if (lbl_step_)

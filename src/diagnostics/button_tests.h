@@ -23,8 +23,8 @@ public:
 
     int step() const { return step_; }
 
-    static constexpr double QUICK_PRESS_MAX_S = 1.0;
-    static constexpr double HOLD_MIN_S = 2.0;
+    static constexpr double kQuickPressMaxS = 1.0;
+    static constexpr double kHoldMinS = 2.0;
 
 protected:
     // The button's name in the instructions.

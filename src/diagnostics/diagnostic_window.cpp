@@ -50,15 +50,15 @@ const QList<DiagnosticWindow::TestFactory> &DiagnosticWindow::test_classes()
 QColor DiagnosticWindow::status_color(TestStatus status)
 {
     switch (status) {
-    case TestStatus::NOT_EXECUTED:
+    case TestStatus::NotExecuted:
         return QColor(160, 160, 160);
-    case TestStatus::RUNNING:
+    case TestStatus::Running:
         return QColor(30, 136, 229);
-    case TestStatus::SUCCESS:
+    case TestStatus::Success:
         return QColor(46, 125, 50);
-    case TestStatus::FAILED:
+    case TestStatus::Failed:
         return QColor(198, 40, 40);
-    case TestStatus::WARNING:
+    case TestStatus::Warning:
         return QColor(230, 119, 0);
     }
     return QColor(160, 160, 160);
@@ -211,7 +211,7 @@ void DiagnosticWindow::reject()
 void DiagnosticWindow::leave_selected_test()
 {
     if (DiagnosticTest *test = selected_test()) {
-        if (test->status() == TestStatus::RUNNING)
+        if (test->status() == TestStatus::Running)
             test->cancel();
         test->clear_widget_refs();
     }
@@ -281,7 +281,7 @@ void DiagnosticWindow::on_next_clicked()
 void DiagnosticWindow::reset_all()
 {
     if (DiagnosticTest *test = selected_test()) {
-        if (test->status() == TestStatus::RUNNING)
+        if (test->status() == TestStatus::Running)
             test->cancel();
     }
     for (DiagnosticTest *test : tests_)
@@ -306,19 +306,19 @@ void DiagnosticWindow::show_summary()
     int passed = 0, failed = 0, warnings = 0, not_run = 0;
     for (const DiagnosticTest *test : tests_) {
         switch (test->status()) {
-        case TestStatus::SUCCESS:
+        case TestStatus::Success:
             ++passed;
             break;
-        case TestStatus::FAILED:
+        case TestStatus::Failed:
             ++failed;
             break;
-        case TestStatus::WARNING:
+        case TestStatus::Warning:
             ++warnings;
             break;
-        case TestStatus::NOT_EXECUTED:
+        case TestStatus::NotExecuted:
             ++not_run;
             break;
-        case TestStatus::RUNNING:
+        case TestStatus::Running:
             break;
         }
     }
@@ -382,7 +382,7 @@ void DiagnosticWindow::update_buttons()
         return;
     }
     const DiagnosticTest *test = selected_test();
-    const bool running = test && test->status() == TestStatus::RUNNING;
+    const bool running = test && test->status() == TestStatus::Running;
     ui_.btn_start->setVisible(!running);
     ui_.btn_start->setEnabled(test != nullptr);
     ui_.btn_cancel->setVisible(true);

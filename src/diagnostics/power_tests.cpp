@@ -33,7 +33,7 @@ void BasePowerRailTest::on_timed_out()
 
 void BasePowerRailTest::on_usb_data(const DeviceMessage &message)
 {
-    if (status() != TestStatus::RUNNING || !message.is_object())
+    if (status() != TestStatus::Running || !message.is_object())
         return;
     const auto reply = message.find(rail());
     if (reply == message.end() || !reply->is_object())
@@ -54,10 +54,10 @@ void BasePowerRailTest::on_usb_data(const DeviceMessage &message)
     const QString result = QStringLiteral("Voltage: ") + QString::number(voltage, 'f', 1) +
                            QStringLiteral(" mV   Time: ") + time_text + QStringLiteral(" μs");
     if (valid) {
-        set_status(TestStatus::SUCCESS);
+        set_status(TestStatus::Success);
         set_text(QStringLiteral("✓ ") + result);
     } else {
-        set_status(TestStatus::FAILED);
+        set_status(TestStatus::Failed);
         set_text(QStringLiteral("✗ ") + result);
     }
 }
@@ -87,7 +87,7 @@ void BaseCircuitTest::clear_widget_refs()
 void BaseCircuitTest::on_start()
 {
     request_detection();
-    start_polling(POLL_INTERVAL_MS, [this] { request_detection(); });
+    start_polling(kPollIntervalMs, [this] { request_detection(); });
     set_text(waiting_text());
 }
 
@@ -109,7 +109,7 @@ void BaseCircuitTest::on_timed_out()
 
 void BaseCircuitTest::on_usb_data(const DeviceMessage &message)
 {
-    if (status() != TestStatus::RUNNING || !message.is_object())
+    if (status() != TestStatus::Running || !message.is_object())
         return;
     const auto dcr = message.find("dcr");
     if (dcr == message.end() || !dcr->is_object())
@@ -119,7 +119,7 @@ void BaseCircuitTest::on_usb_data(const DeviceMessage &message)
         return;
     stop_timeout();
     stop_polling();
-    set_status(TestStatus::SUCCESS);
+    set_status(TestStatus::Success);
     set_text(QStringLiteral("✓ ") + pass_text());
 }
 

@@ -71,7 +71,7 @@ public:
     void clear_widget_refs() override;
     void on_usb_data(const DeviceMessage &message) override;
 
-    static constexpr int POLL_INTERVAL_MS = 1000;
+    static constexpr int kPollIntervalMs = 1000;
 
 protected:
     virtual QString instruction() const = 0;

@@ -31,7 +31,7 @@ void BaseResistanceTest::on_start()
 {
     set_text(tr("Measuring..."));
     request_measurement();
-    start_polling(POLL_INTERVAL_MS, [this] { request_measurement(); });
+    start_polling(kPollIntervalMs, [this] { request_measurement(); });
 }
 
 void BaseResistanceTest::on_cancel()
@@ -54,7 +54,7 @@ void BaseResistanceTest::on_timed_out()
 
 void BaseResistanceTest::on_usb_data(const DeviceMessage &message)
 {
-    if (status() != TestStatus::RUNNING || !message.is_object())
+    if (status() != TestStatus::Running || !message.is_object())
         return;
     const auto dcr = message.find("dcr");
     if (dcr == message.end() || !dcr->is_object())
@@ -73,10 +73,10 @@ void BaseResistanceTest::on_usb_data(const DeviceMessage &message)
     const QString measured = json_number_text(*resistance);
     const QString nominal = shortest_number_text(target_ohms());
     if (within_tolerance(reading, target_ohms(), tolerance_pct())) {
-        set_status(TestStatus::SUCCESS);
+        set_status(TestStatus::Success);
         set_text(QStringLiteral("✓ ") + tr("Measured: %1 Ω  (target: %2 Ω)").arg(measured, nominal));
     } else {
-        set_status(TestStatus::FAILED);
+        set_status(TestStatus::Failed);
         set_text(
             QStringLiteral("✗ ") +
             tr("Measured: %1 Ω  (expected: %2 Ω ± %3%)").arg(measured, nominal, shortest_number_text(tolerance_pct())));

@@ -22,7 +22,7 @@ public:
     void clear_widget_refs() override;
     void on_usb_data(const DeviceMessage &message) override;
 
-    static constexpr int POLL_INTERVAL_MS = 1000;
+    static constexpr int kPollIntervalMs = 1000;
 
 protected:
     void on_start() override;

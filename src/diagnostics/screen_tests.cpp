@@ -31,7 +31,7 @@ void BaseScreenTest::render(QVBoxLayout *layout)
         picture->setText(QStringLiteral("(Image not found: ") + QLatin1String(image_name()) + QStringLiteral(")"));
     } else {
         picture->setPixmap(
-            pixmap.scaled(IMAGE_MAX_WIDTH, IMAGE_MAX_HEIGHT, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            pixmap.scaled(kImageMaxWidth, kImageMaxHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     layout->addWidget(picture, 0, Qt::AlignCenter);
     layout->addWidget(make_label(tr("Verify that the device screen matches the image above.")));
@@ -82,7 +82,7 @@ void BaseScreenTest::on_reset()
 void BaseScreenTest::pass_clicked()
 {
     stop_timeout();
-    set_status(TestStatus::SUCCESS);
+    set_status(TestStatus::Success);
     send_screen("main");
     apply_button_states();
 }
@@ -90,7 +90,7 @@ void BaseScreenTest::pass_clicked()
 void BaseScreenTest::fail_clicked()
 {
     stop_timeout();
-    set_status(TestStatus::FAILED);
+    set_status(TestStatus::Failed);
     send_screen("main");
     apply_button_states();
 }
@@ -102,7 +102,7 @@ void BaseScreenTest::send_screen(const char *screen)
 
 void BaseScreenTest::apply_button_states()
 {
-    const bool running = status() == TestStatus::RUNNING;
+    const bool running = status() == TestStatus::Running;
     if (btn_pass_)
         btn_pass_->setEnabled(running);
     if (btn_fail_)

@@ -22,8 +22,8 @@ public:
     QPushButton *btn_pass() const { return btn_pass_; }
     QPushButton *btn_fail() const { return btn_fail_; }
 
-    static constexpr int IMAGE_MAX_WIDTH = 512;
-    static constexpr int IMAGE_MAX_HEIGHT = 256;
+    static constexpr int kImageMaxWidth = 512;
+    static constexpr int kImageMaxHeight = 256;
 
 protected:
     virtual const char *image_name() const { return ""; }

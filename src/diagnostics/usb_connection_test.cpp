@@ -40,7 +40,7 @@ void UsbConnectionTest::on_start()
         detail_lines_ = {QStringLiteral("Serial: ") + *session_->serial_number(),
                          QStringLiteral("Firmware: ") + *session_->firmware_version(),
                          QStringLiteral("Hardware: ") + *session_->hardware_revision()};
-        set_status(TestStatus::SUCCESS);
+        set_status(TestStatus::Success);
     } else {
         detail_lines_.clear();
         if (!connected)
@@ -53,7 +53,7 @@ void UsbConnectionTest::on_start()
             detail_lines_ << tr("Serial number missing");
         // The verdict is final: no timeout should find this test again.
         stop_timeout();
-        set_status(TestStatus::FAILED);
+        set_status(TestStatus::Failed);
     }
     update_labels();
 }
@@ -69,23 +69,23 @@ void UsbConnectionTest::update_labels()
     if (!lbl_status_ || !lbl_detail_)
         return;
     switch (status()) {
-    case TestStatus::RUNNING:
+    case TestStatus::Running:
         lbl_status_->setText(tr("Checking USB connection..."));
         lbl_status_->setStyleSheet(QStringLiteral("color: inherit;"));
         lbl_detail_->clear();
         break;
-    case TestStatus::SUCCESS:
+    case TestStatus::Success:
         lbl_status_->setText(QStringLiteral("✓ ") + tr("Successful"));
         lbl_status_->setStyleSheet(QStringLiteral("color: #2e7d32;"));
         lbl_detail_->setText(detail_lines_.join(QLatin1Char('\n')));
         break;
-    case TestStatus::FAILED:
+    case TestStatus::Failed:
         lbl_status_->setText(QStringLiteral("✗ ") + tr("Failed"));
         lbl_status_->setStyleSheet(QStringLiteral("color: #c62828;"));
         lbl_detail_->setText(detail_lines_.join(QLatin1Char('\n')));
         break;
-    case TestStatus::NOT_EXECUTED:
-    case TestStatus::WARNING:
+    case TestStatus::NotExecuted:
+    case TestStatus::Warning:
         lbl_status_->clear();
         lbl_detail_->clear();
         break;

@@ -96,7 +96,7 @@ private:
             return true;
         }
         // Bounded, so that an instrument sending without pause cannot keep this thread here.
-        for (int round = 0; round < MAX_READ_ROUNDS && port_->bytesAvailable() < MAX_TAKEN_IN; ++round)
+        for (int round = 0; round < kMaxReadRounds && port_->bytesAvailable() < kMaxTakenIn; ++round)
             if (!port_->waitForReadyRead(0))
                 break;
         const auto error = port_->error();
@@ -107,8 +107,8 @@ private:
         return error == QSerialPort::NoError;
     }
 
-    static constexpr int MAX_READ_ROUNDS = 256;
-    static constexpr qint64 MAX_TAKEN_IN = qint64(1) << 20;
+    static constexpr int kMaxReadRounds = 256;
+    static constexpr qint64 kMaxTakenIn = qint64(1) << 20;
 
     std::unique_ptr<QSerialPort> port_;
     bool nothing_arrived_ = false;

@@ -12,7 +12,7 @@
 
 UsbWorker::UsbWorker(QObject *parent)
     : DeviceWorker(parent), backend_(std::make_unique<QtSerialPortBackend>()),
-      volume_lister_(std::make_unique<StorageInfoVolumeLister>()), log_file_path_(device_log::DEFAULT_FILE_NAME)
+      volume_lister_(std::make_unique<StorageInfoVolumeLister>()), log_file_path_(device_log::kDefaultFileName)
 {
     register_device_message_metatype();
     monotonic_.start();
@@ -205,7 +205,7 @@ void UsbWorker::process_communication()
         // Every complete line received so far is handled in this step; a slower pace lets a
         // chatty instrument run ahead of the program without bound.
         const std::optional<QByteArray> received =
-            serial_port_->read_waiting(wire::IncomingLineBuffer::MAX_PARTIAL_LINE);
+            serial_port_->read_waiting(wire::IncomingLineBuffer::kMaxPartialLine);
         if (!received) {
             disconnect_port();
             return;

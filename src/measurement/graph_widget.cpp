@@ -130,9 +130,9 @@ void LocalizedAxisItem::refresh()
 }
 
 namespace {
-const QColor CURSOR_LINE_COLOUR(120, 120, 120);
-const QColor STATUS_TEXT_COLOUR(200, 200, 200);
-const std::vector<double> NO_SAMPLES;
+const QColor kCursorLineColour(120, 120, 120);
+const QColor kStatusTextColour(200, 200, 200);
+const std::vector<double> kNoSamples;
 } // namespace
 
 GraphWidget::GraphWidget(QWidget *parent) : QCustomPlot(parent)
@@ -183,7 +183,7 @@ GraphWidget::GraphWidget(QWidget *parent) : QCustomPlot(parent)
     apply_theme();
 
     cursor_vline_ = new QCPItemStraightLine(this);
-    cursor_vline_->setPen(QPen(CURSOR_LINE_COLOUR, 1));
+    cursor_vline_->setPen(QPen(kCursorLineColour, 1));
     cursor_vline_->setSelectable(false);
     for (QCPItemPosition *p : {cursor_vline_->point1, cursor_vline_->point2})
         p->setAxes(xAxis, yAxis);
@@ -417,9 +417,9 @@ void GraphWidget::show_status_text()
 {
     status_text_item_ = new QCPItemText(this);
     status_text_item_->position->setAxes(xAxis, yAxis);
-    status_text_item_->position->setCoords(0.5 * DEFAULT_X_MAX_S, 0.5 * DEFAULT_CURRENT_MAX_A);
+    status_text_item_->position->setCoords(0.5 * kDefaultXMaxS, 0.5 * kDefaultCurrentMaxA);
     status_text_item_->setPositionAlignment(Qt::AlignCenter);
-    status_text_item_->setColor(STATUS_TEXT_COLOUR);
+    status_text_item_->setColor(kStatusTextColour);
     status_text_item_->setText(tr("Data not available"));
     status_text_item_->setSelectable(false);
 }
@@ -462,13 +462,13 @@ void GraphWidget::setLabel(const QString &axis, const QString &text, const QStri
 const std::vector<double> &GraphWidget::series_x(const QString &key) const
 {
     const auto it = series_samples_.constFind(key);
-    return it == series_samples_.cend() ? NO_SAMPLES : it->xs;
+    return it == series_samples_.cend() ? kNoSamples : it->xs;
 }
 
 const std::vector<double> &GraphWidget::series_y(const QString &key) const
 {
     const auto it = series_samples_.constFind(key);
-    return it == series_samples_.cend() ? NO_SAMPLES : it->ys;
+    return it == series_samples_.cend() ? kNoSamples : it->ys;
 }
 
 void GraphWidget::refresh_drawn_series()

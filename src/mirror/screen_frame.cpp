@@ -34,8 +34,8 @@ constexpr std::array<std::array<std::uint8_t, 2>, 256> make_double_table()
     return table;
 }
 
-constexpr auto SPREAD_TABLE = make_spread_table();
-constexpr auto DOUBLE_TABLE = make_double_table();
+constexpr auto kSpreadTable = make_spread_table();
+constexpr auto kDoubleTable = make_double_table();
 
 const QList<QRgb> &colour_table()
 {
@@ -46,22 +46,22 @@ const QList<QRgb> &colour_table()
 
 QImage render_screen_frame(const std::uint8_t *bytes)
 {
-    QImage image(SCREEN_WIDTH * SCREEN_SCALE, SCREEN_HEIGHT * SCREEN_SCALE, QImage::Format_Mono);
+    QImage image(kScreenWidth * kScreenScale, kScreenHeight * kScreenScale, QImage::Format_Mono);
     image.setColorTable(colour_table());
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    for (int page = 0; page < SCREEN_HEIGHT / 8; ++page) {
-        const std::uint8_t *page_bytes = bytes + page * SCREEN_WIDTH;
-        uchar *page_rows = bits + stride * (page * 8 * SCREEN_SCALE);
-        for (int group = 0; group < SCREEN_WIDTH / 8; ++group) {
+    for (int page = 0; page < kScreenHeight / 8; ++page) {
+        const std::uint8_t *page_bytes = bytes + page * kScreenWidth;
+        uchar *page_rows = bits + stride * (page * 8 * kScreenScale);
+        for (int group = 0; group < kScreenWidth / 8; ++group) {
             const std::uint8_t *column = page_bytes + group * 8;
-            const std::uint64_t rows = SPREAD_TABLE[column[0]] | (SPREAD_TABLE[column[1]] >> 1) |
-                                       (SPREAD_TABLE[column[2]] >> 2) | (SPREAD_TABLE[column[3]] >> 3) |
-                                       (SPREAD_TABLE[column[4]] >> 4) | (SPREAD_TABLE[column[5]] >> 5) |
-                                       (SPREAD_TABLE[column[6]] >> 6) | (SPREAD_TABLE[column[7]] >> 7);
+            const std::uint64_t rows = kSpreadTable[column[0]] | (kSpreadTable[column[1]] >> 1) |
+                                       (kSpreadTable[column[2]] >> 2) | (kSpreadTable[column[3]] >> 3) |
+                                       (kSpreadTable[column[4]] >> 4) | (kSpreadTable[column[5]] >> 5) |
+                                       (kSpreadTable[column[6]] >> 6) | (kSpreadTable[column[7]] >> 7);
             for (int k = 0; k < 8; ++k) {
-                const auto &wide = DOUBLE_TABLE[(rows >> (8 * k)) & 0xFF];
-                uchar *top = page_rows + stride * (k * SCREEN_SCALE) + group * 2;
+                const auto &wide = kDoubleTable[(rows >> (8 * k)) & 0xFF];
+                uchar *top = page_rows + stride * (k * kScreenScale) + group * 2;
                 top[0] = wide[0];
                 top[1] = wide[1];
                 top[stride] = wide[0];
@@ -74,7 +74,7 @@ QImage render_screen_frame(const std::uint8_t *bytes)
 
 QImage screen_frame_from_hex(std::string_view hex, QString *error)
 {
-    std::uint8_t bytes[SCREEN_FRAME_BYTES];
+    std::uint8_t bytes[kScreenFrameBytes];
     if (!decode_frame_hex(hex, bytes, error))
         return {};
     return render_screen_frame(bytes);

@@ -10,7 +10,7 @@
 // The picture of the instrument's screen shown in the main window, made without any widget from
 // the bytes that core/screen_bitmap decodes.
 
-constexpr int SCREEN_SCALE = 2;
+constexpr int kScreenScale = 2;
 
 // The one-bit picture at twice the size (each pixel a 2 x 2 block), colour 0 black and colour 1
 // green, written directly rather than scaled afterwards: a frame arrives several times a second

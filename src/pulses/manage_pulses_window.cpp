@@ -24,8 +24,8 @@
 #include "widgets/user_prompts.h"
 
 namespace {
-const QString USB_MODE_SCREEN = QStringLiteral("USB Mode");
-const char *FILE_FILTER = QT_TRANSLATE_NOOP("ManagePulsesWindow", "JSON Files (*.json)");
+const QString kUsbModeScreen = QStringLiteral("USB Mode");
+const char *kFileFilter = QT_TRANSLATE_NOOP("ManagePulsesWindow", "JSON Files (*.json)");
 
 DeviceMessage ui_command(const char *value)
 {
@@ -113,9 +113,9 @@ void ManagePulsesWindow::build_layout()
     auto *name_row = new QHBoxLayout();
     ui_.lbl_name = new QLabel(right);
     ui_.edit_name = new QLineEdit(right);
-    ui_.edit_name->setMaxLength(MAX_PULSE_NAME_LENGTH);
+    ui_.edit_name->setMaxLength(kMaxPulseNameLength);
     ui_.edit_name->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^[A-Za-z0-9 ]{0,%1}$").arg(MAX_PULSE_NAME_LENGTH)), ui_.edit_name));
+        QRegularExpression(QStringLiteral("^[A-Za-z0-9 ]{0,%1}$").arg(kMaxPulseNameLength)), ui_.edit_name));
     name_row->addWidget(ui_.lbl_name);
     name_row->addWidget(ui_.edit_name);
     right_layout->addLayout(name_row);
@@ -160,7 +160,7 @@ void ManagePulsesWindow::build_layout()
     ui_.spin_count->setValue(100);
     ui_.lbl_ppm = new QLabel(right);
     ui_.spin_ppm = new QSpinBox(right);
-    ui_.spin_ppm->setRange(MIN_PPM, MAX_PPM);
+    ui_.spin_ppm->setRange(kMinPpm, kMaxPpm);
     ui_.spin_ppm->setValue(300);
     ui_.btn_single = new QPushButton(right);
     ui_.btn_save = new QPushButton(right);
@@ -254,7 +254,7 @@ bool ManagePulsesWindow::is_device_connected() const
 
 bool ManagePulsesWindow::is_usb_mode_active() const
 {
-    return session_->screen().active_screen == USB_MODE_SCREEN;
+    return session_->screen().active_screen == kUsbModeScreen;
 }
 
 bool ManagePulsesWindow::is_safe_to_switch_screen() const
@@ -523,7 +523,7 @@ void ManagePulsesWindow::rename_current_pulse()
         return;
     case PulseLibrary::RenameResult::TooLong:
         prompts().warning(this, tr("Invalid Name"),
-                          tr("Name must be at most") + QLatin1Char(' ') + QString::number(MAX_PULSE_NAME_LENGTH) +
+                          tr("Name must be at most") + QLatin1Char(' ') + QString::number(kMaxPulseNameLength) +
                               QLatin1Char(' ') + tr("characters") + QLatin1Char('.'));
         restore();
         return;
@@ -585,12 +585,12 @@ void ManagePulsesWindow::update_buttons()
     ui_.btn_add->setEnabled(!library_->full());
     // Nothing is built on steps that never arrived: a step added to them, or a new name, would
     // have the next save overwrite the instrument's pulse with what this window made up.
-    ui_.btn_add_step->setEnabled(rec && !steps_missing && rec->steps.size() < MAX_STEPS);
+    ui_.btn_add_step->setEnabled(rec && !steps_missing && rec->steps.size() < kMaxSteps);
     ui_.edit_name->setEnabled(!steps_missing);
     ui_.btn_fetch_again->setEnabled(ready);
-    ui_.btn_single->setEnabled(ready && rec && _pulse_is_valid(*rec));
-    ui_.btn_run->setEnabled(ready && rec && _pulse_is_valid(*rec, ui_.spin_ppm->value()));
-    ui_.btn_save->setEnabled(ready && rec && rec->is_modified && _pulse_is_valid(*rec));
+    ui_.btn_single->setEnabled(ready && rec && pulse_is_valid(*rec));
+    ui_.btn_run->setEnabled(ready && rec && pulse_is_valid(*rec, ui_.spin_ppm->value()));
+    ui_.btn_save->setEnabled(ready && rec && rec->is_modified && pulse_is_valid(*rec));
     ui_.btn_save_all->setEnabled(ready && library_->any_modified());
     ui_.btn_reset->setEnabled(ready && rec && rec->is_modified && rec->ever_saved_to_device);
 }
@@ -734,7 +734,7 @@ std::optional<DeviceMessage> ManagePulsesWindow::build_run_payload(int repetitio
         return std::nullopt;
     persist_current_editor_changes(true);
     const PulseRecord *rec = current_record();
-    if (!rec || !_pulse_is_valid(*rec, ppm))
+    if (!rec || !pulse_is_valid(*rec, ppm))
         return std::nullopt;
     const bool voltage_graph = ui_.chk_voltage_graph->isChecked();
     return pulse_sync::cycle_command(repetition, ppm, rec->steps, voltage_graph);
@@ -772,7 +772,7 @@ void ManagePulsesWindow::export_pulses()
         prompts().warning(this, tr("Unsaved"), tr("Please save all pulse signals before export."));
         return;
     }
-    const QString path = prompts().save_file(this, tr("Export Pulses"), QString(), tr(FILE_FILTER), nullptr);
+    const QString path = prompts().save_file(this, tr("Export Pulses"), QString(), tr(kFileFilter), nullptr);
     if (path.isEmpty())
         return;
     if (connected && library_->has_missing_steps()) {
@@ -805,7 +805,7 @@ void ManagePulsesWindow::import_pulses()
 {
     if (is_device_load_busy())
         return;
-    const QString path = prompts().open_file(this, tr("Import Pulses"), QString(), tr(FILE_FILTER));
+    const QString path = prompts().open_file(this, tr("Import Pulses"), QString(), tr(kFileFilter));
     if (path.isEmpty())
         return;
     const pulse_files::ParsedFile parsed = pulse_files::read_file(path);

@@ -39,7 +39,7 @@ public:
     const QMap<QString, QLabel *> &error_labels() const { return error_labels_; }
 
 private:
-    QString tooltip_mode_ = TOOLTIP_MODE_NORMAL;
+    QString tooltip_mode_ = kTooltipModeNormal;
     QLabel *status_label_ = nullptr;
     QMap<QString, QLabel *> error_labels_;
 };

@@ -49,7 +49,7 @@ StepEditor::StepEditor(int index, bool allow_debug, QWidget *parent)
 
     ui_.lbl_time = new QLabel(this);
     ui_.spin_time = new QSpinBox(this);
-    ui_.spin_time->setRange(1, MAX_STEP_TIME_US);
+    ui_.spin_time->setRange(1, kMaxStepTimeUs);
     ui_.spin_time->setValue(100);
     form_->addRow(ui_.lbl_time, ui_.spin_time);
 
@@ -59,15 +59,15 @@ StepEditor::StepEditor(int index, bool allow_debug, QWidget *parent)
 
     ui_.lbl_pwm = new QLabel(this);
     ui_.spin_pwm = new QDoubleSpinBox(this);
-    ui_.spin_pwm->setRange(0.0, MAX_PWM_PERCENT);
-    ui_.spin_pwm->setDecimals(PWM_DECIMALS);
+    ui_.spin_pwm->setRange(0.0, kMaxPwmPercent);
+    ui_.spin_pwm->setDecimals(kPwmDecimals);
     ui_.spin_pwm->setSingleStep(1.0);
     form_->addRow(ui_.lbl_pwm, ui_.spin_pwm);
 
     ui_.lbl_current = new QLabel(this);
     ui_.spin_current = new QDoubleSpinBox(this);
-    ui_.spin_current->setRange(0.0, MAX_CURRENT_A);
-    ui_.spin_current->setDecimals(CURRENT_DECIMALS);
+    ui_.spin_current->setRange(0.0, kMaxCurrentA);
+    ui_.spin_current->setDecimals(kCurrentDecimals);
     ui_.spin_current->setSingleStep(0.1);
     form_->addRow(ui_.lbl_current, ui_.spin_current);
 
@@ -116,14 +116,14 @@ void StepEditor::from_ui_dict(const EditorStep &step)
         kept_ = step;
     else
         kept_.reset();
-    const int mode = _to_single_channel_mode(step.mode);
+    const int mode = to_single_channel_mode(step.mode);
     int idx = ui_.combo_mode->findData(mode);
     if (idx < 0)
-        idx = ui_.combo_mode->findData(LOW_VOLTAGE_CONSTANT_CURRENT);
+        idx = ui_.combo_mode->findData(kLowVoltageConstantCurrent);
     if (idx < 0)
         idx = 0;
     ui_.combo_mode->setCurrentIndex(idx);
-    ui_.spin_time->setValue(std::clamp(step.length, 1, MAX_STEP_TIME_US));
+    ui_.spin_time->setValue(std::clamp(step.length, 1, kMaxStepTimeUs));
     ui_.spin_pwm->setValue(step.pwm);
     ui_.spin_current->setValue(step.current);
     update_visibility();
@@ -165,16 +165,16 @@ void StepEditor::rebuild_mode_list()
     const QVariant remembered = ui_.combo_mode->currentData();
     const QSignalBlocker block(ui_.combo_mode);
     ui_.combo_mode->clear();
-    ui_.combo_mode->addItem(tr("60 V PWM"), HIGH_VOLTAGE_PWM);
-    ui_.combo_mode->addItem(tr("60 V Boost"), HIGH_VOLTAGE_BOOST_CURRENT);
-    ui_.combo_mode->addItem(tr("60 V Constant Current"), HIGH_VOLTAGE_CONSTANT_CURRENT);
-    ui_.combo_mode->addItem(tr("60 V Slope"), HIGH_VOLTAGE_LINEAR_SLOPE);
-    ui_.combo_mode->addItem(tr("14 V PWM"), LOW_VOLTAGE_PWM);
-    ui_.combo_mode->addItem(tr("14 V Boost"), LOW_VOLTAGE_BOOST_CURRENT);
-    ui_.combo_mode->addItem(tr("14 V Constant Current"), LOW_VOLTAGE_CONSTANT_CURRENT);
-    ui_.combo_mode->addItem(tr("14 V Slope"), LOW_VOLTAGE_LINEAR_SLOPE);
+    ui_.combo_mode->addItem(tr("60 V PWM"), kHighVoltagePwm);
+    ui_.combo_mode->addItem(tr("60 V Boost"), kHighVoltageBoostCurrent);
+    ui_.combo_mode->addItem(tr("60 V Constant Current"), kHighVoltageConstantCurrent);
+    ui_.combo_mode->addItem(tr("60 V Slope"), kHighVoltageLinearSlope);
+    ui_.combo_mode->addItem(tr("14 V PWM"), kLowVoltagePwm);
+    ui_.combo_mode->addItem(tr("14 V Boost"), kLowVoltageBoostCurrent);
+    ui_.combo_mode->addItem(tr("14 V Constant Current"), kLowVoltageConstantCurrent);
+    ui_.combo_mode->addItem(tr("14 V Slope"), kLowVoltageLinearSlope);
     if (allow_debug_)
-        ui_.combo_mode->addItem(tr("Debug"), MEASURE_HIGH_VOLTAGE);
+        ui_.combo_mode->addItem(tr("Debug"), kMeasureHighVoltage);
     if (remembered.isValid()) {
         const int idx = ui_.combo_mode->findData(remembered);
         if (idx >= 0)

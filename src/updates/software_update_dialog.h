@@ -25,8 +25,7 @@ class SoftwareUpdateDialog : public QDialog
     Q_OBJECT
 public:
     SoftwareUpdateDialog(QWidget *parent, const QString &current_version, const DeviceMessage &new_version_info,
-                         const QString &channel_url,
-                         const QString &publisher_key = update_settings::DEFAULT_PUBLIC_KEY);
+                         const QString &channel_url, const QString &publisher_key = update_settings::kDefaultPublicKey);
     ~SoftwareUpdateDialog() override;
 
     void start_download();

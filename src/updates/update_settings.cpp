@@ -12,9 +12,9 @@
 namespace update_settings {
 QString base_url(const ConfigManager *config)
 {
-    QString url = config ? config->get_text(BASE_UPDATE_URL_KEY, BASE_UPDATE_URL) : BASE_UPDATE_URL;
+    QString url = config ? config->get_text(kBaseUpdateUrlKey, kBaseUpdateUrl) : kBaseUpdateUrl;
     if (url.trimmed().isEmpty())
-        url = BASE_UPDATE_URL;
+        url = kBaseUpdateUrl;
     if (!url.endsWith(QLatin1Char('/')))
         url += QLatin1Char('/');
     return url;
@@ -38,8 +38,8 @@ QString refusal_of_base_url(const QString &url)
 
 QString public_key(const ConfigManager *config)
 {
-    const QString key = config ? config->get_text(PUBLIC_KEY_KEY, DEFAULT_PUBLIC_KEY) : DEFAULT_PUBLIC_KEY;
-    return key.trimmed().isEmpty() ? DEFAULT_PUBLIC_KEY : key.trimmed();
+    const QString key = config ? config->get_text(kPublicKeyKey, kDefaultPublicKey) : kDefaultPublicKey;
+    return key.trimmed().isEmpty() ? kDefaultPublicKey : key.trimmed();
 }
 } // namespace update_settings
 

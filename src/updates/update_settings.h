@@ -10,12 +10,12 @@ class QThread;
 // Where the program looks for its own updates and whose signature it trusts. Both are settings
 // (config.json members) so a test or a private mirror can replace them.
 namespace update_settings {
-inline const char *const BASE_UPDATE_URL_KEY = "base_update_url";
-inline const char *const PUBLIC_KEY_KEY = "update_public_key";
+inline const char *const kBaseUpdateUrlKey = "base_update_url";
+inline const char *const kPublicKeyKey = "update_public_key";
 
-inline const QString BASE_UPDATE_URL = QStringLiteral("https://updates.marrowfell.example/velora-ii/");
+inline const QString kBaseUpdateUrl = QStringLiteral("https://updates.marrowfell.example/velora-ii/");
 // The publisher's minisign public key (key id A9E29AE745061D4A).
-inline const QString DEFAULT_PUBLIC_KEY = QStringLiteral("RWRKHQZF55riqU4hWN+h5Dw2EFTdXKplTqyjoQjuGamVNJQgGpS/QqAj");
+inline const QString kDefaultPublicKey = QStringLiteral("RWRKHQZF55riqU4hWN+h5Dw2EFTdXKplTqyjoQjuGamVNJQgGpS/QqAj");
 
 // The base URL from the configuration, always ending in "/".
 QString base_url(const ConfigManager *config);
