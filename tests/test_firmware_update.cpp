@@ -452,6 +452,9 @@ private Q_SLOTS:
         ship_version("1.0.4");
         clock_source::set_for_tests({{}, {}, [] { return QDate(2026, 12, 16); }});
         config->set_firmware_check_date(std::nullopt);
+        // The software check of that day is done too: on any other real day the window would
+        // otherwise start one against the update server.
+        config->set_software_check_date(QStringLiteral("2026-12-16"));
         auto *worker = new FakeFirmwareWorker;
         auto window = make_window(worker, "");
         window->updates()->check_firmware(); // version unknown: the day is not used up
