@@ -656,13 +656,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<bool>("followed");
-        QTest::newRow("https to https elsewhere") << "https://a.example/v/" << "https://cdn.example/v/" << true;
-        QTest::newRow("https down to http") << "https://a.example/v/" << "http://a.example/v/" << false;
-        QTest::newRow("http loopback to localhost") << "http://127.0.0.1:8/v/" << "http://localhost:9/v/" << true;
-        QTest::newRow("http loopback to another machine") << "http://localhost/v/" << "http://192.0.2.1/v/" << false;
-        QTest::newRow("http loopback to a look-alike") << "http://127.0.0.1/" << "http://127.0.0.1.example/" << false;
-        QTest::newRow("http up to https") << "http://127.0.0.1/" << "https://127.0.0.1/" << false;
-        QTest::newRow("to a local file") << "https://a.example/" << "file:///etc/passwd" << false;
+        QTest::newRow("https to https elsewhere") << "https://a.example/v/"
+                                                  << "https://cdn.example/v/" << true;
+        QTest::newRow("https down to http") << "https://a.example/v/"
+                                            << "http://a.example/v/" << false;
+        QTest::newRow("http loopback to localhost") << "http://127.0.0.1:8/v/"
+                                                    << "http://localhost:9/v/" << true;
+        QTest::newRow("http loopback to another machine") << "http://localhost/v/"
+                                                          << "http://192.0.2.1/v/" << false;
+        QTest::newRow("http loopback to a look-alike") << "http://127.0.0.1/"
+                                                       << "http://127.0.0.1.example/" << false;
+        QTest::newRow("http up to https") << "http://127.0.0.1/"
+                                          << "https://127.0.0.1/" << false;
+        QTest::newRow("to a local file") << "https://a.example/"
+                                         << "file:///etc/passwd" << false;
     }
     void redirect_rule()
     {

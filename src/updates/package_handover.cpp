@@ -85,8 +85,7 @@ bool package_handover::open_with_installer(const QString &package, QString *erro
     const QString status_path = status_dir.filePath(QStringLiteral("status"));
     QProcess opener;
     opener.setProgram(QStringLiteral("/bin/sh"));
-    opener.setArguments({QStringLiteral("-c"),
-                         QStringLiteral("xdg-open \"$1\"; echo $? > \"$2\""),
+    opener.setArguments({QStringLiteral("-c"), QStringLiteral("xdg-open \"$1\"; echo $? > \"$2\""),
                          QStringLiteral("sh"), package, status_path});
     opener.setStandardInputFile(QProcess::nullDevice());
     if (!opener.startDetached())
