@@ -1,5 +1,10 @@
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "core/json_input.h"
 #include "core/pulse_files.h"
@@ -33,6 +38,14 @@ QByteArray steps_json(int count)
 class TestPulseFiles : public QObject
 {
     Q_OBJECT
+    // The most memory this process has held so far.
+    static long peak_resident_kib()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    }
+
 private Q_SLOTS:
     void export_written_form()
     {
@@ -192,6 +205,58 @@ private Q_SLOTS:
         QCOMPARE(f.prompts.shown.size(), 1);
         QTEST(f.prompts.shown[0].title, "title");
         QCOMPARE(f.window->library()->order(), QStringList{"keep"});
+    }
+
+    // A FIFO that never ends, a device, a folder: refused without reading; a regular file past
+    // the limit is refused having read at most one byte more. Memory stays far below the limit.
+    void import_refuses_what_it_cannot_bound_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("FIFO that never ends") << "fifo"
+                                              << "This is not a regular file.";
+        QTest::newRow("device") << "device"
+                                << "This is not a regular file.";
+        QTest::newRow("folder") << "folder"
+                                << "This is not a regular file.";
+        QTest::newRow("file past the limit") << "large"
+                                             << "The file is too large.";
+    }
+    void import_refuses_what_it_cannot_bound()
+    {
+        QFETCH(QString, kind);
+        PulseWindowFixture f(false, {QStringLiteral("keep")});
+        QString path = f.dir.filePath(QStringLiteral("in.json"));
+        QProcess writer;
+        if (kind == QLatin1String("fifo")) {
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+            // Writes for as long as anyone reads.
+            writer.start(QStringLiteral("/bin/sh"),
+                         {QStringLiteral("-c"), QStringLiteral("exec yes '{\"pulses\": [' > \"$0\""), path});
+            QVERIFY(writer.waitForStarted());
+        } else if (kind == QLatin1String("device")) {
+            path = QStringLiteral("/dev/zero");
+        } else if (kind == QLatin1String("folder")) {
+            path = f.dir.path();
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(16 * 1024 * 1024 + 1)); // sparse: nothing is written
+        }
+        const long peak_before = peak_resident_kib();
+        QElapsedTimer took;
+        took.start();
+        f.prompts.path_answers = {path};
+        f.window->import_pulses();
+        writer.kill();
+        writer.waitForFinished();
+        QVERIFY(took.elapsed() < 5000);
+        QCOMPARE(f.prompts.shown.size(), 1);
+        QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Error"));
+        QTEST(f.prompts.shown[0].text, "text");
+        QCOMPARE(f.window->library()->order(), QStringList{"keep"});
+        QVERIFY2(peak_resident_kib() - peak_before < 8 * 1024,
+                 qPrintable(QString::number(peak_resident_kib() - peak_before)));
     }
 
     void import_saves_when_ready()

@@ -128,6 +128,7 @@ void MainWindow::connect_ui()
     connect(ui_.action_log_window, &QAction::triggered, this, &MainWindow::show_log_window);
     connect(ui_.action_about, &QAction::triggered, this, &MainWindow::show_about_dialog);
     connect(ui_.action_fw_update, &QAction::triggered, this, &MainWindow::show_firmware_update_dialog);
+    connect(ui_.action_check_updates, &QAction::triggered, updates_, &UpdateChecks::check_now);
     connect(ui_.action_diagnostics, &QAction::triggered, this, &MainWindow::show_diagnostics_window);
 
     // A press on the serial number copies it.

@@ -31,6 +31,7 @@ struct MainWindowUi
     QAction *action_log_window = nullptr;
     QAction *action_about = nullptr;
     QAction *action_fw_update = nullptr;
+    QAction *action_check_updates = nullptr;
     QAction *action_diagnostics = nullptr;
 
     QLabel *lbl_fw = nullptr;

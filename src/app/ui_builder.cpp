@@ -67,6 +67,7 @@ void build_menus(QMainWindow *window, MainWindowUi &ui)
     ui.help_menu = bar->addMenu(QString());
     ui.action_about = ui.help_menu->addAction(QString());
     ui.action_fw_update = ui.help_menu->addAction(QString());
+    ui.action_check_updates = ui.help_menu->addAction(QString());
     ui.action_diagnostics = ui.help_menu->addAction(QString());
     ui.action_diagnostics->setVisible(false);
 }
@@ -198,6 +199,7 @@ void UiBuilder::retranslate(QMainWindow *window, const MainWindowUi &ui, const Q
     ui.help_menu->setTitle(tr("Help"));
     ui.action_about->setText(tr("About"));
     ui.action_fw_update->setText(tr("Firmware Update"));
+    ui.action_check_updates->setText(tr("Check for Updates"));
     ui.action_diagnostics->setText(tr("Diagnostics"));
 
     ui.plot_widget->set_language(language);

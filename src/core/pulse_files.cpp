@@ -1,9 +1,9 @@
 #include "core/pulse_files.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QSaveFile>
 
+#include "core/bounded_file.h"
 #include "core/json_input.h"
 
 namespace pulse_files {
@@ -100,27 +100,23 @@ ParsedFile parse_bytes(const QByteArray &bytes)
 
 ParsedFile read_file(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ParsedFile out;
-        out.status = ParseStatus::Unreadable;
-        out.error_text = file.errorString();
-        return out;
-    }
-    if (file.size() > kMaxFileBytes) {
-        ParsedFile out;
-        out.status = ParseStatus::Unreadable;
+    const bounded_file::Read read = bounded_file::read(path, kMaxFileBytes);
+    if (read.status == bounded_file::Read::Status::Ok)
+        return parse_bytes(read.bytes);
+    ParsedFile out;
+    out.status = ParseStatus::Unreadable;
+    switch (read.status) {
+    case bounded_file::Read::Status::NotRegular:
+        out.error_text = QCoreApplication::translate("ManagePulsesWindow", "This is not a regular file.");
+        break;
+    case bounded_file::Read::Status::TooLarge:
         out.error_text = too_large_text();
-        return out;
+        break;
+    default:
+        out.error_text = read.error;
+        break;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ParsedFile out;
-        out.status = ParseStatus::Unreadable;
-        out.error_text = file.errorString();
-        return out;
-    }
-    return parse_bytes(bytes);
+    return out;
 }
 
 bool has_name_conflict(const PulseMap &pulses, const QList<ImportEntry> &entries)

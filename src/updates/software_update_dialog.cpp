@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,6 +12,7 @@
 #include "core/installer_check.h"
 #include "core/minisign_verify.h"
 #include "updates/download_thread.h"
+#include "updates/package_handover.h"
 #include "widgets/user_prompts.h"
 
 namespace {
@@ -24,22 +24,8 @@ QString text_of(const DeviceMessage &info, const char *key)
 }
 } // namespace
 
-// The freedesktop way to open a file with the program the desktop has chosen for its type; for a
-// Debian package that is the desktop's package installer (GNOME Software, Discover, GDebi, ...),
-// which shows what will change and asks for the administrator's password itself. Qt's own
-// QDesktopServices does the same through xdg-open on a desktop, but not under every platform
-// plugin (the offscreen one refuses), so the program calls it directly.
-std::function<bool(const QString &, QString *)> SoftwareUpdateDialog::open_package = [](const QString &package,
-                                                                                        QString *error) {
-    QProcess process;
-    process.setProgram(QStringLiteral("xdg-open"));
-    process.setArguments({package});
-    if (process.startDetached())
-        return true;
-    if (error)
-        *error = tr("the package could not be handed to the desktop's package installer: ") + process.errorString();
-    return false;
-};
+std::function<bool(const QString &, QString *)> SoftwareUpdateDialog::open_package =
+    &package_handover::open_with_installer;
 
 std::function<void(int)> SoftwareUpdateDialog::exit_application = [](int status) { QCoreApplication::exit(status); };
 
@@ -160,7 +146,7 @@ void SoftwareUpdateDialog::set_download_limits(qint64 installer_bytes, qint64 si
 }
 
 // The signature sits beside the installer on the server. A missing or oversized signature is not
-// a download failure: the installer is then refused when it would be installed.
+// a download failure: the installer is then refused by the check that follows.
 void SoftwareUpdateDialog::fetch_signature(const QString &installer_path)
 {
     const QString file_name = text_of(new_version_info_, "file_name");
@@ -170,11 +156,11 @@ void SoftwareUpdateDialog::fetch_signature(const QString &installer_path)
     auto *thread = new DownloadThread(channel_url_ + file_name + QStringLiteral(".minisig"), signature_path,
                                       max_signature_bytes_, this);
     connect(thread, qOverload<const QString &>(&DownloadThread::finished), this,
-            [this, installer_path] { install_update(installer_path); });
+            [this, installer_path] { verify_download(installer_path); });
     connect(thread, &DownloadThread::error, this, [this, thread, installer_path] {
         if (thread->exceeded_limit())
             signature_failure_ = tr("the signature file is larger than %1 KiB").arg(max_signature_bytes_ / 1024);
-        install_update(installer_path);
+        verify_download(installer_path);
     });
     replace_download_thread(thread);
     thread->start();
@@ -219,35 +205,42 @@ void SoftwareUpdateDialog::discard_download()
     download_dir_.reset();
 }
 
-void SoftwareUpdateDialog::install_update(const QString &path)
+// Checked as soon as both files are here: the user is asked only about a package that may be
+// installed, and a refused one is gone before anyone could open it by hand.
+void SoftwareUpdateDialog::verify_download(const QString &path)
 {
     ui_.progress_bar->setValue(100);
-    const auto answer =
-        prompts().question(this, tr("Download Complete"), tr("The update has been downloaded. Install now?"),
-                           QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes) {
-        // The user may still want the file; it stays where it was downloaded.
-        if (download_dir_)
-            download_dir_->setAutoRemove(false);
-        reject();
-        return;
-    }
-    auto refuse = [this](const QString &reason) {
-        discard_download();
-        prompts().critical(this, tr("Error"), tr("Failed to start installer: ") + reason);
-        reject();
-    };
     const QString refusal = refusal_reason(path);
     if (!refusal.isEmpty()) {
-        refuse(refusal);
+        discard_download();
+        prompts().critical(this, tr("Update Refused"),
+                           tr("The downloaded update failed its check and has been deleted: %1").arg(refusal));
+        reject();
         return;
     }
-    // The package installer reads the file after we exit; its folder must outlive this dialog.
+    offer_install(path);
+}
+
+void SoftwareUpdateDialog::offer_install(const QString &path)
+{
+    const auto answer = prompts().question(this, tr("Download Complete"),
+                                           tr("The update has been downloaded and its signature checked. Install now?"),
+                                           QMessageBox::Yes | QMessageBox::No);
+    // Either way the verified package stays: the user may want it later, and the package
+    // installer reads it after the program has ended.
     if (download_dir_)
         download_dir_->setAutoRemove(false);
+    if (answer != QMessageBox::Yes) {
+        reject();
+        return;
+    }
     QString open_error;
     if (!open_package(path, &open_error)) {
-        refuse(open_error);
+        prompts().critical(this, tr("Installer Not Started"),
+                           tr("The package installer could not be started: %1\n\nThe verified package is kept "
+                              "here, so that you can install it by hand:\n%2")
+                               .arg(open_error, QDir::toNativeSeparators(path)));
+        reject();
         return;
     }
     exit_application(0);
