@@ -420,7 +420,19 @@ private:
                 store_[store_index(name)].writer != p->uid)
                 fail(QStringLiteral("saving %1 renames the instrument's %2, which it is not").arg(shown, name));
         } else if (action == "delete") {
-            if (Pulse *p = current()) {
+            // The pulse the user asked to delete: a delete may wait for a save's answer, by when
+            // another pulse may be selected.
+            Pulse *p = nullptr;
+            for (qsizetype k = 0; k < deletes_asked_.size() && !p; ++k) {
+                Pulse *asked = by_uid(deletes_asked_[k]);
+                if (asked && (asked->name == name || asked->identity == name)) {
+                    p = asked;
+                    deletes_asked_.removeAt(k);
+                }
+            }
+            if (!p && !deletes_asked_.isEmpty())
+                p = by_uid(deletes_asked_.takeFirst());
+            if (p) {
                 check_touches(*p, action, {name});
                 c.uid = p->uid;
                 // Dropped by the link while disconnected, it leaves the pulse as it was.
@@ -493,6 +505,11 @@ private:
                 reply = DeviceMessage{{"name", name.toStdString()}, {"steps", store_[i].steps}};
         } else if (action == "save") {
             const QString new_name = QString::fromStdString(c.pulse.value("new_name", ""));
+            // A rename names the pulse the instrument holds, unless this pulse's earlier save has
+            // renamed it already.
+            const qsizetype renamed = store_index(new_name);
+            if (!new_name.isEmpty() && store_index(name) < 0 && (renamed < 0 || store_[renamed].writer != c.uid))
+                fail(QStringLiteral("a save renames the instrument's %1, which it no longer holds").arg(name));
             if (!new_name.isEmpty()) {
                 const qsizetype old = store_index(name);
                 if (old >= 0)
@@ -509,6 +526,12 @@ private:
             reply = DeviceMessage{{"action", "saved"}, {"name", answered.toStdString()}};
         } else if (action == "delete") {
             const qsizetype i = store_index(name);
+            // A delete names the pulse as the instrument holds it.
+            const Pulse *asked = by_uid(c.uid);
+            for (const Entry &e : std::as_const(store_))
+                if (i < 0 && asked && e.writer == c.uid && e.name != name)
+                    fail(QStringLiteral("deleting %1 names %2, the instrument holds it as %3")
+                             .arg(asked->name, name, e.name));
             if (i < 0) {
                 reply = error("Pulse not found");
             } else {
@@ -788,9 +811,12 @@ private:
             return;
         case 9: // delete a pulse
             if (p && usable(win->ui().btn_delete)) {
+                deletes_asked_.append(p->uid);
                 click(win->ui().btn_delete, QStringLiteral("delete %1").arg(p->name));
-                if (!win->library()->pulses().contains(p->name))
+                if (!win->library()->pulses().contains(p->name)) {
                     p->deleted = true;
+                    deletes_asked_.removeAll(p->uid); // only here: nothing was sent
+                }
             }
             return;
         case 10:
@@ -1112,6 +1138,7 @@ private:
     int next_uid_ = 1;
     bool resetting_ = false;
     bool graph_chosen_ = false;
+    QList<int> deletes_asked_; // pulses whose delete the user asked for and that has not gone out
     bool in_usb_mode_ = true;
     QStringList unconfirmed_names_; // names of saves whose answers the link lost
     bool list_delivered_ = false;
