@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/device_message.h"
+#include "core/pulse_files.h"
 #include "core/pulse_library.h"
 #include "core/pulse_model.h"
 
@@ -37,7 +38,8 @@ struct PulseWindowHost
 // imports and exports them. While open it keeps the instrument on its "USB Mode" screen, because
 // pulse commands are only accepted there, and it locks its controls while fetching pulses.
 // The records and their synchronisation with the instrument live in PulseLibrary (the rules in
-// pulse_model, pulse_sync and pulse_files); this class asks the user and shows the library.
+// pulse_model, pulse_sync and pulse_files); this class asks the user and shows the library. The
+// import, export and closing questions are in manage_pulses_window_files.cpp.
 class ManagePulsesWindow : public QDialog
 {
     Q_OBJECT
@@ -152,6 +154,12 @@ private:
     std::optional<DeviceMessage> build_run_payload(int repetition, int ppm);
     void finish_export_if_ready();
     void write_export_file(const QString &path);
+    // The import once the file is chosen and read; false when the library turned busy meanwhile.
+    bool refuse_while_busy();
+    void tell_left_out(const QList<pulse_files::LeftOut> &left_out);
+    void show_records_moved_aside(const QList<pulse_sync::MovedAside> &moved);
+    // A rename confirmed while pulses were being fetched, applied when that is done.
+    void apply_deferred_rename();
 
     // What the library tells: a name list replaced it, a record was renamed back or removed.
     void show_names_replaced();
@@ -166,6 +174,10 @@ private:
     QTimer *screen_guard_timer_ = nullptr;
     std::optional<QString> current_pulse_name_;
     std::optional<QString> pending_export_path_;
+    // The pulse and the name typed for it while the library was busy.
+    std::optional<std::pair<QString, QString>> deferred_rename_;
+    // Once the user has set the "Voltage Graph" box, it chooses the channels of every run.
+    bool voltage_graph_chosen_ = false;
     bool loading_editor_ = false;
     bool current_pulse_edited_ = false;
     bool last_device_ready_ = false;
