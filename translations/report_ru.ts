@@ -126,7 +126,7 @@
     </message>
     <message>
         <source>Faults</source>
-        <translation>Неисправности</translation>
+        <translation>Ошибки</translation>
     </message>
     <message>
         <source>Injector %1</source>

@@ -108,7 +108,7 @@ QString ReportDocument::header_html() const
                 .arg(esc(tr("Deviations are from the set's median. Values more than %1 % away are highlighted.")
                              .arg(QString::number(set_.tolerance_percent, 'f', 1))));
     html += QStringLiteral("<table border='1' cellspacing='0' cellpadding='3' width='100%' "
-                           "style='border-collapse:collapse; border-color:#888'><tr>");
+                           "style='border-collapse:collapse; border-color:#888; font-size:8.5pt'><tr>");
     for (int c = 0; c < ReportTexts::ColumnCount; ++c)
         html += QStringLiteral("<th bgcolor='#e8e8e8' align='left'>%1</th>")
                     .arg(esc(ReportTexts::column_title(ReportTexts::Column(c))));
@@ -120,7 +120,7 @@ QString ReportDocument::header_html() const
             QString cell = esc(ReportTexts::cell_text(set_, row, column, language_));
             QString attributes;
             if (column == ReportTexts::Name)
-                cell = QStringLiteral("<span style='color:%1'>&#9632;</span> <b>%2</b>")
+                cell = QStringLiteral("<span style='color:%1'>&#9632;</span>&nbsp;<b>%2</b>")
                            .arg(TraceOverlayPlot::entry_colour(row).name(), cell);
             if (ReportTexts::is_compared(column) &&
                 outside_tolerance(entry_deviation(set_, row, ReportTexts::compared_of(column)),
@@ -149,9 +149,10 @@ QString ReportDocument::details_html() const
                          esc(tr("Instrument: %1").arg(ReportTexts::instrument_text(e.instrument))));
         if (e.program) {
             html += QStringLiteral("<p><b>%1</b><br/>").arg(esc(tr("Pulse program: %1").arg(e.program->name)));
+            QStringList steps;
             for (int i = 0; i < e.program->steps.size(); ++i)
-                html += esc(ReportTexts::step_text(i, e.program->steps.at(i))) + QStringLiteral("<br/>");
-            html += QStringLiteral("</p>");
+                steps.append(esc(ReportTexts::step_text(i, e.program->steps.at(i), language_)));
+            html += steps.join(QStringLiteral("<br/>")) + QStringLiteral("</p>");
         }
         bool any_fault = false;
         for (const auto &[key, count] : e.pulse.errors) {
@@ -203,7 +204,12 @@ bool ReportDocument::render(QPagedPaintDevice *device)
     QTextCharFormat graph_format;
     graph_format.setObjectType(kGraphObjectType);
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), graph_format);
-    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    // The first page is the summary a customer reads; each injector's details follow from the
+    // second page on.
+    QTextBlockFormat details_start;
+    if (!set_.entries.empty())
+        details_start.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor.insertBlock(details_start, QTextCharFormat());
     cursor.insertHtml(details_html());
 
     page_count_ = doc.pageCount();

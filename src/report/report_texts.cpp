@@ -158,10 +158,13 @@ QString ReportTexts::mode_text(int mode)
     return tr("Mode %1").arg(mode);
 }
 
-QString ReportTexts::step_text(int index, const EditorStep &step)
+QString ReportTexts::step_text(int index, const EditorStep &step, const QString &language)
 {
-    const QString setting = is_pwm_mode(step.mode) ? QStringLiteral("%1 %").arg(QString::number(step.pwm, 'f', 1))
-                                                   : QStringLiteral("%1 A").arg(QString::number(step.current, 'f', 2));
+    const QChar space(QChar::Nbsp);
+    const QString setting = is_pwm_mode(step.mode)
+                                ? QString::number(step.pwm, 'f', kPwmDecimals) + space + QLatin1Char('%')
+                                : QString::number(step.current, 'f', kCurrentDecimals) + space +
+                                      format_unit(QStringLiteral("A"), QString(), language);
     return tr("Step %1: %2, %3 μs, %4").arg(index + 1).arg(mode_text(step.mode)).arg(step.length).arg(setting);
 }
 

@@ -46,7 +46,7 @@ public:
     static bool is_compared(Column column);
 
     // "Step 1: 14 V Boost, 500 µs, 2.00 A".
-    static QString step_text(int index, const EditorStep &step);
+    static QString step_text(int index, const EditorStep &step, const QString &language);
     static QString mode_text(int mode);
     // The instrument line: serial number, firmware and hardware.
     static QString instrument_text(const InstrumentIdentity &instrument);
