@@ -362,6 +362,20 @@ private Q_SLOTS:
         QCOMPARE(load_test_set(path).set.job.workshop, QStringLiteral("Ülo"));
     }
 
+    // A field typed just before the program closes is kept, though its delayed save had not run.
+    void job_typed_before_closing_is_kept()
+    {
+        ScriptedPrompts prompts;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("set.json"));
+        {
+            auto *window = new ReportWindow({}, path);
+            QTest::keyClicks(window->ui().edit_customer, QStringLiteral("Audi A4"));
+            delete window;
+        }
+        QCOMPARE(load_test_set(path).set.job.customer, QStringLiteral("Audi A4"));
+    }
+
     void window_refuses_an_empty_result()
     {
         ScriptedPrompts prompts;

@@ -66,6 +66,12 @@ ReportWindow::ReportWindow(ReportSource source, const QString &set_path, QWidget
     resize(1180, 680);
 }
 
+ReportWindow::~ReportWindow()
+{
+    if (job_save_timer_->isActive() && !keep_file_)
+        save_test_set(set_path_, set_);
+}
+
 QString ReportWindow::default_set_path()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

@@ -59,6 +59,8 @@ public:
 
     // The set is kept at `set_path`; a damaged file there is set aside with a message.
     ReportWindow(ReportSource source, const QString &set_path, QWidget *parent = nullptr);
+    // Keeps job fields typed just before the program closed.
+    ~ReportWindow() override;
 
     // Where the program keeps the set: the user's data folder.
     static QString default_set_path();
