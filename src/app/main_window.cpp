@@ -156,6 +156,7 @@ void MainWindow::connect_ui()
     connect(ui_.btn_manage_pulses, &QPushButton::clicked, this, &MainWindow::request_manage_pulses_window);
     connect(ui_.btn_save_screen, &QPushButton::clicked, this, &MainWindow::save_screen_image);
     connect(ui_.btn_save_raw, &QPushButton::clicked, this, &MainWindow::save_raw_data);
+    connect(ui_.btn_report, &QPushButton::clicked, this, &MainWindow::show_report_window);
 }
 
 void MainWindow::retranslate_ui()

@@ -58,6 +58,7 @@ struct MainWindowUi
     QPushButton *btn_manage_pulses = nullptr;
     QPushButton *btn_save_screen = nullptr;
     QPushButton *btn_save_raw = nullptr;
+    QPushButton *btn_report = nullptr;
     // Shown only in the expert and the service mode.
     QList<QWidget *> expert_widgets;
     QList<QWidget *> service_widgets;

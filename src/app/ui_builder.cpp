@@ -151,6 +151,7 @@ void build_controls(QMainWindow *window, MainWindowUi &ui)
     ui.btn_reset_graph = add_button();
     ui.btn_ahe = add_button();
     ui.btn_cycle_test = add_button();
+    ui.btn_report = add_button();
     ui.btn_manage_pulses = add_button();
     ui.btn_manage_pulses->setVisible(false);
     ui.btn_save_screen = add_button();
@@ -212,6 +213,7 @@ void UiBuilder::retranslate(QMainWindow *window, const MainWindowUi &ui, const Q
     ui.btn_reset_graph->setText(tr("Reset Graph"));
     ui.btn_ahe->setText(tr("AHE"));
     ui.btn_cycle_test->setText(tr("Cycle Test"));
+    ui.btn_report->setText(tr("Test Report"));
     ui.btn_manage_pulses->setText(tr("Manage Pulses"));
     ui.btn_save_screen->setText(tr("Save Screen Image"));
     ui.btn_save_raw->setText(tr("Save Raw Data"));

@@ -20,6 +20,7 @@
 #include "core/pulse_library.h"
 #include "core/pulse_sync.h"
 #include "link/instrument_session.h"
+#include "pulses/pulse_preview.h"
 #include "pulses/step_editor.h"
 #include "widgets/user_prompts.h"
 
@@ -153,6 +154,8 @@ void ManagePulsesWindow::build_layout()
     ui_.steps_layout->addStretch();
     ui_.scroll_steps->setWidget(ui_.steps_container);
     right_layout->addWidget(ui_.scroll_steps, 1);
+    ui_.pulse_preview = new PulsePreview(right);
+    right_layout->addWidget(ui_.pulse_preview);
 
     auto *grid = new QGridLayout();
     ui_.lbl_count = new QLabel(right);
@@ -509,6 +512,7 @@ void ManagePulsesWindow::move_step(int from, int to)
 
 void ManagePulsesWindow::update_buttons()
 {
+    ui_.pulse_preview->show_record(current_record(), host_.service_mode && host_.service_mode());
     const QList<QWidget *> lockable = {ui_.list_pulses,  ui_.edit_name,  ui_.spin_count,        ui_.spin_ppm,
                                        ui_.btn_add,      ui_.btn_delete, ui_.btn_import,        ui_.btn_export,
                                        ui_.btn_add_step, ui_.btn_single, ui_.btn_save,          ui_.btn_save_all,
@@ -663,6 +667,7 @@ void ManagePulsesWindow::run_single()
     if (host_.clear_capture_graph)
         host_.clear_capture_graph();
     send(*payload);
+    Q_EMIT pulse_program_ran(current_record()->name, current_record()->steps);
 }
 
 void ManagePulsesWindow::run_pulse()
@@ -673,4 +678,5 @@ void ManagePulsesWindow::run_pulse()
     if (host_.clear_capture_graph)
         host_.clear_capture_graph();
     send(*payload);
+    Q_EMIT pulse_program_ran(current_record()->name, current_record()->steps);
 }

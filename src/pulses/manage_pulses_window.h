@@ -23,6 +23,7 @@ class QPushButton;
 class QScrollArea;
 class QSpinBox;
 class QTimer;
+class PulsePreview;
 class StepEditor;
 
 // What the pulse library window asks of the window that opened it, at the moment of use.
@@ -73,6 +74,7 @@ public:
         QPushButton *btn_reset = nullptr;
         QPushButton *btn_cancel = nullptr;
         QCheckBox *chk_voltage_graph = nullptr;
+        PulsePreview *pulse_preview = nullptr;
     };
 
     // The instrument is reached through `session`, which must outlive the window.
@@ -117,6 +119,10 @@ public:
     void guard_usb_mode();
     // True while the steps of listed pulses are still being fetched.
     bool is_device_load_busy() const;
+
+Q_SIGNALS:
+    // A pulse program was sent to run (the report notes it with the result).
+    void pulse_program_ran(const QString &name, const QList<EditorStep> &steps);
 
 public Q_SLOTS:
     void reject() override;
