@@ -187,16 +187,21 @@ QString TestDemoEndToEnd::drive_diagnostics(DiagnosticWindow *window)
     window->show();
     const DemoMenu::Widgets &demo = menu_->ui();
     const auto wait_for = [](auto condition) { return QTest::qWaitFor(condition, 15000); };
-    const QStringList buttons{QStringLiteral("start"), QStringLiteral("up"), QStringLiteral("down"),
-                              QStringLiteral("back"), QStringLiteral("enter")};
+    // The diagnostics window is modal, so the menu bar is out of reach: the technician's hands
+    // (the load on the outputs, the instrument's buttons) are the Demo menu's Ctrl+Shift keys.
+    const auto demo_key = [window](Qt::Key key) {
+        QTest::keyClick(window, key, Qt::ControlModifier | Qt::ShiftModifier);
+    };
+    const Qt::Key button_keys[] = {Qt::Key_Return, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right};
+    const Qt::Key resistor_keys[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6};
     for (int i = 0; i < window->tests().size(); ++i) {
         DiagnosticTest *test = window->tests().at(i);
         if (i == 14)
-            demo.load_actions[1]->trigger(); // the injector removed
+            demo_key(Qt::Key_E); // the injector removed: nothing on the outputs
         if (i == 15)
-            demo.load_actions[2]->trigger(); // the shunt connected
+            demo_key(Qt::Key_H); // the shunt connected
         if (i >= 16)
-            demo.load_actions[3 + (i - 16)]->trigger(); // the named resistor
+            demo_key(resistor_keys[i - 16]); // the named resistor
         window->select_test(i);
         if (auto *screen = qobject_cast<BaseScreenTest *>(test)) {
             // The technician compares the instrument's screen with the picture, then passes it.
@@ -204,9 +209,7 @@ QString TestDemoEndToEnd::drive_diagnostics(DiagnosticWindow *window)
                 return QStringLiteral("no pattern for ") + test->name();
             screen->btn_pass()->click();
         } else if (i >= 7 && i <= 11) {
-            for (QAction *action : demo.button_actions)
-                if (action->data().toString() == buttons[i - 7])
-                    action->trigger();
+            demo_key(button_keys[i - 7]);
         } else if (!test->auto_start() && test->status() != TestStatus::Running) {
             window->ui().btn_start->click();
         }
@@ -217,8 +220,10 @@ QString TestDemoEndToEnd::drive_diagnostics(DiagnosticWindow *window)
             return QStringLiteral("no return to the main screen after ") + test->name();
     }
     // From the Demo menu the same steps can fail: the 1 ohm resistor now reads 3 % high.
-    demo.action_diagnostics_out_of_line->setChecked(true);
-    demo.load_actions[6]->trigger();
+    demo_key(Qt::Key_D);
+    if (!demo.action_diagnostics_out_of_line->isChecked())
+        return QStringLiteral("Ctrl+Shift+D did not reach the Demo menu");
+    demo_key(Qt::Key_4);
     window->select_test(19);
     window->ui().btn_start->click();
     if (!wait_for([&] { return window->tests().at(19)->status() == TestStatus::Failed; }))

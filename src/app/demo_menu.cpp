@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,12 +21,19 @@ struct ButtonName
 {
     const char *key;
     const char *label;
+    int shortcut_key;
 };
-constexpr ButtonName kButtons[] = {{"up", QT_TRANSLATE_NOOP("DemoMenu", "Up Button")},
-                                   {"down", QT_TRANSLATE_NOOP("DemoMenu", "Down Button")},
-                                   {"back", QT_TRANSLATE_NOOP("DemoMenu", "Left Button")},
-                                   {"enter", QT_TRANSLATE_NOOP("DemoMenu", "Right Button")},
-                                   {"start", QT_TRANSLATE_NOOP("DemoMenu", "Start Button")}};
+constexpr ButtonName kButtons[] = {{"up", QT_TRANSLATE_NOOP("DemoMenu", "Up Button"), Qt::Key_Up},
+                                   {"down", QT_TRANSLATE_NOOP("DemoMenu", "Down Button"), Qt::Key_Down},
+                                   {"back", QT_TRANSLATE_NOOP("DemoMenu", "Left Button"), Qt::Key_Left},
+                                   {"enter", QT_TRANSLATE_NOOP("DemoMenu", "Right Button"), Qt::Key_Right},
+                                   {"start", QT_TRANSLATE_NOOP("DemoMenu", "Start Button"), Qt::Key_Return}};
+
+// The demo's hands also work while a modal window (the diagnostics) blocks the menu bar: each
+// has a Ctrl+Shift shortcut that the application-wide filter below catches in any window.
+constexpr int kDemoModifiers = Qt::CTRL | Qt::SHIFT;
+constexpr int kLoadShortcutKeys[] = {Qt::Key_I, Qt::Key_E, Qt::Key_H, Qt::Key_1, Qt::Key_2,
+                                     Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6};
 
 DemoLoad load_at(int index)
 {
@@ -46,6 +55,16 @@ DemoMenu::DemoMenu(QMainWindow *window, DemoWorker *worker) : QObject(window), w
     mark_title();
     connect(window_, &QWidget::windowTitleChanged, this, [this] { mark_title(); });
     window_->installEventFilter(this);
+    qApp->installEventFilter(this);
+}
+
+void DemoMenu::add_shortcut(QAction *action, int key)
+{
+    const QKeySequence sequence(kDemoModifiers | key);
+    // Shown in the menu; triggered by the filter, never by Qt's own shortcut map.
+    action->setShortcut(sequence);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    shortcuts_.insert(sequence[0].toCombined(), action);
 }
 
 QString DemoMenu::demo_title(const QString &title)
@@ -58,6 +77,7 @@ void DemoMenu::build()
     ui_.menu = window_->menuBar()->addMenu(QString());
     ui_.action_pull_cable = ui_.menu->addAction(QString());
     connect(ui_.action_pull_cable, &QAction::triggered, worker_, &DemoWorker::pull_cable);
+    add_shortcut(ui_.action_pull_cable, Qt::Key_P);
     ui_.menu->addSeparator();
 
     ui_.fault_menu = ui_.menu->addMenu(QString());
@@ -69,10 +89,13 @@ void DemoMenu::build()
     }
     ui_.action_out_of_line = ui_.menu->addAction(QString());
     connect(ui_.action_out_of_line, &QAction::triggered, worker_, &DemoWorker::out_of_line_next_injector);
+    add_shortcut(ui_.action_out_of_line, Qt::Key_O);
     ui_.action_slow_reply = ui_.menu->addAction(QString());
     connect(ui_.action_slow_reply, &QAction::triggered, worker_, &DemoWorker::slow_next_reply);
+    add_shortcut(ui_.action_slow_reply, Qt::Key_W);
     ui_.action_no_reply = ui_.menu->addAction(QString());
     connect(ui_.action_no_reply, &QAction::triggered, worker_, &DemoWorker::drop_next_reply);
+    add_shortcut(ui_.action_no_reply, Qt::Key_N);
     ui_.menu->addSeparator();
 
     ui_.load_menu = ui_.menu->addMenu(QString());
@@ -83,6 +106,7 @@ void DemoMenu::build()
         action->setChecked(i == 0);
         load_group_->addAction(action);
         connect(action, &QAction::triggered, worker_, [this, i] { worker_->set_load(load_at(i)); });
+        add_shortcut(action, kLoadShortcutKeys[i]);
         ui_.load_actions.append(action);
     }
     ui_.button_menu = ui_.menu->addMenu(QString());
@@ -91,11 +115,13 @@ void DemoMenu::build()
         const QString key = QString::fromLatin1(button.key);
         action->setData(key);
         connect(action, &QAction::triggered, worker_, [this, key] { worker_->press_and_hold_button(key); });
+        add_shortcut(action, button.shortcut_key);
         ui_.button_actions.append(action);
     }
     ui_.action_diagnostics_out_of_line = ui_.menu->addAction(QString());
     ui_.action_diagnostics_out_of_line->setCheckable(true);
     connect(ui_.action_diagnostics_out_of_line, &QAction::toggled, worker_, &DemoWorker::set_diagnostics_out_of_line);
+    add_shortcut(ui_.action_diagnostics_out_of_line, Qt::Key_D);
 }
 
 void DemoMenu::retranslate()
@@ -134,5 +160,16 @@ bool DemoMenu::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == window_ && event->type() == QEvent::LanguageChange)
         retranslate();
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto *key_event = static_cast<QKeyEvent *>(event);
+        const int combined = key_event->keyCombination().toCombined() & ~int(Qt::KeypadModifier);
+        if (QAction *action = shortcuts_.value(combined)) {
+            // The override claims the key, so that the press arrives here and nowhere else.
+            event->accept();
+            if (event->type() == QEvent::KeyPress && !key_event->isAutoRepeat())
+                action->trigger();
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -47,10 +48,12 @@ private:
     void build();
     void retranslate();
     void mark_title();
+    void add_shortcut(QAction *action, int key);
 
     QMainWindow *window_ = nullptr;
     DemoWorker *worker_ = nullptr;
     QActionGroup *load_group_ = nullptr;
     QString marked_title_;
+    QHash<int, QAction *> shortcuts_; // Ctrl+Shift key combination -> action
     Widgets ui_;
 };

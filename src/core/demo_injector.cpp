@@ -144,8 +144,13 @@ DemoPulseTrace simulate_demo_pulse(const std::vector<DemoStep> &steps, const Dem
                                  (step.value - step_start_current) * (t_us - step_start_us) / step.length_us;
                     // Below the target the full supply drives the coil; at the target the
                     // chopper holds it there (its ripple is added to the samples below).
-                    regulated_target = target;
-                    applied = current < target ? supply : resistance * target;
+                    if (current > target * 1.03) {
+                        // A lower target (boost to hold): the clamp takes the current down fast.
+                        applied = -kClampV;
+                    } else {
+                        regulated_target = target;
+                        applied = current < target ? supply : resistance * target;
+                    }
                 }
             } else {
                 applied = current > 0.0 ? -kClampV : 0.0;

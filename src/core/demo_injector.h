@@ -16,7 +16,7 @@ struct DemoInjector
     double resistance_ohm = 0.452;
     double inductance_uh = 300.0; // with the armature at rest
     double opened_inductance_factor = 1.25;
-    double opening_threshold_a = 14.0; // the current at which the armature starts to move
+    double opening_threshold_a = 5.5; // the current at which the armature starts to move
     double motion_us = 60.0;           // armature travel time
     double back_emf_v = 38.0;          // peak counter voltage while it travels
 };
