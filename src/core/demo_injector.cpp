@@ -104,7 +104,9 @@ DemoPulseTrace simulate_demo_pulse(const std::vector<DemoStep> &steps, const Dem
     // The decay into the clamp takes a few hundred microseconds; show it whole.
     const double total_us = drive_us + std::max(250.0, 0.15 * drive_us);
     trace.sample_period_us = std::max(1.0, std::ceil(total_us / kDemoMaxSamples));
-    const int substeps = std::clamp(static_cast<int>(std::ceil(trace.sample_period_us / 0.5)), 1, 64);
+    // Half-microsecond steps for ordinary pulses; long ones (which show a sample every tens of
+    // microseconds) take at most eight steps per sample, which the model follows well.
+    const int substeps = std::clamp(static_cast<int>(std::ceil(trace.sample_period_us / 0.5)), 1, 8);
     const double dt_us = trace.sample_period_us / substeps;
     const auto samples = static_cast<std::size_t>(total_us / trace.sample_period_us);
     trace.current_a.reserve(samples);
