@@ -8,10 +8,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "app/demo_menu.h"
 #include "app/main_window.h"
 #include "core/config_manager.h"
 #include "core/device_message.h"
 #include "core/language.h"
+#include "link/demo_worker.h"
 #include "settings/language_dialog.h"
 
 namespace {
@@ -40,6 +42,13 @@ int run(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Velora II"));
     register_device_message_metatype();
 
+    // --demo (or VELORA_DEMO=1) runs the program against the demo instrument.
+    const DemoOptions demo = demo_options_from(QCoreApplication::arguments());
+    if (!demo.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(demo.error));
+        return 2;
+    }
+
     ConfigManager config_manager;
 
     LanguageSources language_sources;
@@ -52,7 +61,10 @@ int run(int argc, char **argv)
     if (*language != QStringLiteral("en") && load_translation(&translator, *language, false))
         QApplication::installTranslator(&translator);
 
-    MainWindow window(&translator, &config_manager);
+    DemoWorker *demo_worker = demo.enabled ? new DemoWorker(demo.seed) : nullptr;
+    MainWindow window(&translator, &config_manager, demo_worker);
+    if (demo_worker)
+        new DemoMenu(&window, demo_worker);
     window.show();
 
     struct sigaction previous
