@@ -51,6 +51,7 @@ int run(int argc, char **argv)
     QTranslator translator;
     if (*language != QStringLiteral("en") && load_translation(&translator, *language, false))
         QApplication::installTranslator(&translator);
+    use_qt_translation(*language);
 
     MainWindow window(&translator, &config_manager);
     window.show();

@@ -87,6 +87,7 @@ MainWindow::MainWindow(QTranslator *translator, ConfigManager *config_manager, D
         config_manager_, session_, kSoftwareVersion, [this] { show_firmware_update_dialog(); }, this);
 
     ui_ = UiBuilder::build(this, [this] { return configured_language(); });
+    tool_windows_->keep_clear(ui_.screen_layout->parentWidget());
     connect_ui();
     refresh_pulse_status_ui();
     retranslate_ui();
@@ -408,6 +409,7 @@ void MainWindow::change_language(const QString &lang)
             QCoreApplication::installTranslator(translator_);
         config_manager_->set_language(lang);
     }
+    use_qt_translation(lang);
     if (is_connected())
         send({{"settings", {{"language", lang.toStdString()}}}});
 }
@@ -418,8 +420,17 @@ void MainWindow::showEvent(QShowEvent *event)
     if (initial_window_positioned_)
         return;
     initial_window_positioned_ = true;
-    // Deferred until the event loop is idle, when the window has its final frame size.
-    QTimer::singleShot(0, this, [this] { move_widget_within_screen(this, std::nullopt, nullptr, true); });
+    // Deferred until the event loop is idle, when the window has its final frame size. A laptop
+    // screen is lower than the usual first size: the window then opens as large as the screen
+    // lets it be, so that nothing (status bar, result badge) lies below the screen's edge.
+    QTimer::singleShot(0, this, [this] {
+        if (QScreen *screen = screen_for_widget(this)) {
+            const QSize room = screen->availableGeometry().size() - (frameGeometry().size() - size());
+            if (width() > room.width() || height() > room.height())
+                resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
+        }
+        move_widget_within_screen(this, std::nullopt, nullptr, true);
+    });
 }
 
 void MainWindow::moveEvent(QMoveEvent *event)
