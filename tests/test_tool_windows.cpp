@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -201,14 +202,17 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(mw.get()));
         const QWidget *column = mw->ui().btn_ahe->parentWidget();
         const QRect controls(column->mapToGlobal(QPoint(0, 0)), column->size());
+        const QRect menus(mw->menuBar()->mapToGlobal(QPoint(0, 0)), mw->menuBar()->size());
         const QRect area = mw->screen()->availableGeometry();
         ScreenTestWindow *cycle = request(QStringLiteral("cycle"));
         QVERIFY(!cycle->frameGeometry().intersects(controls));
+        QVERIFY(!cycle->frameGeometry().intersects(menus));
         QVERIFY(area.contains(cycle->frameGeometry()));
 
         ScreenTestWindow *ahe = request(QStringLiteral("ahe"));
         QVERIFY(!ahe->frameGeometry().intersects(controls));
         QVERIFY(!ahe->frameGeometry().intersects(cycle->frameGeometry()));
+        QVERIFY(!ahe->frameGeometry().intersects(menus));
         QVERIFY(area.contains(ahe->frameGeometry()));
     }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -73,7 +74,7 @@ private Q_SLOTS:
             << QPoint(690, 300) << QRect(0, 0, 1000, 800) << QPoint(90, 100);
         QTest::newRow("no room beside: below") << QPoint(690, 300) << QRect(300, 0, 600, 800) << QPoint(300, 510);
         QTest::newRow("host fills the area: over the graph, not the controls")
-            << QPoint(690, 300) << QRect(300, 100, 600, 400) << QPoint(300, 100);
+            << QPoint(690, 300) << QRect(300, 100, 600, 400) << QPoint(300, 350);
     }
     void placement_rule()
     {
@@ -81,13 +82,15 @@ private Q_SLOTS:
         QFETCH(QRect, area);
         QFETCH(QPoint, expected);
         const QRect host(300, 100, 600, 400);
-        const QRect controls(750, 100, 150, 400);
+        const QRect column(750, 120, 150, 380);
+        const QRect menus(300, 100, 600, 20);
+        const QList<QRect> controls{column, menus};
         QCOMPARE(place_clear_of(QSize(200, 150), preferred, host, controls, area), expected);
         // A second window avoids the first where it can.
         const QRect first(place_clear_of(QSize(200, 150), preferred, host, controls, area), QSize(200, 150));
         const QRect second(place_clear_of(QSize(200, 150), preferred, host, controls, area, {first}), QSize(200, 150));
         QVERIFY(!second.intersects(first));
-        QVERIFY(!second.intersects(controls));
+        QVERIFY(!second.intersects(column) && !second.intersects(menus));
     }
 
     void fits_the_screen_with_every_fault_data()
@@ -123,8 +126,10 @@ private Q_SLOTS:
         window.setGeometry(area);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(20); // the window may first grow for the badges, within the screen
+        window.setGeometry(area);
         QApplication::processEvents();
-        QVERIFY(window.height() <= area.height());
+        QCOMPARE(window.height(), area.height());
 
         QVERIFY(inside_window(window.ui().lbl_pulse_status, &window));
         QVERIFY(inside_window(window.statusBar(), &window));
@@ -150,6 +155,41 @@ private Q_SLOTS:
         // The fault badges stand above the status badge.
         QVERIFY(faults->mapTo(&window, QPoint(0, faults->height())).y() <=
                 window.ui().lbl_pulse_status->mapTo(&window, QPoint(0, 0)).y());
+    }
+
+    // Opened at its usual size, the window grows when the faults arrive, as far as the screen
+    // lets it: on a tall screen every badge shows whole, as before; on a laptop the window stays
+    // on the screen and the badges scroll.
+    void grows_for_the_faults_within_the_screen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("laptop") << QSize(1366, 768);
+        QTest::newRow("desktop") << QSize(1920, 1200);
+    }
+    void grows_for_the_faults_within_the_screen()
+    {
+        QFETCH(QSize, screen);
+        QScreen *target = screen_of_size(screen);
+        QVERIFY(target);
+        MainWindowFixture fixture;
+        MainWindow &window = *fixture.window;
+        window.move(target->availableGeometry().topLeft());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(target->availableGeometry().contains(window.frameGeometry()));
+        window.set_modes(true, true);
+        window.handle_data(all_faults_status());
+        QTest::qWait(50);
+        QVERIFY(target->availableGeometry().contains(window.frameGeometry()));
+        QVERIFY(inside_window(window.statusBar(), &window));
+        QVERIFY(inside_window(window.ui().lbl_pulse_status, &window));
+        QScrollArea *faults = window.ui().pulse_status->fault_area();
+        if (screen.height() >= 1200) {
+            QVERIFY(!faults->verticalScrollBar()->isVisible());
+            for (QLabel *badge : window.ui().pulse_error_labels)
+                QVERIFY(faults->viewport()->rect().contains(
+                    QRect(badge->mapTo(faults->viewport(), QPoint(0, 0)), badge->size())));
+        }
     }
 
     // Opened with no size of its own on a laptop screen, the window fits it whole.
@@ -206,8 +246,10 @@ private Q_SLOTS:
 
         const QWidget *column = window.ui().btn_ahe->parentWidget();
         const QRect controls(column->mapToGlobal(QPoint(0, 0)), column->size());
+        const QRect menus(window.menuBar()->mapToGlobal(QPoint(0, 0)), window.menuBar()->size());
         for (const QWidget *tool : {cycle, ahe}) {
             QVERIFY2(!tool->frameGeometry().intersects(controls), tool->metaObject()->className());
+            QVERIFY(!tool->frameGeometry().intersects(menus));
             QVERIFY(area.contains(tool->frameGeometry()));
             if (!filled)
                 QVERIFY(!tool->frameGeometry().intersects(window.frameGeometry()));

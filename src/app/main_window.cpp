@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
+#include <algorithm>
 #include <exception>
 
 #include "app/ui_builder.h"
@@ -87,7 +88,7 @@ MainWindow::MainWindow(QTranslator *translator, ConfigManager *config_manager, D
         config_manager_, session_, kSoftwareVersion, [this] { show_firmware_update_dialog(); }, this);
 
     ui_ = UiBuilder::build(this, [this] { return configured_language(); });
-    tool_windows_->keep_clear(ui_.screen_layout->parentWidget());
+    tool_windows_->keep_clear({ui_.screen_layout->parentWidget(), menuBar()});
     connect_ui();
     refresh_pulse_status_ui();
     retranslate_ui();
@@ -181,6 +182,32 @@ void MainWindow::update_mode_ui()
                                                       : kTooltipModeNormal);
     if (service_mode_)
         send({{"log", "status"}});
+    grow_within_screen();
+}
+
+// The window grows to show what its layout would like to show (every fault badge unscrolled,
+// the service buttons) as far as its screen lets it, as a tall screen always showed them; on a
+// low screen the badges scroll instead. It never shrinks by itself.
+void MainWindow::grow_within_screen()
+{
+    if (grow_pending_)
+        return;
+    grow_pending_ = true;
+    // Once the layouts have taken in what was just shown or hidden.
+    QTimer::singleShot(0, this, [this] {
+        grow_pending_ = false;
+        if (!isVisible() || isMaximized() || isFullScreen())
+            return;
+        QScreen *screen = screen_for_widget(this);
+        if (!screen)
+            return;
+        const int frame = frameGeometry().height() - height();
+        const int wanted = std::min(sizeHint().height(), screen->availableGeometry().height() - frame);
+        if (wanted <= height())
+            return;
+        resize(width(), wanted);
+        move_widget_within_screen(this, frameGeometry().topLeft(), screen);
+    });
 }
 
 QString MainWindow::configured_language() const

@@ -127,6 +127,7 @@ private:
     void connect_ui();
     void retranslate_ui();
     void update_mode_ui();
+    void grow_within_screen();
     QString configured_language() const;
     void send(const DeviceMessage &message);
     void stop_worker();
@@ -165,5 +166,6 @@ private:
     QPointer<ManagePulsesWindow> manage_pulses_window_;
     QPointer<DiagnosticWindow> diagnostics_window_;
     UpdateChecks *updates_ = nullptr;
+    bool grow_pending_ = false;
     bool initial_window_positioned_ = false;
 };

@@ -107,6 +107,13 @@ void ToolWindows::open_ahe()
     place(window, QPoint(host.right() + 1 - window->width() - kGap, y), avoid);
 }
 
+void ToolWindows::keep_clear(const QList<QWidget *> &controls)
+{
+    controls_.clear();
+    for (QWidget *widget : controls)
+        controls_.append(widget);
+}
+
 // The prescribed spot when it hides nothing of the host; else beside the host, else where it
 // hides the least of the host's controls (a small screen leaves no free spot).
 void ToolWindows::place(QWidget *window, QPoint preferred, const QList<QRect> &avoid)
@@ -114,9 +121,10 @@ void ToolWindows::place(QWidget *window, QPoint preferred, const QList<QRect> &a
     QScreen *screen = screen_for_widget(host_);
     if (!screen)
         return;
-    QRect controls;
-    if (controls_)
-        controls = QRect(controls_->mapToGlobal(QPoint(0, 0)), controls_->size());
+    QList<QRect> controls;
+    for (const QPointer<QWidget> &widget : controls_)
+        if (widget && widget->isVisible())
+            controls.append(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
     QSize size = window->frameGeometry().size();
     if (size.isEmpty())
         size = window->size();

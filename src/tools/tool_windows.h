@@ -43,8 +43,8 @@ public:
     void handle_cycle_test(const DeviceMessage &payload);
     void handle_ahe(const DeviceMessage &payload);
 
-    // The part of the host that a tool window must not hide (its buttons and badges).
-    void keep_clear(QWidget *controls) { controls_ = controls; }
+    // The parts of the host that a tool window must not hide (its buttons, badges and menus).
+    void keep_clear(const QList<QWidget *> &controls);
 
     void retranslate();
     // Keeps the open windows to the left of the host after it moved (where that hides nothing).
@@ -61,7 +61,7 @@ private:
     InstrumentSession *session_;
     InstrumentScreenState screen_state_;
     QWidget *host_;
-    QPointer<QWidget> controls_;
+    QList<QPointer<QWidget>> controls_;
     QPointer<CycleTestWindow> cycle_test_window_;
     QPointer<AheWindow> ahe_window_;
 };

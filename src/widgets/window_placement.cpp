@@ -55,10 +55,11 @@ qint64 overlap(const QRect &a, const QRect &b)
 }
 } // namespace
 
-QPoint place_clear_of(QSize size, QPoint preferred, QRect host, QRect controls, QRect area, const QList<QRect> &avoid)
+QPoint place_clear_of(QSize size, QPoint preferred, QRect host, const QList<QRect> &controls, QRect area,
+                      const QList<QRect> &avoid)
 {
     constexpr int kGap = 10;
-    const QList<QPoint> wanted = {
+    QList<QPoint> wanted = {
         preferred,
         {host.right() + 1 + kGap, host.top()},            // right of the host
         {host.left() - kGap - size.width(), host.top()},  // left of it
@@ -70,6 +71,15 @@ QPoint place_clear_of(QSize size, QPoint preferred, QRect host, QRect controls, 
         {host.right() + 1 - size.width(), host.top()},
         {host.right() + 1 - size.width(), host.bottom() + 1 - size.height()},
     };
+    // The corners of the area (a host larger than the screen leaves room only there).
+    wanted << area.topLeft() << QPoint(area.left(), area.bottom() + 1 - size.height())
+           << QPoint(area.right() + 1 - size.width(), area.top())
+           << QPoint(area.right() + 1 - size.width(), area.bottom() + 1 - size.height());
+    // Just below or above one of the things to keep free, at the host's and at the area's left.
+    for (const QList<QRect> *rects : {&controls, &avoid})
+        for (const QRect &rect : *rects)
+            for (const int x : {host.left(), area.left()})
+                wanted << QPoint(x, rect.bottom() + 1 + kGap) << QPoint(x, rect.top() - kGap - size.height());
     struct Cost
     {
         qint64 controls = 0;
@@ -82,7 +92,9 @@ QPoint place_clear_of(QSize size, QPoint preferred, QRect host, QRect controls, 
     for (int i = 0; i < wanted.size(); ++i) {
         const QPoint top_left = clamp_top_left(wanted[i], size, area);
         const QRect rect(top_left, size);
-        Cost cost{overlap(rect, controls), 0, overlap(rect, host)};
+        Cost cost{0, 0, overlap(rect, host)};
+        for (const QRect &control : controls)
+            cost.controls += overlap(rect, control);
         for (const QRect &other : avoid)
             cost.others += overlap(rect, other);
         if (cost == Cost{})

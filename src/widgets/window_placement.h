@@ -26,7 +26,7 @@ QPoint clamp_top_left(QPoint top_left, QSize window_size, QRect available_geomet
 // Where a window of `size` opens near its host window (`host`: the host's frame, global
 // coordinates), inside `area`: at `preferred` when it covers neither the host nor any of `avoid`
 // there; else beside the host (right, left, below, above) where the area has room; else where it
-// covers the least of `controls` (the host's buttons and badges), then of `avoid`, then of the
-// host. A window must never hide the buttons it belongs to.
-QPoint place_clear_of(QSize size, QPoint preferred, QRect host, QRect controls, QRect area,
+// covers the least of `controls` (the host's buttons, badges and menus), then of `avoid`, then of
+// the host. A window must never hide the buttons it belongs to.
+QPoint place_clear_of(QSize size, QPoint preferred, QRect host, const QList<QRect> &controls, QRect area,
                       const QList<QRect> &avoid = {});
