@@ -198,6 +198,10 @@ void MainWindow::grow_within_screen()
         grow_pending_ = false;
         if (!isVisible() || isMaximized() || isFullScreen())
             return;
+        // A shown or hidden widget reaches the window's own layout one level per pass of layout
+        // requests; the size hint below must see all of them.
+        for (int level = 0; level < 16; ++level)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QScreen *screen = screen_for_widget(this);
         if (!screen)
             return;
