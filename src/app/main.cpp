@@ -60,6 +60,7 @@ int run(int argc, char **argv)
     QTranslator translator;
     if (*language != QStringLiteral("en") && load_translation(&translator, *language, false))
         QApplication::installTranslator(&translator);
+    use_qt_translation(*language);
 
     DemoWorker *demo_worker = demo.enabled ? new DemoWorker(demo.seed) : nullptr;
     MainWindow window(&translator, &config_manager, demo_worker);

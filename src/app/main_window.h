@@ -139,6 +139,7 @@ private:
     void connect_ui();
     void retranslate_ui();
     void update_mode_ui();
+    void grow_within_screen();
     QString configured_language() const;
     void send(const DeviceMessage &message);
     void stop_worker();
@@ -181,5 +182,6 @@ private:
     // The pulse program the library window last ran, for the test set.
     std::optional<PulseProgram> last_pulse_program_;
     UpdateChecks *updates_ = nullptr;
+    bool grow_pending_ = false;
     bool initial_window_positioned_ = false;
 };

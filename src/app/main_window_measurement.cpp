@@ -30,8 +30,12 @@ QString MainWindow::default_image_output_dir() const
         if (remembered && !remembered->isEmpty() && QFileInfo(*remembered).isDir())
             return *remembered;
     }
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return pictures.isEmpty() ? QDir::currentPath() : pictures;
+    // The numbering must look at the folder the save dialog opens, and a dialog cannot open a
+    // folder that does not exist (a fresh account has no Pictures folder): the first that exists.
+    for (const QString &folder : {QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QDir::homePath()})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return QDir::currentPath();
 }
 
 QString MainWindow::default_img_image_path() const

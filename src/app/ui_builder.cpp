@@ -1,6 +1,7 @@
 #include "app/ui_builder.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -55,9 +57,14 @@ void build_menus(QMainWindow *window, MainWindowUi &ui)
     QMenuBar *bar = window->menuBar();
     ui.settings_menu = bar->addMenu(QString());
     ui.lang_menu = ui.settings_menu->addMenu(QString());
+    // The current language carries a mark (set with the texts, in retranslate).
+    auto *languages = new QActionGroup(ui.lang_menu);
+    languages->setExclusive(true);
     for (const auto &language : LanguageDialog::get_language_list()) {
         QAction *action = ui.lang_menu->addAction(language.name);
         action->setData(language.code);
+        action->setCheckable(true);
+        languages->addAction(action);
         ui.language_actions.append(action);
     }
     ui.action_preferences = ui.settings_menu->addAction(QString());
@@ -138,7 +145,8 @@ void build_screen_area(MainWindowUi &ui)
 void build_controls(QMainWindow *window, MainWindowUi &ui)
 {
     QVBoxLayout *column = ui.screen_layout;
-    column->addSpacing(20);
+    // The gap above the buttons gives way first when the window is low (a laptop screen).
+    column->addItem(new QSpacerItem(0, 20, QSizePolicy::Minimum, QSizePolicy::Preferred));
 
     auto add_button = [column] {
         auto *button = new QPushButton;
@@ -195,6 +203,8 @@ void UiBuilder::retranslate(QMainWindow *window, const MainWindowUi &ui, const Q
 
     ui.settings_menu->setTitle(tr("Settings"));
     ui.lang_menu->setTitle(tr("Language"));
+    for (QAction *action : ui.language_actions)
+        action->setChecked(action->data().toString() == language);
     ui.action_preferences->setText(tr("Preferences"));
     ui.action_log_window->setText(tr("Log Window"));
     ui.help_menu->setTitle(tr("Help"));

@@ -115,6 +115,7 @@ void ManagePulsesWindow::build_layout()
     auto *name_row = new QHBoxLayout();
     ui_.lbl_name = new QLabel(right);
     ui_.edit_name = new QLineEdit(right);
+    ui_.lbl_name->setBuddy(ui_.edit_name); // names the fields for screen readers
     ui_.edit_name->setMaxLength(kMaxPulseNameLength);
     ui_.edit_name->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^[A-Za-z0-9 ]{0,%1}$").arg(kMaxPulseNameLength)), ui_.edit_name));
@@ -125,7 +126,8 @@ void ManagePulsesWindow::build_layout()
     auto *step_button_row = new QHBoxLayout();
     ui_.btn_add_step = new QPushButton(QStringLiteral("+"), right);
     ui_.btn_add_step->setStyleSheet(
-        QStringLiteral("QPushButton { color: rgb(0, 150, 0); font-weight: bold; font-size: 16px; }"));
+        QStringLiteral("QPushButton { color: rgb(0, 150, 0); font-weight: bold; font-size: 16px; }"
+                       "QPushButton:disabled { color: palette(mid); }"));
     ui_.btn_add_step->setMaximumWidth(40);
     step_button_row->addWidget(ui_.btn_add_step);
     step_button_row->addStretch();
@@ -166,6 +168,8 @@ void ManagePulsesWindow::build_layout()
     ui_.spin_ppm = new QSpinBox(right);
     ui_.spin_ppm->setRange(kMinPpm, kMaxPpm);
     ui_.spin_ppm->setValue(300);
+    ui_.lbl_count->setBuddy(ui_.spin_count);
+    ui_.lbl_ppm->setBuddy(ui_.spin_ppm);
     ui_.btn_single = new QPushButton(right);
     ui_.btn_save = new QPushButton(right);
     ui_.btn_save_all = new QPushButton(right);
