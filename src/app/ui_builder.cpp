@@ -157,8 +157,13 @@ void build_controls(QMainWindow *window, MainWindowUi &ui)
     ui.btn_stop_pulse->setStyleSheet(QString::fromLatin1(kStopStyle));
     ui.btn_save_img = add_button();
     ui.btn_reset_graph = add_button();
-    ui.btn_ahe = add_button();
-    ui.btn_cycle_test = add_button();
+    // The two test windows share a row, so the column stays low enough for a laptop screen.
+    auto *test_windows_row = new QHBoxLayout;
+    ui.btn_ahe = new QPushButton;
+    ui.btn_cycle_test = new QPushButton;
+    test_windows_row->addWidget(ui.btn_ahe);
+    test_windows_row->addWidget(ui.btn_cycle_test);
+    column->addLayout(test_windows_row);
     ui.btn_report = add_button();
     ui.btn_manage_pulses = add_button();
     ui.btn_manage_pulses->setVisible(false);
