@@ -1,8 +1,6 @@
-// The link end to end: a writer thread plays an instrument that sends 2 KB lines (and short
-// 64-byte ones) into a pseudo-terminal as fast as it can; the real UsbWorker reads them with
-// QSerialPort on its thread and a receiver on the main (user-interface) thread counts
-// data_received and checks the order. Each runs with the worker's bound on undelivered messages
-// (bounded:1, as the program runs) and without it (bounded:0), to weigh what the bound costs.
+// The link end to end: a writer thread plays an instrument that sends 2 KB lines into a
+// pseudo-terminal as fast as it can; the real UsbWorker reads them with QSerialPort on its thread
+// and a receiver on the main (user-interface) thread counts data_received and checks the order.
 // Also: the CPU the connected worker uses while the line is idle.
 #include <benchmark/benchmark.h>
 
@@ -10,8 +8,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <algorithm>
-#include <memory>
 #include <sys/resource.h>
 #include <thread>
 
@@ -26,11 +22,11 @@ public:
     QList<VolumeInfo> mounted_volumes() const override { return {}; }
 };
 
-QByteArray numbered_frame_line(int n, int size)
+QByteArray numbered_frame_line(int n)
 {
     QByteArray head = "{\"ui\":{\"n\":" + QByteArray::number(n) + ",\"frame\":\"";
     const QByteArray tail = "\",\"mode\":\"auto\",\"safe\":true,\"screen\":\"main\"}}\n";
-    return head + QByteArray(std::max<qsizetype>(1, size - head.size() - tail.size()), 'f') + tail;
+    return head + QByteArray(2048 - head.size() - tail.size(), 'f') + tail;
 }
 
 // One connected link shared by the benchmarks.
@@ -44,10 +40,8 @@ struct Link
     int target = -1;
     QEventLoop *waiting = nullptr;
 
-    explicit Link(bool bounded)
+    Link()
     {
-        if (!bounded)
-            worker.set_delivery_limits(0, 0);
         SerialPortInfo port;
         port.name = pty.slave_path();
         port.vendor_id = UsbWorker::kVendorId;
@@ -72,25 +66,15 @@ struct Link
     ~Link() { worker.stop(); }
 };
 
-std::unique_ptr<Link> &link_slot(bool bounded)
+Link &link()
 {
-    static std::unique_ptr<Link> with_bound;
-    static std::unique_ptr<Link> without_bound;
-    return bounded ? with_bound : without_bound;
+    static Link instance;
+    return instance;
 }
 
-Link &link(bool bounded = true)
+void BM_LinkThroughput2KBLines(benchmark::State &state)
 {
-    std::unique_ptr<Link> &slot = link_slot(bounded);
-    if (!slot)
-        slot = std::make_unique<Link>(bounded);
-    return *slot;
-}
-
-// Arguments: lines per round, line size in bytes, bounded (1) or not (0).
-void BM_LinkThroughput(benchmark::State &state)
-{
-    Link &l = link(state.range(2) != 0);
+    Link &l = link();
     if (!l.worker.is_port_open()) {
         state.SkipWithError("the link did not open the pseudo-terminal");
         return;
@@ -102,7 +86,7 @@ void BM_LinkThroughput(benchmark::State &state)
         const int first = l.expected_next;
         batch.clear();
         for (int i = 0; i < lines_per_round; ++i)
-            batch += numbered_frame_line(first + i, int(state.range(1)));
+            batch += numbered_frame_line(first + i);
         l.received = 0;
         l.target = lines_per_round;
         QEventLoop waiting;
@@ -119,15 +103,7 @@ void BM_LinkThroughput(benchmark::State &state)
     state.counters["lines_per_s"] =
         benchmark::Counter(double(state.iterations()) * lines_per_round, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LinkThroughput)
-    ->ArgNames({"lines", "size", "bounded"})
-    ->Args({2500, 2048, 1})
-    ->Args({2500, 2048, 0})
-    ->Args({20000, 64, 1})
-    ->Args({20000, 64, 0})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(3.0);
+BENCHMARK(BM_LinkThroughput2KBLines)->Arg(2500)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 double process_cpu_seconds()
 {
@@ -140,7 +116,6 @@ double process_cpu_seconds()
 // CPU used by the whole process while connected and nothing is sent, as a share of one core.
 void BM_ConnectedIdleCpu(benchmark::State &state)
 {
-    link_slot(false).reset(); // only the program's own link idles here
     Link &l = link();
     if (!l.worker.is_port_open()) {
         state.SkipWithError("the link did not open the pseudo-terminal");
@@ -172,7 +147,5 @@ int main(int argc, char **argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    link_slot(true).reset();
-    link_slot(false).reset();
     return 0;
 }
