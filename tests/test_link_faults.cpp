@@ -90,7 +90,6 @@ private Q_SLOTS:
     void garbage_between_messages();
     void hundred_reconnections();
     void flood_at_full_usb_speed();
-    void flood_against_a_slow_receiver();
 
 private:
     UsbWorker *make_worker();
@@ -434,74 +433,6 @@ void TestLinkFaults::flood_at_full_usb_speed()
     QFile log(dir_.filePath("log.txt"));
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll().count("INFO: flood "), qsizetype((int(sent_lines) + 4) / 10));
-}
-
-// A million lines as fast as the terminal takes them, while the receiving thread stalls now and
-// then (a long paint, a modal loop): the worker stops reading while too much is undelivered, so
-// memory stays bounded; no line is lost and none overtakes another.
-void TestLinkFaults::flood_against_a_slow_receiver()
-{
-    // Sanitizers slow every message tenfold; the order and the count still show with fewer.
-    const int lines = memory_figures_meaningful ? 1000000 : 100000;
-    // What the undelivered messages may take at most, with the program's bounds (4,096 messages
-    // or 4 MiB of text): far below what one stall piles up without them.
-    constexpr qint64 kMemoryBoundMib = 32;
-    UsbWorker *worker = make_worker();
-    VirtualInstrument instrument(false);
-    ports_->set({instrument_port(instrument.port_path())});
-
-    int expected_seq = 0;
-    int out_of_order = 0;
-    connect(worker, &UsbWorker::data_received, this, [&](const DeviceMessage &message) {
-        const auto seq = message.find("seq");
-        if (seq == message.end() || !seq->is_number_integer() || seq->get<int>() != expected_seq)
-            ++out_of_order;
-        ++expected_seq;
-        // Slowed on purpose: a short pause every 2,000 lines, a long one twice.
-        if (expected_seq % 2000 == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (expected_seq == 1000 || expected_seq == lines / 2)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    });
-    int connects = 0;
-    connect(worker, &UsbWorker::connection_status_changed, this, [&](bool connected) { connects += connected; });
-    worker->start();
-    QVERIFY(QTest::qWaitFor([&] { return connects == 1; }, 5000));
-
-    QTest::qWait(50);
-    reset_peak_rss();
-    const qint64 rss_before = status_kib("VmRSS");
-    std::atomic<bool> sent{false};
-    std::thread sender([&] {
-        const QByteArray pad(40, 'p');
-        QByteArray chunk;
-        for (int seq = 0; seq < lines; ++seq) {
-            chunk += "{\"seq\":" + QByteArray::number(seq) + ",\"pad\":\"" + pad + "\"}\n";
-            if (chunk.size() >= 64 * 1024 || seq == lines - 1) {
-                if (!instrument.send(chunk))
-                    return;
-                chunk.clear();
-            }
-        }
-        sent = true;
-    });
-    QElapsedTimer took;
-    took.start();
-    for (int before = -1; expected_seq != before;) {
-        before = expected_seq;
-        if (QTest::qWaitFor([&] { return expected_seq >= lines; }, 15000))
-            break;
-    }
-    sender.join();
-    const qint64 peak_growth_mib = (status_kib("VmHWM") - rss_before) / 1024;
-    qInfo("slow receiver: %d lines in %.1f s; peak resident growth %lld MiB; at most %d undelivered", expected_seq,
-          took.elapsed() / 1000.0, peak_growth_mib, worker->most_undelivered());
-    QVERIFY(sent);
-    QCOMPARE(expected_seq, lines);
-    QCOMPARE(out_of_order, 0);
-    QVERIFY(worker->most_undelivered() <= UsbWorker::kMaxUndeliveredMessages);
-    if (memory_figures_meaningful)
-        QVERIFY2(peak_growth_mib < kMemoryBoundMib, qPrintable(QString::number(peak_growth_mib)));
 }
 
 QTEST_GUILESS_MAIN(TestLinkFaults)

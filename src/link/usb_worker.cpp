@@ -4,7 +4,6 @@
 #include <QMutexLocker>
 #include <QThread>
 #include <chrono>
-#include <climits>
 #include <deque>
 #include <thread>
 
@@ -46,13 +45,6 @@ void UsbWorker::set_discovery_interval_ms(int msecs)
 {
     Q_ASSERT(!thread_);
     discovery_interval_ms_ = msecs;
-}
-
-void UsbWorker::set_delivery_limits(int messages, qint64 bytes)
-{
-    Q_ASSERT(!thread_);
-    max_undelivered_messages_ = messages;
-    max_undelivered_bytes_ = bytes;
 }
 
 void UsbWorker::start()
@@ -219,9 +211,7 @@ void UsbWorker::process_communication()
             return;
         }
         const auto handle = [this](std::string_view line) { handle_incoming_message(line); };
-        // The line buffer's clock stops while the worker held the port back: a fragment whose
-        // rest waited in the port meanwhile has not gone stale.
-        const qint64 now_ms = monotonic_.elapsed() - held_back_ms_;
+        const qint64 now_ms = monotonic_.elapsed();
         if (!received->isEmpty())
             incoming_.feed(*received, now_ms, handle);
         else
@@ -245,52 +235,7 @@ void UsbWorker::handle_incoming_message(std::string_view line)
             // A log entry that cannot be written never costs the message itself.
         }
     }
-    deliver(*message, qint64(line.size()));
-}
-
-void UsbWorker::post_delivery_report()
-{
-    reported_at_ = emitted_messages_;
-    QMetaObject::invokeMethod(
-        this,
-        [this, messages = emitted_messages_, bytes = emitted_bytes_] {
-            delivered_messages_.store(messages);
-            delivered_bytes_.store(bytes);
-            wake_loop();
-        },
-        Qt::QueuedConnection);
-}
-
-void UsbWorker::deliver(const DeviceMessage &message, qint64 text_bytes)
-{
-    const bool bounded = max_undelivered_messages_ > 0 || max_undelivered_bytes_ > 0;
-    if (bounded) {
-        const auto full = [this] {
-            return (max_undelivered_messages_ > 0 &&
-                    emitted_messages_ - delivered_messages_.load() >= max_undelivered_messages_) ||
-                   (max_undelivered_bytes_ > 0 && emitted_bytes_ - delivered_bytes_.load() >= max_undelivered_bytes_);
-        };
-        if (full()) {
-            // The port is not read meanwhile: the instrument is held back by the USB link itself.
-            // Nothing is dropped, and stopping or a disconnection still ends the wait.
-            if (reported_at_ != emitted_messages_)
-                post_delivery_report();
-            const qint64 waited_from = monotonic_.elapsed();
-            {
-                std::unique_lock lock(wake_mutex_);
-                wake_.wait(lock, [&] { return !full() || !running_ || disconnect_requested_; });
-            }
-            held_back_ms_ += monotonic_.elapsed() - waited_from;
-        }
-    }
-    ++emitted_messages_;
-    emitted_bytes_ += text_bytes;
-    const int undelivered = int(std::min<qint64>(emitted_messages_ - delivered_messages_.load(), INT_MAX));
-    if (undelivered > most_undelivered_.load())
-        most_undelivered_.store(undelivered);
-    Q_EMIT data_received(message);
-    if (bounded && emitted_messages_ - reported_at_ >= kDeliveryReportEvery)
-        post_delivery_report();
+    Q_EMIT data_received(*message);
 }
 
 int UsbWorker::ms_until_write_allowed() const

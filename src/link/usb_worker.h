@@ -37,13 +37,6 @@ public:
     // How long stopping may spend writing what was still queued.
     static constexpr int kStopWriteBudgetMs = 1000;
     static inline const QString kBootDriveLabel = QStringLiteral("RPI-RP2");
-    // Messages handed to the user-interface thread and not yet delivered there: past either
-    // bound the worker stops reading the port until they are, so the USB link holds the
-    // instrument back instead of the program's memory filling up (the text counts as received).
-    static constexpr int kMaxUndeliveredMessages = 4096;
-    static constexpr qint64 kMaxUndeliveredBytes = 4 * 1024 * 1024;
-    // How often the delivery count is brought up to date while nothing waits for it.
-    static constexpr int kDeliveryReportEvery = 256;
 
     explicit UsbWorker(QObject *parent = nullptr);
     ~UsbWorker() override;
@@ -56,12 +49,6 @@ public:
     // Pause between discoveries (default kDiscoveryIntervalMs); shortened by tests that
     // reconnect many times.
     void set_discovery_interval_ms(int msecs);
-    // The bounds on undelivered messages (default kMaxUndeliveredMessages and
-    // kMaxUndeliveredBytes); 0 for both lifts them, for the benchmark that weighs their cost.
-    void set_delivery_limits(int messages, qint64 bytes);
-    // The most messages that were undelivered at once so far (read once the worker has stopped,
-    // or loosely while it runs).
-    int most_undelivered() const { return most_undelivered_.load(); }
 
     void start() override;
     // Ends the loop and blocks until the thread has finished; emits nothing. Commands handed over
@@ -99,12 +86,6 @@ private:
     void check_boot_drive();
     void process_communication();
     void handle_incoming_message(std::string_view line);
-    // Emits data_received, first waiting (without reading the port) while the user-interface
-    // thread has too many messages not yet delivered.
-    void deliver(const DeviceMessage &message, qint64 text_bytes);
-    // Asks the user-interface thread to note, once it gets there, that everything emitted so far
-    // has been delivered. Posted behind those messages, so it runs after their slots.
-    void post_delivery_report();
     void write_next_command_if_due();
     void disconnect_port();
     // The end of the loop: closes the queue and writes what it held (see stop()).
@@ -144,18 +125,6 @@ private:
     wire::IncomingLineBuffer incoming_;
     QElapsedTimer monotonic_;
     qint64 last_tx_time_ns_ = -1; // end of the last write on monotonic_, -1 before the first
-
-    // Delivery accounting: counted by the worker as it emits, reported back by the user-interface
-    // thread (post_delivery_report).
-    int max_undelivered_messages_ = kMaxUndeliveredMessages;
-    qint64 max_undelivered_bytes_ = kMaxUndeliveredBytes;
-    qint64 emitted_messages_ = 0; // worker thread only
-    qint64 emitted_bytes_ = 0;    // worker thread only
-    qint64 reported_at_ = 0;      // emitted_messages_ when the last report was posted
-    qint64 held_back_ms_ = 0;     // worker thread only: time spent waiting for deliveries
-    std::atomic<qint64> delivered_messages_{0};
-    std::atomic<qint64> delivered_bytes_{0};
-    std::atomic<int> most_undelivered_{0};
 
     mutable QMutex queue_mutex_;
     SendQueue command_queue_;
