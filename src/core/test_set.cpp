@@ -8,6 +8,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/bounded_file.h"
 #include "core/clock.h"
 #include "core/data_saving.h"
 #include "core/json_input.h"
@@ -337,33 +338,35 @@ std::optional<QString> save_test_set(const QString &path, const TestSet &set)
 TestSetLoad load_test_set(const QString &path)
 {
     TestSetLoad result;
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path))
         return result;
+    const bounded_file::Read read = bounded_file::read(path, static_cast<qint64>(kMaxTestSetFileBytes));
     std::string problem;
-    if (file.size() > static_cast<qint64>(kMaxTestSetFileBytes)) {
-        problem = "the file is larger than a test set can be";
-    } else if (!file.open(QIODevice::ReadOnly)) {
+    switch (read.status) {
+    case bounded_file::Read::Status::NotRegular:
+    case bounded_file::Read::Status::Failed:
         // Unreadable now is not damaged: leave it where it is for the next start.
-        result.problem = file.errorString();
+        result.problem = read.error.isEmpty() ? QStringLiteral("not a regular file") : read.error;
         return result;
-    } else {
-        const QByteArray bytes = file.readAll();
-        file.close();
-        const json_input::Parsed parsed = json_input::parse(
-            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), kMaxTestSetFileBytes);
+    case bounded_file::Read::Status::TooLarge:
+        problem = "the file is larger than a test set can be";
+        break;
+    case bounded_file::Read::Status::Ok: {
+        const json_input::Parsed parsed =
+            json_input::parse(std::string_view(read.bytes.constData(), static_cast<std::size_t>(read.bytes.size())),
+                              kMaxTestSetFileBytes);
         if (!parsed.value) {
             problem = parsed.reason;
-        } else {
-            try {
-                result.set = set_from_json(*parsed.value);
-                return result;
-            } catch (const BadSetFile &e) {
-                problem = e.what();
-            } catch (const std::exception &e) {
-                problem = e.what();
-            }
+            break;
         }
+        try {
+            result.set = set_from_json(*parsed.value);
+            return result;
+        } catch (const std::exception &e) {
+            problem = e.what();
+        }
+        break;
+    }
     }
     result.set = TestSet{};
     result.problem = QString::fromStdString(problem);
