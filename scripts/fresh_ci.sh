@@ -19,6 +19,8 @@ root="$(mktemp -d "$cache/root.XXXXXX")"
 tar -C "$root" -xf "$base"
 chmod 0755 "$root"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# debootstrap writes no /etc/hosts; every installed machine has one, and tests reach "localhost".
+[ -f "$root/etc/hosts" ] || cp /etc/hosts "$root/etc/hosts"
 cp -a /etc/apt/sources.list* "$root/etc/apt/" 2>/dev/null || true
 git clone -q --branch "$branch" "file://$(git -C "$here" rev-parse --show-toplevel)" "$root/root/ci"
 echo "== testing $(git -C "$root/root/ci" log -1 --format='%h %s')"
