@@ -90,6 +90,7 @@ private Q_SLOTS:
     void garbage_between_messages();
     void hundred_reconnections();
     void flood_at_full_usb_speed();
+    void flood_against_a_slow_receiver();
 
 private:
     UsbWorker *make_worker();
@@ -407,10 +408,11 @@ void TestLinkFaults::flood_at_full_usb_speed()
         if (QTest::qWaitFor([&] { return expected_seq >= sent_lines; }, 15000))
             break;
     }
-    QVERIFY2(
-        expected_seq >= sent_lines,
-        qPrintable(
-            QStringLiteral("%1 of %2 lines arrived, then nothing for 15 s").arg(expected_seq).arg(int(sent_lines))));
+    QVERIFY2(expected_seq >= sent_lines,
+             qPrintable(QStringLiteral("%1 of %2 lines arrived (%3 out of order), then nothing for 15 s")
+                            .arg(expected_seq)
+                            .arg(int(sent_lines))
+                            .arg(out_of_order)));
     QTest::qWait(100);
     rss_mib.append(status_kib("VmRSS") / 1024);
 
@@ -433,6 +435,76 @@ void TestLinkFaults::flood_at_full_usb_speed()
     QFile log(dir_.filePath("log.txt"));
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll().count("INFO: flood "), qsizetype((int(sent_lines) + 4) / 10));
+}
+
+// A million lines as fast as the terminal takes them, while the receiving thread stalls now and
+// then (a long paint, a modal loop): the worker stops reading while too much is undelivered, so
+// memory stays bounded; no line is lost and none overtakes another.
+void TestLinkFaults::flood_against_a_slow_receiver()
+{
+    // Sanitizers slow every message tenfold; the order and the count still show with fewer.
+    const int lines = memory_figures_meaningful ? 1000000 : 100000;
+    // What the undelivered messages may take at most, with the program's bounds (4,096 messages
+    // or 4 MiB of text): far below what one stall piles up without them.
+    constexpr qint64 kMemoryBoundMib = 32;
+    UsbWorker *worker = make_worker();
+    VirtualInstrument instrument(false);
+    ports_->set({instrument_port(instrument.port_path())});
+
+    int expected_seq = 0;
+    int out_of_order = 0;
+    connect(worker, &UsbWorker::data_received, this, [&](const DeviceMessage &message) {
+        const auto seq = message.find("seq");
+        if (seq == message.end() || !seq->is_number_integer() || seq->get<int>() != expected_seq)
+            ++out_of_order;
+        ++expected_seq;
+        // Slowed on purpose: a short pause every 2,000 lines, a long one twice.
+        if (expected_seq % 2000 == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (expected_seq == 1000 || expected_seq == lines / 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    });
+    int connects = 0;
+    connect(worker, &UsbWorker::connection_status_changed, this, [&](bool connected) { connects += connected; });
+    worker->start();
+    QVERIFY(QTest::qWaitFor([&] { return connects == 1; }, 5000));
+
+    QTest::qWait(50);
+    reset_peak_rss();
+    const qint64 rss_before = status_kib("VmRSS");
+    std::atomic<bool> sent{false};
+    std::thread sender([&] {
+        const QByteArray pad(40, 'p');
+        QByteArray chunk;
+        for (int seq = 0; seq < lines; ++seq) {
+            chunk += "{\"seq\":" + QByteArray::number(seq) + ",\"pad\":\"" + pad + "\"}\n";
+            if (chunk.size() >= 64 * 1024 || seq == lines - 1) {
+                if (!instrument.send(chunk))
+                    return;
+                chunk.clear();
+            }
+        }
+        sent = true;
+    });
+    QElapsedTimer took;
+    took.start();
+    for (int before = -1; expected_seq != before;) {
+        before = expected_seq;
+        if (QTest::qWaitFor([&] { return expected_seq >= lines; }, 15000))
+            break;
+    }
+    sender.join();
+    const qint64 peak_growth_mib = (status_kib("VmHWM") - rss_before) / 1024;
+    qInfo("slow receiver: %d lines in %.1f s; peak resident growth %lld MiB; at most %d undelivered", expected_seq,
+          took.elapsed() / 1000.0, peak_growth_mib, worker->most_undelivered());
+    QVERIFY(sent);
+    QCOMPARE(expected_seq, lines);
+    QCOMPARE(out_of_order, 0);
+    // One read may go past the bound before the worker holds back; the shortest line is 59 bytes.
+    QVERIFY2(worker->most_undelivered() <= UsbWorker::kMaxUndeliveredMessages + UsbWorker::kReadPieceBytes / 59 + 1,
+             qPrintable(QString::number(worker->most_undelivered())));
+    if (memory_figures_meaningful)
+        QVERIFY2(peak_growth_mib < kMemoryBoundMib, qPrintable(QString::number(peak_growth_mib)));
 }
 
 QTEST_GUILESS_MAIN(TestLinkFaults)

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -41,6 +42,59 @@ private:
 
 } // namespace
 
+// The real port, with the worker thread losing the processor once, right after a wait that saw
+// nothing: while it is away the rest of a line arrives (`meanwhile`), as on a busy machine.
+class AwayAfterWaitConnection : public SerialConnection
+{
+public:
+    AwayAfterWaitConnection(std::unique_ptr<SerialConnection> port, std::function<void()> meanwhile,
+                            std::shared_ptr<std::atomic<bool>> armed)
+        : port_(std::move(port)), meanwhile_(std::move(meanwhile)), armed_(std::move(armed))
+    {
+    }
+    std::optional<qint64> bytes_waiting() override { return port_->bytes_waiting(); }
+    std::optional<QByteArray> read_waiting(qint64 max_bytes) override { return port_->read_waiting(max_bytes); }
+    void wait_for_incoming(int msecs) override
+    {
+        port_->wait_for_incoming(msecs);
+        if (armed_->exchange(false)) {
+            meanwhile_();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2 * wire::IncomingLineBuffer::kStaleAfterMs));
+        }
+    }
+    bool write(QByteArrayView bytes, int timeout_ms) override { return port_->write(bytes, timeout_ms); }
+    bool discard_buffers() override { return port_->discard_buffers(); }
+    bool set_dtr(bool active) override { return port_->set_dtr(active); }
+    bool set_rts(bool active) override { return port_->set_rts(active); }
+    void close() override { port_->close(); }
+
+private:
+    std::unique_ptr<SerialConnection> port_;
+    std::function<void()> meanwhile_;
+    std::shared_ptr<std::atomic<bool>> armed_;
+};
+
+class AwayAfterWaitBackend : public FixedPortListBackend
+{
+public:
+    AwayAfterWaitBackend(QList<SerialPortInfo> ports, std::function<void()> meanwhile,
+                         std::shared_ptr<std::atomic<bool>> armed)
+        : FixedPortListBackend(std::move(ports)), meanwhile_(std::move(meanwhile)), armed_(std::move(armed))
+    {
+    }
+    std::unique_ptr<SerialConnection> open(const SerialPortInfo &port, QString *error) override
+    {
+        std::unique_ptr<SerialConnection> real = FixedPortListBackend::open(port, error);
+        if (!real)
+            return nullptr;
+        return std::make_unique<AwayAfterWaitConnection>(std::move(real), meanwhile_, armed_);
+    }
+
+private:
+    std::function<void()> meanwhile_;
+    std::shared_ptr<std::atomic<bool>> armed_;
+};
+
 class TestUsbWorker : public QObject
 {
     Q_OBJECT
@@ -52,6 +106,7 @@ private Q_SLOTS:
     void incoming_lines_kept_and_dropped();
     void stalled_line_does_not_take_the_next_message_data();
     void stalled_line_does_not_take_the_next_message();
+    void line_whole_when_the_thread_was_away();
     void log_entries_written_to_log_file();
     void writes_framed_in_order_and_paced();
     void burst_of_lines_delivered_in_order();
@@ -216,6 +271,29 @@ void TestUsbWorker::stalled_line_does_not_take_the_next_message()
     QVERIFY(QTest::qWaitFor([&] { return recorder.messages.contains(R"({"seq":1})"); }, 5000));
     QTEST(recorder.messages, "messages");
     QCOMPARE(recorder.disconnects, 0);
+}
+
+// A fragment is stale only once the port has been seen silent for long enough: bytes that waited
+// unread while the worker thread was away still complete it.
+void TestUsbWorker::line_whole_when_the_thread_was_away()
+{
+    VirtualInstrument instrument;
+    const auto armed = std::make_shared<std::atomic<bool>>(false);
+    worker_ = std::make_unique<UsbWorker>();
+    worker_->set_port_backend(std::make_unique<AwayAfterWaitBackend>(
+        QList<SerialPortInfo>{instrument_port(instrument.port_path())}, [&instrument] { instrument.send("ll\"}\n"); },
+        armed));
+    worker_->set_volume_lister(std::make_unique<FolderVolumes>(volumes_, volume_calls_));
+    worker_->set_log_file_path(dir_->filePath("log.txt"));
+    LinkRecorder recorder(worker_.get());
+    worker_->start();
+    QVERIFY(wait_connected(recorder));
+
+    instrument.send("{\"seq\":1,\"text\":\"fu");
+    QTest::qWait(100); // the fragment is in the worker's hands, and the port is quiet
+    *armed = true;
+    QVERIFY(QTest::qWaitFor([&] { return !recorder.messages.isEmpty(); }, 5000));
+    QCOMPARE(recorder.messages, QStringList{R"({"seq":1,"text":"full"})"});
 }
 
 void TestUsbWorker::log_entries_written_to_log_file()

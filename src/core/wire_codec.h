@@ -62,6 +62,14 @@ public:
     template <typename OnLine> void feed(QByteArrayView bytes, qint64 now_ms, OnLine &&on_line)
     {
         expire(now_ms, on_line);
+        append(bytes, now_ms, on_line);
+    }
+
+    // As feed, but the bytes always join a waiting fragment: for a reader that knows they were
+    // on their way before the fragment went stale (it gives fragments out with expire only once it
+    // has seen the line silent).
+    template <typename OnLine> void append(QByteArrayView bytes, qint64 now_ms, OnLine &&on_line)
+    {
         const bool starts_fresh = pending_.isEmpty();
         pending_.append(bytes);
         qsizetype line_start = 0;
@@ -85,10 +93,16 @@ public:
         scanned_ = pending_.size();
     }
 
+    // Whether an incomplete line has waited kStaleAfterMs at now_ms.
+    bool has_stale_fragment(qint64 now_ms) const
+    {
+        return !pending_.isEmpty() && now_ms - pending_since_ms_ >= kStaleAfterMs;
+    }
+
     // Gives out the incomplete line on its own once it has waited kStaleAfterMs.
     template <typename OnLine> void expire(qint64 now_ms, OnLine &&on_line)
     {
-        if (pending_.isEmpty() || now_ms - pending_since_ms_ < kStaleAfterMs)
+        if (!has_stale_fragment(now_ms))
             return;
         on_line(std::string_view(pending_.constData(), size_t(pending_.size())));
         clear();

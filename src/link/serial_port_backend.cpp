@@ -21,6 +21,7 @@ public:
 
     std::optional<qint64> bytes_waiting() override
     {
+        nothing_arrived_ = false; // this one always looks
         if (!take_in_what_arrived())
             return std::nullopt;
         return port_->bytesAvailable();

@@ -25,10 +25,12 @@ class SerialConnection
 public:
     virtual ~SerialConnection() = default;
 
-    // Bytes received and not yet read, after taking in what the system holds (never blocks).
+    // Bytes received and not yet read, after taking in what the system holds now (never blocks).
     // nullopt when the port has failed (unplugged, I/O error).
     virtual std::optional<qint64> bytes_waiting() = 0;
     // Everything received so far, at most max_bytes (never blocks). nullopt when the port failed.
+    // Right after a wait_for_incoming that saw nothing it may answer from that wait without
+    // looking again (an idle link then costs one system call per pass).
     virtual std::optional<QByteArray> read_waiting(qint64 max_bytes) = 0;
     // Blocks up to msecs until bytes arrive or the port fails; returns at once when bytes wait.
     virtual void wait_for_incoming(int msecs) = 0;

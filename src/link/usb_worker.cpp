@@ -5,6 +5,7 @@
 #include <QThread>
 #include <chrono>
 #include <deque>
+#include <limits>
 #include <thread>
 
 #include "core/device_log_file.h"
@@ -45,6 +46,13 @@ void UsbWorker::set_discovery_interval_ms(int msecs)
 {
     Q_ASSERT(!thread_);
     discovery_interval_ms_ = msecs;
+}
+
+void UsbWorker::set_delivery_limits(int messages, qint64 bytes)
+{
+    Q_ASSERT(!thread_);
+    max_undelivered_messages_ = messages;
+    max_undelivered_bytes_ = bytes;
 }
 
 void UsbWorker::start()
@@ -143,6 +151,8 @@ void UsbWorker::run()
 
         if (!serial_port_ || disconnected_on_request) {
             sleep_unless_stopped(discovery_interval_ms_);
+        } else if (holding_back_) {
+            wait_for_deliveries(std::min(kConnectedPassIntervalMs, ms_until_write_allowed()));
         } else {
             // Waiting on the port rather than sleeping: a line that arrives is taken at once,
             // so the link keeps up with a fast instrument, and an idle link costs one wake-up
@@ -202,24 +212,51 @@ void UsbWorker::set_pico_drive_present(bool present)
 void UsbWorker::process_communication()
 {
     try {
-        // Every complete line received so far is handled in this step; a slower pace lets a
-        // chatty instrument run ahead of the program without bound.
-        const std::optional<QByteArray> received =
-            serial_port_->read_waiting(wire::IncomingLineBuffer::kMaxPartialLine);
-        if (!received) {
-            disconnect_port();
+        holding_back_ = delivery_backlog_full();
+        if (holding_back_) {
+            // The port is not read meanwhile: the instrument is held back by the USB link itself,
+            // and nothing is dropped. Queued commands are still written.
+            if (reported_at_ != emitted_messages_)
+                post_delivery_report();
+        } else if (!take_in_received()) {
             return;
         }
-        const auto handle = [this](std::string_view line) { handle_incoming_message(line); };
-        const qint64 now_ms = monotonic_.elapsed();
-        if (!received->isEmpty())
-            incoming_.feed(*received, now_ms, handle);
-        else
-            incoming_.expire(now_ms, handle);
         write_next_command_if_due();
     } catch (...) {
         disconnect_port();
     }
+}
+
+bool UsbWorker::take_in_received()
+{
+    // Every complete line received so far is handled in this step, unless the delivery bounds
+    // apply: then in pieces, so that one read goes past them by little.
+    const qint64 piece = delivery_bounded() ? kReadPieceBytes : wire::IncomingLineBuffer::kMaxPartialLine;
+    const auto handle = [this](std::string_view line) { handle_incoming_message(line); };
+    const qint64 looked_at_ms = monotonic_.elapsed();
+    std::optional<QByteArray> received = serial_port_->read_waiting(piece);
+    if (received && received->isEmpty() && incoming_.has_stale_fragment(looked_at_ms)) {
+        // The read may answer from the wait that ended before it, and this thread may have lost
+        // the processor since: before a fragment is given up, the port itself is asked whether
+        // its rest is there.
+        const std::optional<qint64> waiting = serial_port_->bytes_waiting();
+        if (!waiting)
+            received.reset();
+        else if (*waiting > 0)
+            received = serial_port_->read_waiting(piece);
+    }
+    if (!received) {
+        disconnect_port();
+        return false;
+    }
+    if (received->isEmpty()) {
+        incoming_.expire(looked_at_ms, handle);
+    } else {
+        // Bytes that waited unread (a busy machine, the port held back) still join the fragment
+        // before them: only a look that found the port silent makes a fragment stale.
+        incoming_.append(*received, monotonic_.elapsed(), handle);
+    }
+    return true;
 }
 
 void UsbWorker::handle_incoming_message(std::string_view line)
@@ -236,6 +273,42 @@ void UsbWorker::handle_incoming_message(std::string_view line)
         }
     }
     Q_EMIT data_received(*message);
+    if (!delivery_bounded())
+        return;
+    ++emitted_messages_;
+    emitted_bytes_ += qint64(line.size());
+    const qint64 undelivered = emitted_messages_ - delivered_messages_.load();
+    if (undelivered > most_undelivered_.load())
+        most_undelivered_.store(int(std::min<qint64>(undelivered, std::numeric_limits<int>::max())));
+    if (emitted_messages_ - reported_at_ >= kDeliveryReportEvery)
+        post_delivery_report();
+}
+
+bool UsbWorker::delivery_backlog_full() const
+{
+    return (max_undelivered_messages_ > 0 &&
+            emitted_messages_ - delivered_messages_.load() >= max_undelivered_messages_) ||
+           (max_undelivered_bytes_ > 0 && emitted_bytes_ - delivered_bytes_.load() >= max_undelivered_bytes_);
+}
+
+void UsbWorker::post_delivery_report()
+{
+    reported_at_ = emitted_messages_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, messages = emitted_messages_, bytes = emitted_bytes_] {
+            delivered_messages_.store(messages);
+            delivered_bytes_.store(bytes);
+            wake_loop();
+        },
+        Qt::QueuedConnection);
+}
+
+void UsbWorker::wait_for_deliveries(int msecs)
+{
+    std::unique_lock lock(wake_mutex_);
+    wake_.wait_for(lock, std::chrono::milliseconds(msecs),
+                   [this] { return !delivery_backlog_full() || !running_ || disconnect_requested_; });
 }
 
 int UsbWorker::ms_until_write_allowed() const
@@ -332,6 +405,7 @@ void UsbWorker::disconnect_port()
     port_name_.clear();
     serial_number_.clear();
     incoming_.clear();
+    holding_back_ = false;
     {
         QMutexLocker lock(&queue_mutex_);
         port_open_ = false;

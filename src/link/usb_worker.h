@@ -37,6 +37,15 @@ public:
     // How long stopping may spend writing what was still queued.
     static constexpr int kStopWriteBudgetMs = 1000;
     static inline const QString kBootDriveLabel = QStringLiteral("RPI-RP2");
+    // Messages handed to the user-interface thread and not yet delivered there: past either bound
+    // the worker stops reading the port until they are, so the USB link holds the instrument back
+    // instead of the program's memory filling up. One read of at most kReadPieceBytes may go past
+    // them.
+    static constexpr int kMaxUndeliveredMessages = 4096;
+    static constexpr qint64 kMaxUndeliveredBytes = 4 * 1024 * 1024;
+    static constexpr qint64 kReadPieceBytes = 64 * 1024;
+    // How often the delivery count is brought up to date while the bounds are far.
+    static constexpr int kDeliveryReportEvery = 256;
 
     explicit UsbWorker(QObject *parent = nullptr);
     ~UsbWorker() override;
@@ -49,6 +58,11 @@ public:
     // Pause between discoveries (default kDiscoveryIntervalMs); shortened by tests that
     // reconnect many times.
     void set_discovery_interval_ms(int msecs);
+    // The bounds on undelivered messages (default kMaxUndeliveredMessages and
+    // kMaxUndeliveredBytes); 0 for both lifts them, for the benchmark that weighs their cost.
+    void set_delivery_limits(int messages, qint64 bytes);
+    // The most messages that were undelivered at once so far (exact once the worker has stopped).
+    int most_undelivered() const { return most_undelivered_.load(); }
 
     void start() override;
     // Ends the loop and blocks until the thread has finished; emits nothing. Commands handed over
@@ -85,7 +99,18 @@ private:
     void try_connect();
     void check_boot_drive();
     void process_communication();
+    // Reads what arrived and hands out its complete lines; false when the port failed (it is
+    // closed then).
+    bool take_in_received();
     void handle_incoming_message(std::string_view line);
+    bool delivery_bounded() const { return max_undelivered_messages_ > 0 || max_undelivered_bytes_ > 0; }
+    // Whether the user-interface thread has as many undelivered messages as the bounds allow.
+    bool delivery_backlog_full() const;
+    // Asks the user-interface thread to note, once it gets there, that everything emitted so far
+    // has been delivered. Posted behind those messages, so it runs after their slots.
+    void post_delivery_report();
+    // Waits up to msecs for the user-interface thread to catch up (or stop or a disconnection).
+    void wait_for_deliveries(int msecs);
     void write_next_command_if_due();
     void disconnect_port();
     // The end of the loop: closes the queue and writes what it held (see stop()).
@@ -125,6 +150,18 @@ private:
     wire::IncomingLineBuffer incoming_;
     QElapsedTimer monotonic_;
     qint64 last_tx_time_ns_ = -1; // end of the last write on monotonic_, -1 before the first
+
+    // Delivery accounting: counted here as messages are emitted, reported back by the
+    // user-interface thread (post_delivery_report).
+    int max_undelivered_messages_ = kMaxUndeliveredMessages;
+    qint64 max_undelivered_bytes_ = kMaxUndeliveredBytes;
+    qint64 emitted_messages_ = 0; // worker thread only
+    qint64 emitted_bytes_ = 0;    // worker thread only
+    qint64 reported_at_ = 0;      // worker thread only: emitted_messages_ at the last report
+    bool holding_back_ = false;   // worker thread only: the port goes unread on purpose
+    std::atomic<qint64> delivered_messages_{0};
+    std::atomic<qint64> delivered_bytes_{0};
+    std::atomic<int> most_undelivered_{0};
 
     mutable QMutex queue_mutex_;
     SendQueue command_queue_;
