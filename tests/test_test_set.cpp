@@ -8,6 +8,8 @@
 #include "core/clock.h"
 #include "core/test_set.h"
 
+Q_DECLARE_METATYPE(InjectorEntry)
+
 namespace {
 
 InjectorEntry entry_with(const QString &name, const DeviceMessage &resistance, const DeviceMessage &current,
@@ -142,6 +144,31 @@ private Q_SLOTS:
         set.tolerance_percent = 25.0;
         QVERIFY(!entry_outside_tolerance(set, 2));
         QVERIFY(!entry_deviation(set, 9, ComparedValue::Resistance));
+    }
+
+    void result_worth_adding_data()
+    {
+        QTest::addColumn<InjectorEntry>("entry");
+        QTest::addColumn<bool>("has_result");
+        QTest::newRow("nothing measured") << InjectorEntry{} << false;
+        InjectorEntry resistance;
+        resistance.measurement.resistance = 1.2;
+        QTest::newRow("a resistance") << resistance << true;
+        InjectorEntry type_text;
+        type_text.measurement.type = "Solenoid";
+        QTest::newRow("a type") << type_text << true;
+        InjectorEntry trace;
+        trace.traces.push_back(TraceSeries{});
+        QTest::newRow("a trace") << trace << true;
+        InjectorEntry failed_pulses;
+        failed_pulses.pulse.failed = 3;
+        QTest::newRow("a failed pulse test") << failed_pulses << true;
+    }
+
+    void result_worth_adding()
+    {
+        QFETCH(InjectorEntry, entry);
+        QTEST(entry_has_result(entry), "has_result");
     }
 
     void next_name_skips_taken_ones()

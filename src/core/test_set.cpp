@@ -275,6 +275,14 @@ bool entry_outside_tolerance(const TestSet &set, std::size_t index)
     return false;
 }
 
+bool entry_has_result(const InjectorEntry &entry)
+{
+    const auto known = [](const DeviceMessage &raw) { return !(raw.is_string() && raw.get<std::string>() == "-"); };
+    const MeasurementState &m = entry.measurement;
+    return known(m.resistance) || known(m.opening_current) || known(m.opening_time) || known(m.type) ||
+           !entry.traces.empty() || entry.pulse.success > 0 || entry.pulse.failed > 0;
+}
+
 QString next_entry_name(const TestSet &set, const QString &pattern)
 {
     for (std::size_t n = set.entries.size() + 1;; ++n) {

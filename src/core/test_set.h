@@ -103,6 +103,10 @@ std::optional<double> entry_deviation(const TestSet &set, std::size_t index, Com
 // Whether any of the three compared values of the entry is outside the set's tolerance.
 bool entry_outside_tolerance(const TestSet &set, std::size_t index);
 
+// Whether the entry holds anything to compare or show: a measured value, a trace or a pulse
+// test's count. An empty result is never added to a set.
+bool entry_has_result(const InjectorEntry &entry);
+
 // The default name of the next entry: "Injector N" with N one above the count (the caller
 // translates the word through `pattern`, which holds %1).
 QString next_entry_name(const TestSet &set, const QString &pattern);

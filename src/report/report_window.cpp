@@ -371,20 +371,12 @@ int ReportWindow::selected_row() const
     return items.isEmpty() ? -1 : items.front()->row();
 }
 
-bool ReportWindow::has_result(const InjectorEntry &entry) const
-{
-    const auto known = [](const DeviceMessage &raw) { return !(raw.is_string() && raw.get<std::string>() == "-"); };
-    const MeasurementState &m = entry.measurement;
-    return known(m.resistance) || known(m.opening_current) || known(m.opening_time) || known(m.type) ||
-           !entry.traces.empty() || entry.pulse.success > 0 || entry.pulse.failed > 0;
-}
-
 void ReportWindow::add_current()
 {
     if (!source_.current_result)
         return;
     InjectorEntry entry = source_.current_result();
-    if (!has_result(entry)) {
+    if (!entry_has_result(entry)) {
         prompts().warning(this, tr("No Result"), tr("There is no measurement, pulse test or trace to add yet."));
         return;
     }
@@ -405,7 +397,7 @@ void ReportWindow::replace_selected()
     if (row < 0 || !source_.current_result)
         return;
     InjectorEntry entry = source_.current_result();
-    if (!has_result(entry)) {
+    if (!entry_has_result(entry)) {
         prompts().warning(this, tr("No Result"), tr("There is no measurement, pulse test or trace to add yet."));
         return;
     }

@@ -97,7 +97,6 @@ private:
     void take_job_fields();
     void persist();
     int selected_row() const;
-    bool has_result(const InjectorEntry &entry) const;
     QString language() const;
     QString suggested_file_name(const QString &suffix) const;
 
