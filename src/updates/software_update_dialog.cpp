@@ -10,8 +10,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
+
 #include "core/installer_check.h"
 #include "core/minisign_verify.h"
+#include "core/update_package.h"
 #include "updates/download_thread.h"
 #include "widgets/user_prompts.h"
 
@@ -29,8 +36,22 @@ QString text_of(const DeviceMessage &info, const char *key)
 // which shows what will change and asks for the administrator's password itself. Qt's own
 // QDesktopServices does the same through xdg-open on a desktop, but not under every platform
 // plugin (the offscreen one refuses), so the program calls it directly.
+//
+// On Windows the package is the installer itself. It is started through the shell rather than
+// CreateProcess, because an installer that needs the administrator gets its elevation prompt only
+// that way.
 std::function<bool(const QString &, QString *)> SoftwareUpdateDialog::open_package = [](const QString &package,
                                                                                         QString *error) {
+#ifdef Q_OS_WIN
+    const std::wstring file = QDir::toNativeSeparators(package).toStdWString();
+    const auto started =
+        reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (started > 32)
+        return true;
+    if (error)
+        *error = tr("the installer could not be started: ") + qt_error_string(int(GetLastError()));
+    return false;
+#else
     QProcess process;
     process.setProgram(QStringLiteral("xdg-open"));
     process.setArguments({package});
@@ -39,6 +60,7 @@ std::function<bool(const QString &, QString *)> SoftwareUpdateDialog::open_packa
     if (error)
         *error = tr("the package could not be handed to the desktop's package installer: ") + process.errorString();
     return false;
+#endif
 };
 
 std::function<void(int)> SoftwareUpdateDialog::exit_application = [](int status) { QCoreApplication::exit(status); };
@@ -120,7 +142,7 @@ void SoftwareUpdateDialog::start_download()
     ui_.progress_bar->setValue(0);
     ui_.progress_bar->show();
 
-    const QString file_name = text_of(new_version_info_, "file_name");
+    const QString file_name = update_package::file_name(new_version_info_);
     const QString local_name = safe_file_name(file_name);
     if (file_name.isEmpty() || local_name.isEmpty()) {
         prompts().critical(this, tr("Error"), tr("Update file name not found in version info."));
@@ -163,7 +185,7 @@ void SoftwareUpdateDialog::set_download_limits(qint64 installer_bytes, qint64 si
 // a download failure: the installer is then refused when it would be installed.
 void SoftwareUpdateDialog::fetch_signature(const QString &installer_path)
 {
-    const QString file_name = text_of(new_version_info_, "file_name");
+    const QString file_name = update_package::file_name(new_version_info_);
     const QString signature_path = installer_path + QStringLiteral(".minisig");
     QFile::remove(signature_path);
     signature_failure_.clear();
@@ -205,8 +227,10 @@ QString SoftwareUpdateDialog::refusal_reason(const QString &path) const
     case installer_check::Release::NotNewer:
         return tr("the offered version is not newer than the running one");
     }
-    if (!installer_check::is_debian_package(path))
-        return tr("the downloaded file is not a Debian package");
+    if (!update_package::is_installable(path))
+        return update_package::kThisPlatform == update_package::Platform::Windows
+                   ? tr("the downloaded file is not a Windows installer")
+                   : tr("the downloaded file is not a Debian package");
     return {};
 }
 

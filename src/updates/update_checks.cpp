@@ -6,6 +6,7 @@
 
 #include "core/clock.h"
 #include "core/config_manager.h"
+#include "core/update_package.h"
 #include "core/version.h"
 #include "link/instrument_session.h"
 #include "updates/firmware_update_dialog.h"
@@ -85,6 +86,9 @@ void UpdateChecks::run_software_check()
 
 void UpdateChecks::on_update_available(const DeviceMessage &version_info, const QString &channel_url)
 {
+    // A release without a package for this platform is not offered here.
+    if (update_package::file_name(version_info).isEmpty())
+        return;
     auto *dialog = new SoftwareUpdateDialog(host_, software_version_, version_info, channel_url,
                                             update_settings::public_key(config_));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
