@@ -3,7 +3,8 @@
 #  1. the Windows test executables (every test but those that need a pseudo-terminal) through
 #     ctest, each under wine64 with the offscreen platform, reported as ctest reports them; the
 #     boot-drive search runs on Wine drive letters mapped to folders whose volume labels Wine
-#     reads from their .windows-label files (Q: "rpi-rp2", R: "RPI-RP2": R: must be found);
+#     reads from their .windows-label files (Q: "rpi-rp2", R: "RPI-RP2": R: must be found), and
+#     the serial port code talks through COM9, a pseudo-terminal with serial_peer.py behind it;
 #  2. the installer: silent install into a fresh Wine prefix, the installed program started with
 #     the simulator on an Xvfb display through the Windows platform plugin (screenshots of the
 #     main window and of the pulse library window), silent uninstall, and a check that every
@@ -36,6 +37,14 @@ printf 'RPI-RP2' >"$drives/r/.windows-label"
 ln -sfn "$drives/q" "$WINEPREFIX/dosdevices/q:"
 ln -sfn "$drives/r" "$WINEPREFIX/dosdevices/r:"
 export VELORA_EXPECT_BOOT_DRIVE="R:/"
+# COM9 is a pseudo-terminal of this machine whose other end answers each line in capitals;
+# Wine makes a port (listed in SERIALCOMM) of every entry in HKLM\Software\Wine\Ports.
+python3 "$here/scripts/windows/serial_peer.py" >"$out/serial_peer.log" 2>&1 &
+peer_pid=$!
+for _ in $(seq 1 25); do [ -s "$out/serial_peer.log" ] && break; sleep 0.2; done
+"$WINE" reg add 'HKLM\Software\Wine\Ports' /v COM9 /d "$(head -n 1 "$out/serial_peer.log")" /f >/dev/null
+wineserver -k 2>/dev/null || true
+export VELORA_TEST_SERIAL_PORT=COM9
 # The offscreen platform of a Windows Qt draws with FreeType from a font folder.
 export QT_QPA_FONTDIR="Z:\\usr\\share\\fonts\\truetype\\dejavu"
 echo "== Windows tests under Wine ($WINEPREFIX)"
@@ -43,8 +52,10 @@ if ! (cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@" 2>&1 | tee "$o
   status=1
 fi
 grep -q '100% tests passed' "$out/ctest.log" || status=1
-rm -f "$WINEPREFIX/dosdevices/q:" "$WINEPREFIX/dosdevices/r:"
-unset VELORA_EXPECT_BOOT_DRIVE QT_QPA_FONTDIR
+kill "$peer_pid" 2>/dev/null || true
+"$WINE" reg delete 'HKLM\Software\Wine\Ports' /v COM9 /f >/dev/null 2>&1 || true
+rm -f "$WINEPREFIX/dosdevices/q:" "$WINEPREFIX/dosdevices/r:" "$WINEPREFIX/dosdevices/com9"
+unset VELORA_EXPECT_BOOT_DRIVE VELORA_TEST_SERIAL_PORT QT_QPA_FONTDIR
 wineserver -k 2>/dev/null || true
 
 if [ "${VELORA_WINDOWS_SKIP_INSTALL:-0}" = 1 ]; then
