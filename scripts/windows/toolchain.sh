@@ -67,7 +67,11 @@ STAMPS="$BASE/stamps"
 mkdir -p "$SRC" "$BLD" "$PREFIX" "$STAMPS"
 echo "== cache $BASE"
 
-done_step() { [ -f "$STAMPS/$1" ]; }
+# VELORA_WINDOWS_ONLY="libsodium nlohmann_json" runs only those steps (for example beside a
+# running Qt build, which the others do not need).
+ONLY="${VELORA_WINDOWS_ONLY:-}"
+wanted() { [ -z "$ONLY" ] || [[ " $ONLY " == *" $1 "* ]]; }
+done_step() { [ -f "$STAMPS/$1" ] || ! wanted "${1%%-*}"; }
 mark() { touch "$STAMPS/$1"; echo "== step $1 done after $(($(date +%s) - START)) s"; }
 
 # --- Debian source packages ---------------------------------------------------------------
@@ -99,7 +103,7 @@ src_dir() { find "$SRC" -maxdepth 1 -mindepth 1 -type d -name "$1-*" | sort | ta
 
 # Fetches and unpacks one source package (with Debian's patches) unless it is already there.
 fetch_source() {
-  if ! done_step "source-$1" || [ -z "$(src_dir "$1")" ]; then
+  if [ ! -f "$STAMPS/source-$1" ] || [ -z "$(src_dir "$1")" ]; then
     ensure_deb_src
     (cd "$SRC" && apt-get source -qq "$1")
     [ -n "$(src_dir "$1")" ] || { echo "apt-get source $1 left no source folder" >&2; exit 1; }
@@ -149,13 +153,15 @@ QTBASE_FLAGS=(
   -DFEATURE_system_pcre2=OFF
   -DFEATURE_system_png=OFF
   -DFEATURE_system_jpeg=OFF
-  -DFEATURE_system_harfbuzz=OFF
   -DFEATURE_system_freetype=OFF
   # FreeType (bundled) only because the offscreen platform plugin, which the tests use, needs it.
   -DFEATURE_freetype=ON
   -DFEATURE_system_doubleconversion=OFF
   -DFEATURE_system_libb2=OFF
   -DFEATURE_fontconfig=OFF
+  # Latin and Cyrillic text needs no OpenType shaping, so HarfBuzz is left out too.
+  -DFEATURE_harfbuzz=OFF
+  -DFEATURE_tuiotouch=OFF
   -DFEATURE_sharedmemory=OFF
   -DFEATURE_systemsemaphore=OFF
   -DFEATURE_http2=OFF
@@ -190,6 +196,9 @@ QTBASE_FLAGS=(
 qt_module() { # name srcpkg [extra cmake flags...]
   local name="$1" pkg="$2"
   shift 2
+  if done_step "$name-configure" && done_step "$name-build" && done_step "$name-install"; then
+    return 0
+  fi
   local dir
   fetch_source "$pkg"
   dir="$(src_dir "$pkg")"
@@ -259,6 +268,8 @@ add_library(QCustomPlotQt6 SHARED qcustomplot.cpp qcustomplot.h)
 target_compile_definitions(QCustomPlotQt6 PRIVATE QCUSTOMPLOT_COMPILE_LIBRARY
   INTERFACE QCUSTOMPLOT_USE_LIBRARY)
 target_link_libraries(QCustomPlotQt6 PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
+# Q_NAMESPACE (Debian's Qt 6 patch) declares QCP::staticMetaObject without the export mark.
+target_link_options(QCustomPlotQt6 PRIVATE -Wl,--export-all-symbols)
 target_include_directories(QCustomPlotQt6 INTERFACE $<INSTALL_INTERFACE:include>)
 include(GNUInstallDirs)
 install(TARGETS QCustomPlotQt6 EXPORT QCustomPlotQt6Targets
@@ -280,14 +291,18 @@ fi
 # --- nlohmann/json -------------------------------------------------------------------------
 # Header-only: a copy of the installed Debian package inside the prefix, so the cross build
 # never puts the build machine's /usr/include on its include path.
-if ! done_step nlohmann-json; then
+if ! done_step nlohmann_json; then
   rm -rf "$PREFIX/include/nlohmann" "$PREFIX/share/cmake/nlohmann_json"
   mkdir -p "$PREFIX/include" "$PREFIX/share/cmake"
   cp -a /usr/include/nlohmann "$PREFIX/include/"
   cp -a /usr/share/cmake/nlohmann_json "$PREFIX/share/cmake/"
-  mark nlohmann-json
+  mark nlohmann_json
 fi
 
+if [ -n "$ONLY" ]; then
+  echo "== steps $ONLY done after $(($(date +%s) - START)) s"
+  exit 0
+fi
 touch "$STAMPS/complete"
 echo "== Windows toolchain ready in $PREFIX"
 echo "== toolchain.sh took $(($(date +%s) - START)) s"

@@ -300,10 +300,17 @@ std::unique_ptr<SerialConnection> QtSerialPortBackend::open_port(const QString &
         return nullptr;
     }
     // As with QSerialPort: the instrument's USB serial port only sends while the host asserts
-    // DTR, which the DSR/DTR handshake amounts to; a driver that refuses it still works.
-    dcb.fOutxDsrFlow = TRUE;
-    dcb.fDtrControl = DTR_CONTROL_HANDSHAKE;
-    if (!SetCommState(handle, &dcb))
+    // DTR, which the DSR/DTR handshake amounts to; a driver that refuses it still works. A port
+    // that cannot report its modem lines (a pseudo-terminal under Wine) would never see DSR and
+    // hold every write back, so it only gets DTR.
+    DWORD modem_status = 0;
+    bool handshake = false;
+    if (GetCommModemStatus(handle, &modem_status)) {
+        dcb.fOutxDsrFlow = TRUE;
+        dcb.fDtrControl = DTR_CONTROL_HANDSHAKE;
+        handshake = SetCommState(handle, &dcb);
+    }
+    if (!handshake)
         connection->set_dtr(true);
     return connection;
 }
