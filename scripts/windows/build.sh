@@ -24,5 +24,8 @@ cmake -S "$here" -B "$build" -G Ninja \
   -DVELORA_BUILD_BENCH=OFF \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$here/scripts/windows/wine-run.sh" \
   "$@" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# VELORA_WINDOWS_TARGETS="velora-ii velora-tooltip-preview" builds only those (the installer's).
+targets=()
+for target in ${VELORA_WINDOWS_TARGETS:-}; do targets+=(--target "$target"); done
+cmake --build "$build" -j "$(nproc)" "${targets[@]}"
 echo "Windows build in $build"

@@ -11,7 +11,8 @@
 #     installed file, the Start-menu entry and the uninstall entry are gone while the user's
 #     settings stay.
 # Screenshots and logs go to $VELORA_WINDOWS_TEST_OUT (default /tmp/velora-windows-test).
-# Arguments go to ctest (for example -R test_config). VELORA_WINDOWS_SKIP_INSTALL=1 runs only 1.
+# Arguments go to ctest (for example -R test_config). VELORA_WINDOWS_PARTS="tests" or "install"
+# runs only one of the two parts.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${VELORA_WINDOWS_BUILD_DIR:-$here/build-windows}"
@@ -22,10 +23,12 @@ export WINE WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$out"
 version="$(sed -n 's/^project(velora_ii VERSION \([0-9.]*\).*/\1/p' "$here/CMakeLists.txt")"
 installer="$build/velora-ii-$version-setup.exe"
-[ -f "$build/velora-ii.exe" ] || bash "$here/scripts/windows/build.sh"
+parts="${VELORA_WINDOWS_PARTS:-tests install}"
 status=0
 
 # ---- 1. the test executables ---------------------------------------------------------------
+if [[ " $parts " == *" tests "* ]]; then
+bash "$here/scripts/windows/build.sh"
 export WINEPREFIX="${VELORA_WINDOWS_TEST_PREFIX:-$(dirname "$prefix")/wine-tests}"
 bash "$here/scripts/windows/wine-run.sh" cmd /c exit 0 >/dev/null 2>&1 # makes the prefix once
 wineserver -k 2>/dev/null || true
@@ -57,8 +60,9 @@ kill "$peer_pid" 2>/dev/null || true
 rm -f "$WINEPREFIX/dosdevices/q:" "$WINEPREFIX/dosdevices/r:" "$WINEPREFIX/dosdevices/com9"
 unset VELORA_EXPECT_BOOT_DRIVE VELORA_TEST_SERIAL_PORT QT_QPA_FONTDIR
 wineserver -k 2>/dev/null || true
+fi
 
-if [ "${VELORA_WINDOWS_SKIP_INSTALL:-0}" = 1 ]; then
+if [[ " $parts " != *" install "* ]]; then
   exit $status
 fi
 
@@ -128,7 +132,7 @@ else
   sleep 2
   import -window root "$out/service-mode.png"
   if [ -n "${VELORA_WINDOWS_PULSES_BUTTON:-}" ]; then
-    xdotool mousemove ${VELORA_WINDOWS_PULSES_BUTTON} click 1
+    xdotool mousemove --window "$window" ${VELORA_WINDOWS_PULSES_BUTTON} click 1
   fi
   for _ in $(seq 1 20); do
     xdotool search --name 'Pulse' >/dev/null 2>&1 && break

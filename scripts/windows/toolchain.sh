@@ -218,6 +218,14 @@ qt_module() { # name srcpkg [extra cmake flags...]
   fi
 }
 
+# Qt 6.4.2 builds its DirectWrite font engine only together with Direct2D, which is left out
+# here, yet its Windows print engine calls that engine whenever DirectWrite is on: the print
+# engine's two calls are made to need Direct2D too (they could never be reached without it).
+fetch_source qt6-base
+print_engine="$(src_dir qt6-base)/src/printsupport/platform/windows/qprintengine_win.cpp"
+if grep -q '^#if QT_CONFIG(directwrite)$' "$print_engine"; then
+  sed -i 's/^#if QT_CONFIG(directwrite)$/#if QT_CONFIG(directwrite) \&\& QT_CONFIG(direct2d)/' "$print_engine"
+fi
 qt_module qtbase qt6-base "${QTBASE_FLAGS[@]}"
 # Svg and SerialPort are optional for the program's Windows build (it has a Win32 serial port
 # and a pre-drawn logo to fall back on): when the mirror cannot deliver their source packages,
