@@ -222,9 +222,25 @@ qt_module() { # name srcpkg [extra cmake flags...]
 # here, yet its Windows print engine calls that engine whenever DirectWrite is on: the print
 # engine's two calls are made to need Direct2D too (they could never be reached without it).
 fetch_source qt6-base
+# The same holds for the Windows platform plugin's DirectWrite font database.
 print_engine="$(src_dir qt6-base)/src/printsupport/platform/windows/qprintengine_win.cpp"
 if grep -q '^#if QT_CONFIG(directwrite)$' "$print_engine"; then
   sed -i 's/^#if QT_CONFIG(directwrite)$/#if QT_CONFIG(directwrite) \&\& QT_CONFIG(direct2d)/' "$print_engine"
+fi
+integration="$(src_dir qt6-base)/src/plugins/platforms/windows/qwindowsintegration.cpp"
+if grep -q '^#if QT_CONFIG(directwrite3)$' "$integration"; then
+  sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' "$integration"
+fi
+# Debian's source leaves out the Wintab headers (src/3rdparty/wintab, not free), which the
+# Windows platform plugin needs for its support of old Wintab pen tablets. That support is built
+# only when the headers are there (pens still work through Windows' pointer messages).
+windows_plugin="$(src_dir qt6-base)/src/plugins/platforms/windows"
+if ! grep -q QT_WINDOWS_WINTAB "$windows_plugin/CMakeLists.txt"; then
+  sed -i 's|^qt_internal_extend_target(QWindowsIntegrationPlugin CONDITION QT_FEATURE_tabletevent$|qt_internal_extend_target(QWindowsIntegrationPlugin CONDITION QT_FEATURE_tabletevent AND EXISTS ${QtBase_SOURCE_DIR}/src/3rdparty/wintab/wintab.h\n    DEFINES QT_WINDOWS_WINTAB|' \
+    "$windows_plugin/CMakeLists.txt"
+  sed -i 's|^#if QT_CONFIG(tabletevent)$|#if QT_CONFIG(tabletevent) \&\& defined(QT_WINDOWS_WINTAB)|' \
+    "$windows_plugin"/qwindowscontext.cpp "$windows_plugin"/qwindowspointerhandler.cpp \
+    "$windows_plugin"/qwindowspointerhandler.h
 fi
 qt_module qtbase qt6-base "${QTBASE_FLAGS[@]}"
 # Svg and SerialPort are optional for the program's Windows build (it has a Win32 serial port

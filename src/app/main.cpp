@@ -5,8 +5,10 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#ifndef Q_OS_WIN
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include "app/main_window.h"
 #include "core/config_manager.h"
@@ -15,6 +17,7 @@
 #include "settings/language_dialog.h"
 
 namespace {
+#ifndef Q_OS_WIN
 // SIGINT may arrive at any instruction; the handler only writes one byte to a socket, and the
 // event loop turns that byte into the close-and-quit below (the classic self-pipe pattern).
 int interrupt_fds[2] = {-1, -1};
@@ -24,6 +27,7 @@ extern "C" void on_interrupt_signal(int)
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(interrupt_fds[0], &byte, 1);
 }
+#endif
 
 int run(int argc, char **argv)
 {
@@ -55,6 +59,10 @@ int run(int argc, char **argv)
     MainWindow window(&translator, &config_manager);
     window.show();
 
+#ifdef Q_OS_WIN
+    // A window program on Windows has no console to be interrupted from.
+    return app.exec();
+#else
     struct sigaction previous
     {
     };
@@ -93,6 +101,7 @@ int run(int argc, char **argv)
             fd = -1;
         }
     return status;
+#endif
 }
 } // namespace
 
