@@ -8,9 +8,9 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${VELORA_WINDOWS_BUILD_DIR:-$here/build-windows}"
 prefix="$(bash "$here/scripts/windows/toolchain.sh" --prefix)"
-if [ ! -f "$build/velora-ii.exe" ]; then
+# The programs and what they read beside them (pictures, translations), up to date.
+VELORA_WINDOWS_TARGETS="velora-ii velora-tooltip-preview velora_data velora_translations" \
   bash "$here/scripts/windows/build.sh"
-fi
 version="$(sed -n 's/^project(velora_ii VERSION \([0-9.]*\).*/\1/p' "$here/CMakeLists.txt")"
 stage="$build/installer/stage"
 rm -rf "$build/installer"
