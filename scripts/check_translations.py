@@ -14,7 +14,7 @@ import tempfile
 import xml.etree.ElementTree as ET
 
 LANGS = ("et", "ru")
-UNTRANSLATED_BY_DESIGN = {"Eesti", "English", "Русский", "START", "✓ ", "✗ ", "⚠ ", "⏱ ", "— "}
+UNTRANSLATED_BY_DESIGN = {"Eesti", "English", "Русский", "START", "✓ ", "✗ ", "⚠ ", "◔ ", "— "}
 
 
 def messages(ts_path):

@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-l10n-tools qt6-qpa-plugins qt6-serialport-dev qt6-translations-l10n libgl-dev
   libqcustomplot-dev nlohmann-json3-dev libsodium-dev libbenchmark-dev
-  minisign python3 xvfb xauth xdotool imagemagick fonts-dejavu-core file
+  minisign python3 xvfb xauth xdotool imagemagick fonts-dejavu-core file poppler-utils
   clang-14 libclang-rt-14-dev llvm-14 clang-format ccache
 )
 for group in "$@"; do

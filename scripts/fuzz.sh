@@ -2,6 +2,8 @@
 # Builds the libFuzzer targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer, runs
 # each for the given number of seconds (default 60) and merges what it found into a small corpus
 # under fuzz/corpus/<target>/, which the ordinary test command replays.
+# With 0 seconds it only merges the committed corpora down to the inputs that add coverage.
+# Reproducers kept on purpose (crash-*, timeout-*, oom-*, leak-* files) always stay.
 # Usage: scripts/fuzz.sh [seconds] [target-name-pattern]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -40,17 +42,23 @@ for t in $targets; do
   echo "== $t: ${seconds}s"
   bin="$build/fuzz/$t"
   [ -x "$bin" ] || { echo "missing $bin" >&2; exit 1; }
-  # Inputs up to 2 MiB: enough for nesting deep enough to exhaust a stack, and for a line past the
-  # link's 1 MiB limit.
-  "$bin" "$work" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
-    -max_len=2097152 -artifact_prefix="$build/artifacts/$t/" -print_final_stats=1 2>&1 \
-    | grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY)' || true
-  # Keep only the inputs that add coverage, so the committed corpus stays small.
+  if [ "$seconds" != 0 ]; then
+    # Inputs up to 2 MiB: enough for nesting deep enough to exhaust a stack, and for a line past
+    # the link's 1 MiB limit.
+    "$bin" "$work" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+      -max_len=2097152 -artifact_prefix="$build/artifacts/$t/" -print_final_stats=1 2>&1 \
+      | grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY)' || true
+  fi
+  # Keep only the inputs that add coverage, so the committed corpus stays small. Edges only
+  # (-use_counters=0): with hit counts nearly every input counts as new, and the corpus grows to
+  # thousands of files that reach no code the others do not.
   fresh="$build/merged/$t"
   rm -rf "$fresh" && mkdir -p "$fresh"
-  "$bin" -merge=1 "$fresh" "$corpus" "$work" >/dev/null 2>&1 || true
+  "$bin" -merge=1 -use_counters=0 -max_len=2097152 -timeout=25 -rss_limit_mb=2048 "$fresh" "$corpus" "$work" >/dev/null 2>&1 || true
   # Large inputs stay out of the repository; the seeds above are made again for every run.
   find "$fresh" -type f -size +64k -delete
+  find "$corpus" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'timeout-*' -o -name 'oom-*' -o -name 'leak-*' \) \
+    -exec cp {} "$fresh"/ \;
   if [ -n "$(ls -A "$fresh")" ]; then
     rm -rf "$corpus" && mkdir -p "$corpus" && cp "$fresh"/* "$corpus"/
   fi

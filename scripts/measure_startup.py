@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Cold start to a shown window, and idle CPU use, of the program with the simulator.
+"""Cold start to a shown window, and idle CPU use, of the program with the simulator (and idle
+CPU use with the demo instrument).
 
 Runs under its own Xvfb display: start-up is timed from the process start until xdotool sees a
 mapped window titled "Velora II"; idle CPU is the process's user+system time over 10 s after
@@ -56,5 +57,19 @@ try:
         print(f"cold start to shown window: median {starts[len(starts) // 2]:.0f} ms "
               f"(min {starts[0]:.0f}, max {starts[-1]:.0f}, {runs} runs)")
         print(f"idle CPU with the simulator connected: {idle:.2f} % of one core (target < 1 %)")
+
+        # The demo instrument sends a screen frame at least once a second, which the program
+        # decodes and draws: its idle is the program's idle beside a real instrument.
+        demo_env = dict(env)
+        demo_env.pop("VELORA_PULSE_SHIM")
+        p = subprocess.Popen([exe, "--demo"], env=demo_env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL, cwd=home)
+        time.sleep(4)
+        c0, w0 = cpu_seconds(p.pid), time.monotonic()
+        time.sleep(20)
+        demo_idle = (cpu_seconds(p.pid) - c0) / (time.monotonic() - w0) * 100
+        p.terminate()
+        p.wait(timeout=10)
+        print(f"idle CPU with the demo instrument connected: {demo_idle:.2f} % of one core (target < 1 %)")
 finally:
     xvfb.terminate()

@@ -25,29 +25,9 @@ fi
 [ -f "$deb" ] || { echo "no package at $deb" >&2; exit 1; }
 
 cache="$build/package-check"
-base="$cache/bookworm-minbase.tar"
-mkdir -p "$cache/apt-archives/partial" "$cache/apt-lists/partial"
 started=$SECONDS
-
-# Mounts made here live only in a private namespace; never delete through one that is still there.
-safe_remove() {
-  if grep -qF " $1/" /proc/self/mountinfo; then echo "mounts remain under $1; left in place" >&2
-  else rm -rf "$1"; fi
-}
-
-if [ ! -f "$base" ]; then
-  echo "== making a Debian 12 root with debootstrap (first run only)"
-  # The mirror this machine's apt uses, else debootstrap's own default.
-  mirror="$(sed -n -e 's/^URIs: *\([^ ]*\).*/\1/p' -e 's/^deb \(http[^ ]*\) .*/\1/p' \
-    /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null | grep -v security | head -n 1 || true)"
-  bootstrap="$(mktemp -d "$cache/bootstrap.XXXXXX")"
-  trap 'safe_remove "$bootstrap"' EXIT
-  unshare --mount debootstrap --variant=minbase --cache-dir="$cache/apt-archives" bookworm "$bootstrap" $mirror \
-    >"$cache/debootstrap.log" 2>&1 || { tail -n 20 "$cache/debootstrap.log"; exit 1; }
-  tar -C "$bootstrap" -cf "$base.part" . && mv "$base.part" "$base"
-  safe_remove "$bootstrap"
-  trap - EXIT
-fi
+. "$here/scripts/lib/debian_root.sh"
+base="$(debian_base_tarball "$cache")"
 
 root="$(mktemp -d "$cache/root.XXXXXX")"
 trap 'safe_remove "$root"' EXIT

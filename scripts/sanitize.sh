@@ -19,9 +19,11 @@ export VELORA_FLOOD_SECONDS="${VELORA_FLOOD_SECONDS:-20}"
 # Light optimisation and line tables only: the build stays quick and reports still name lines.
 common=(-G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DVELORA_BUILD_BENCH=OFF)
 
-# Threads of their own live in the link, the simulator, the window that drives them, the update
-# threads and the firmware procedure.
-threaded='^(test_usb_worker|test_link_faults|test_shim_worker|test_pulse_library_shim|test_firmware_update|test_software_update|test_runtime_settings|test_tool_windows)$'
+# Threads of their own live in the link, the update threads and the firmware procedure; the
+# simulator's test stays as the check that it starts none. The pulse library window over the
+# simulator has no thread of ours: under the checker it showed only Qt's own image-conversion
+# thread pool, which Qt's uninstrumented build makes look racy.
+threaded='^(test_usb_worker|test_link_faults|test_shim_worker|test_firmware_update|test_software_update|test_runtime_settings|test_tool_windows)$'
 
 if [ "$which" = all ] || [ "$which" = asan ]; then
   build="${VELORA_ASAN_BUILD_DIR:-$here/build-asan}"

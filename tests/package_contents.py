@@ -75,6 +75,7 @@ with tempfile.TemporaryDirectory() as tmp:
         if m:
             depends[m.group(1)] = m.group(2)
     check("xdg-utils" in depends, "Depends lacks xdg-utils, which hands updates to the package installer")
+    check("qt6-translations-l10n" in depends, "Depends lacks qt6-translations-l10n, Qt's own Russian texts")
     for package in linked:
         check(package in depends, f"Depends lacks {package}: {fields.get('Depends')}")
         check(bool(depends.get(package, "").startswith(">=")), f"{package} has no computed minimum version")

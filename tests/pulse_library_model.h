@@ -7,7 +7,11 @@
 // - nothing the instrument holds changes unless the user saved or deleted that pulse, and a save
 //   carries exactly the steps the user has seen and typed (a step never shown or never fetched is
 //   not made up);
-// - nothing the user typed vanishes, or is shown as saved when it is not.
+// - nothing the user typed vanishes, or is shown as saved when it is not;
+// - no save overwrites a pulse the instrument holds under a name unless the user knows that
+//   pulse to be the one saved (the instrument may hold pulses it has not listed yet).
+// The steps the program should send and hold are worked out here from the rules, step member by
+// step member, never through the program's own conversion.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -58,15 +63,103 @@ inline QString text_of(const DeviceMessage &m)
     return QString::fromStdString(m.dump());
 }
 
-// What the editor cannot show goes back exactly as it came; everything else in the program's
-// own units (percent, amperes, single-channel modes).
-inline bool editor_cannot_show(const DeviceMessage &s)
+inline bool is_single_channel(int mode)
 {
-    const int mode = to_single_channel_mode(s.value("mode", 6));
-    const int length = s.value("length", 100);
-    return mode < 0 || mode > 7 || length < 1 || length > kMaxStepTimeUs;
+    return mode >= 0 && mode <= 7;
 }
 
+inline bool pwm_mode(int mode)
+{
+    return mode == 0 || mode == 4 || mode == 8 || mode == 12;
+}
+
+// Whether the editor shows a step (single- or two-channel mode 0..7, length in range); others are
+// shown read-only.
+inline bool showable(const DeviceMessage &s)
+{
+    const int mode = s.value("mode", 6);
+    const int length = s.value("length", 100);
+    return (is_single_channel(mode) || is_single_channel(mode - 8)) && length >= 1 && length <= kMaxStepTimeUs;
+}
+
+// A step goes back exactly as it came unless it is an ordinary single-channel step with only the
+// members the editor shows.
+inline bool kept_as_it_came(const DeviceMessage &s)
+{
+    for (const auto &member : s.items())
+        if (member.key() != "mode" && member.key() != "length" && member.key() != "pwm" && member.key() != "current")
+            return true;
+    return !showable(s) || !is_single_channel(s.value("mode", 6));
+}
+
+inline double percent(const DeviceMessage &s)
+{
+    double v = s.contains("pwm") ? s["pwm"].get<double>() : 0.0;
+    if (v > 100.0)
+        v = v / 62500.0 * 100.0;
+    return std::clamp(v, 0.0, 100.0);
+}
+
+inline double amperes(const DeviceMessage &s)
+{
+    double v = s.contains("current") ? s["current"].get<double>() : 0.0;
+    if (v > 30.0)
+        v = v / 1000.0;
+    return std::clamp(v, 0.0, 30.0);
+}
+
+// The step as the user edited it, in the program's units.
+inline DeviceMessage typed_form(int mode, int length, double pwm, double current)
+{
+    DeviceMessage out = DeviceMessage::object();
+    out["mode"] = mode;
+    out["length"] = length;
+    if (pwm_mode(mode))
+        out["pwm"] = std::clamp(pwm, 0.0, 100.0);
+    else
+        out["current"] = std::clamp(current, 0.0, 30.0);
+    return out;
+}
+
+inline DeviceMessage typed_form(const EditorStep &e)
+{
+    return typed_form(e.mode, e.length, e.pwm, e.current);
+}
+
+// How the program must send back a step it received and nobody changed.
+inline DeviceMessage expected_form(const DeviceMessage &s)
+{
+    if (kept_as_it_came(s))
+        return s;
+    return typed_form(s.value("mode", 6), s.value("length", 100), percent(s), amperes(s));
+}
+
+// How the program must hold a received step: the editor's four members and the step as it came
+// when it is to be sent back so.
+inline EditorStep held_form(const DeviceMessage &s)
+{
+    EditorStep e;
+    const int mode = s.value("mode", 6);
+    e.mode = is_single_channel(mode - 8) ? mode - 8 : mode;
+    e.length = s.value("length", 100);
+    e.pwm = s.contains("pwm") ? percent(s) : 0.0;
+    e.current = s.contains("current") ? amperes(s) : 0.0;
+    if (kept_as_it_came(s))
+        e.original = s;
+    return e;
+}
+
+inline DeviceMessage default_first_step()
+{
+    return typed_form(1, 100, 0.0, 0.0);
+}
+
+inline DeviceMessage default_later_step()
+{
+    return typed_form(6, 100, 0.0, 1.0);
+}
+
+// The steps of an answer as the program must take them: at most six, one default step for none.
 inline Steps normalise(const DeviceMessage &steps)
 {
     Steps out;
@@ -74,11 +167,32 @@ inline Steps normalise(const DeviceMessage &steps)
         for (const auto &s : steps) {
             if (out.size() >= kMaxSteps)
                 break;
-            if (const auto ui = device_step_to_ui(s))
-                out.append(editor_cannot_show(s) ? s : ui_step_to_device(*ui));
+            if (s.is_object())
+                out.append(expected_form(s));
         }
     if (out.isEmpty())
-        out.append(ui_step_to_device(default_step(0)));
+        out.append(default_first_step());
+    return out;
+}
+
+// The members of a held step that count: mode, length, the value of its mode, and its form as it
+// came when kept so.
+inline bool same_step(const EditorStep &a, const EditorStep &b)
+{
+    const bool value = pwm_mode(a.mode) ? a.pwm == b.pwm : a.current == b.current;
+    // A step typed here that reads exactly as the instrument's copy is that copy.
+    const bool same_form = a.original == b.original || (a.original.is_null() && typed_form(a) == b.original) ||
+                           (b.original.is_null() && typed_form(b) == a.original);
+    return a.mode == b.mode && a.length == b.length && value && same_form;
+}
+
+inline QList<EditorStep> held(const DeviceMessage &steps)
+{
+    QList<EditorStep> out;
+    if (steps.is_array())
+        for (const auto &s : steps)
+            if (s.is_object() && out.size() < kMaxSteps)
+                out.append(held_form(s));
     return out;
 }
 
@@ -88,7 +202,8 @@ inline const char *const STEP_POOL[] = {
     R"({"mode": 6, "length": 250, "current": 1.234})",  R"({"mode": 12, "length": 50, "pwm": 50.0})",
     R"({"mode": 3, "length": 900, "current": 2500})",   R"({"mode": 17, "length": 300, "current": 2500})",
     R"({"mode": 42, "length": 300, "current": 1.5})",   R"({"mode": 16, "length": 300, "current": 1.0})",
-    R"({"mode": 1, "length": 200000, "current": 1.0})",
+    R"({"mode": 1, "length": 200000, "current": 1.0})", R"({"mode": 1, "length": 80, "current": 2.0, "boost": 7})",
+    R"({"mode": 9, "length": 120, "current": 1.5})",    R"({"mode": 13, "length": 60, "current": 3000, "x": [1]})",
 };
 
 // A model of one pulse as the user knows it.
@@ -138,7 +253,9 @@ public:
             one_step();
             if (violation_.isEmpty())
                 check();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // Everything posted is handled now: left waiting, posted events of every sequence
+            // pile up in the one process and each later step pays for all of them.
+            QCoreApplication::sendPostedEvents();
         }
         result.violation = violation_;
         result.trace = trace_;
@@ -233,6 +350,7 @@ private:
     void connect_instrument()
     {
         connected_ = true;
+        in_usb_mode_ = true;
         worker_->connect_instrument();
         worker_->inject(DeviceMessage::parse(R"({"ui": {"screen": "USB Mode", "mode": "auto", "safe": true}})"));
         pump();
@@ -243,7 +361,10 @@ private:
         connected_ = false;
         inbox_.clear();
         outbox_.clear();
-        saves_out_.clear(); // their answers can no longer come
+        // Their answers can no longer come; whether they were done, the next list tells.
+        for (const auto &sent : std::as_const(saves_out_))
+            unconfirmed_names_ += sent.second;
+        saves_out_.clear();
         worker_->disconnect_instrument();
         if (w())
             w()->guard_usb_mode();
@@ -284,6 +405,14 @@ private:
                                 .arg(shown, text_of(c.pulse["steps"]), text_of(array_of(*p->expected))));
             const QString new_name = QString::fromStdString(c.pulse.value("new_name", ""));
             check_touches(*p, action, {name, new_name});
+            // The instrument may hold a pulse under the name saved to that it has not listed yet:
+            // only the pulse the user knows under it, or this pulse's own earlier copy, may go.
+            const QString target = new_name.isEmpty() ? name : new_name;
+            const qsizetype held_at = store_index(target);
+            if (held_at >= 0 && p->identity != target && store_[held_at].writer != p->uid)
+                fail(QStringLiteral(
+                         "saving %1 overwrites the instrument's %2, which the user has not seen as this pulse")
+                         .arg(shown, target));
             saves_out_.append({p->uid, {name, new_name}});
             // A rename moves the instrument's pulse under `name`: the one the user knows this pulse
             // to be, or a copy this pulse's own earlier save left there.
@@ -291,7 +420,19 @@ private:
                 store_[store_index(name)].writer != p->uid)
                 fail(QStringLiteral("saving %1 renames the instrument's %2, which it is not").arg(shown, name));
         } else if (action == "delete") {
-            if (Pulse *p = current()) {
+            // The pulse the user asked to delete: a delete may wait for a save's answer, by when
+            // another pulse may be selected.
+            Pulse *p = nullptr;
+            for (qsizetype k = 0; k < deletes_asked_.size() && !p; ++k) {
+                Pulse *asked = by_uid(deletes_asked_[k]);
+                if (asked && (asked->name == name || asked->identity == name)) {
+                    p = asked;
+                    deletes_asked_.removeAt(k);
+                }
+            }
+            if (!p && !deletes_asked_.isEmpty())
+                p = by_uid(deletes_asked_.takeFirst());
+            if (p) {
                 check_touches(*p, action, {name});
                 c.uid = p->uid;
                 // Dropped by the link while disconnected, it leaves the pulse as it was.
@@ -310,11 +451,16 @@ private:
             Pulse *p = current();
             if (!p || !p->expected)
                 return fail(QStringLiteral("running steps that never arrived: %1").arg(text_of(c.pulse["steps"])));
+            // Until the user sets the "Voltage Graph" box, steps go as they came; once set, it
+            // chooses the channel variant of every step the editor shows.
             const bool graph = w()->ui().chk_voltage_graph->isChecked();
             Steps wanted;
             for (DeviceMessage s : *p->expected) {
-                if (graph && !editor_cannot_show(s))
-                    s["mode"] = to_2ch_mode(s["mode"].get<int>());
+                if (graph_chosen_ && showable(s)) {
+                    const int mode = s["mode"].get<int>();
+                    const int single = is_single_channel(mode) ? mode : mode - 8;
+                    s["mode"] = graph ? single + 8 : single;
+                }
                 wanted.append(s);
             }
             if (c.pulse["steps"] != array_of(wanted))
@@ -359,6 +505,11 @@ private:
                 reply = DeviceMessage{{"name", name.toStdString()}, {"steps", store_[i].steps}};
         } else if (action == "save") {
             const QString new_name = QString::fromStdString(c.pulse.value("new_name", ""));
+            // A rename names the pulse the instrument holds, unless this pulse's earlier save has
+            // renamed it already.
+            const qsizetype renamed = store_index(new_name);
+            if (!new_name.isEmpty() && store_index(name) < 0 && (renamed < 0 || store_[renamed].writer != c.uid))
+                fail(QStringLiteral("a save renames the instrument's %1, which it no longer holds").arg(name));
             if (!new_name.isEmpty()) {
                 const qsizetype old = store_index(name);
                 if (old >= 0)
@@ -370,9 +521,17 @@ private:
                 store_[i] = {stored, c.pulse["steps"], c.uid};
             else
                 store_.append({stored, c.pulse["steps"], c.uid});
-            reply = DeviceMessage{{"action", "saved"}, {"name", name.toStdString()}};
+            // Either name may come back.
+            const QString answered = !new_name.isEmpty() && coin(2) ? new_name : name;
+            reply = DeviceMessage{{"action", "saved"}, {"name", answered.toStdString()}};
         } else if (action == "delete") {
             const qsizetype i = store_index(name);
+            // A delete names the pulse as the instrument holds it.
+            const Pulse *asked = by_uid(c.uid);
+            for (const Entry &e : std::as_const(store_))
+                if (i < 0 && asked && e.writer == c.uid && e.name != name)
+                    fail(QStringLiteral("deleting %1 names %2, the instrument holds it as %3")
+                             .arg(asked->name, name, e.name));
             if (i < 0) {
                 reply = error("Pulse not found");
             } else {
@@ -413,7 +572,10 @@ private:
         const bool error = r.pulse.is_object() && r.pulse.value("action", "") == "error";
         DeviceMessage message = DeviceMessage::object();
         message["pulse"] = r.pulse;
+        const qsizetype shown_before = prompts_.shown.size();
         worker_->inject(message);
+        if (action == "list")
+            learn_moved_aside(shown_before);
         Pulse *p = by_uid(r.command.uid);
         if (action == "get" && !p && !error) {
             const QString name = QString::fromStdString(r.pulse["name"].get<std::string>());
@@ -421,6 +583,7 @@ private:
         }
         if (action == "list") {
             list_delivered_ = true;
+            unconfirmed_names_.clear();
             reconcile(); // before the window's next commands are tied to pulses
         } else if (action == "save" && !error) {
             // Answered in order: the oldest save still out under this name is the one answered.
@@ -452,6 +615,81 @@ private:
             }
         }
         pump();
+        // The same answer once more: it must change nothing. Not an error (any error ends a delete
+        // on its way), nor a "saved" while another save under that name is out: answers carry no
+        // more than a name, so that one could not be told from the next save's answer.
+        bool repeatable = !error && action != "delete";
+        if (action == "save") {
+            const QString answered = QString::fromStdString(r.pulse.value("name", ""));
+            for (const auto &out : std::as_const(saves_out_))
+                repeatable = repeatable && !out.second.contains(answered);
+        }
+        if (repeatable && coin(12) && violation_.isEmpty() && w()) {
+            note(QStringLiteral("  delivered again %1").arg(text_of(r.pulse)));
+            const qsizetype again_before = prompts_.shown.size();
+            worker_->inject(message);
+            if (action == "list") {
+                learn_moved_aside(again_before);
+                reconcile();
+            }
+            pump();
+        }
+    }
+
+    // A name list makes the window give the names of its own pulses up to pulses the instrument
+    // holds; it tells the user which, and the model follows what it was told.
+    void learn_moved_aside(qsizetype shown_before)
+    {
+        static const QRegularExpression moved(QStringLiteral("“([^”]*)” is now “([^”]*)”"));
+        QList<QPair<Pulse *, QString>> renames;
+        for (qsizetype i = shown_before; i < prompts_.shown.size(); ++i) {
+            if (prompts_.shown[i].title != QLatin1String("Names Taken"))
+                continue;
+            for (auto it = moved.globalMatch(prompts_.shown[i].text); it.hasNext();) {
+                const auto m = it.next();
+                if (Pulse *p = by_name(m.captured(1)))
+                    renames.append({p, m.captured(2)});
+                else {
+                    QStringList known;
+                    for (const Pulse &q : std::as_const(pulses_))
+                        known.append(q.name + (q.deleted ? QStringLiteral(" (deleted)") : QString()));
+                    fail(QStringLiteral("moved %1 aside, which the user does not know (%2; knows %3)")
+                             .arg(m.captured(1), prompts_.shown[i].text, known.join(QStringLiteral(", "))));
+                }
+            }
+        }
+        for (const auto &r : std::as_const(renames)) {
+            note(QStringLiteral("  %1 is now %2").arg(r.first->name, r.second));
+            r.first->name = r.second;
+        }
+    }
+
+    // Instrument events while a dialog or question is open.
+    void meanwhile()
+    {
+        for (int i = 0, n = 1 + pick(3); i < n && violation_.isEmpty() && w(); ++i)
+            coin(2) ? instrument_works() : deliver();
+    }
+
+    // The instrument speaks without being asked: the list, or one pulse, as it holds them.
+    void unsolicited()
+    {
+        if (!connected_)
+            return;
+        Reply r;
+        if (coin(2) || store_.isEmpty()) {
+            r.pulse = DeviceMessage::array();
+            for (const Entry &e : std::as_const(store_))
+                r.pulse.push_back(e.name.toStdString());
+            r.command.pulse = DeviceMessage{{"action", "list"}};
+        } else {
+            const Entry &e = store_[pick(static_cast<int>(store_.size()))];
+            r.pulse = DeviceMessage{{"name", e.name.toStdString()}, {"steps", e.steps}};
+            r.command.pulse = DeviceMessage{{"action", "get"}, {"name", e.name.toStdString()}};
+        }
+        note(QStringLiteral("instrument speaks unasked"));
+        outbox_.prepend(r);
+        deliver();
     }
 
     // ------------------------------------------------------------------ the user
@@ -509,10 +747,10 @@ private:
             else
                 e->ui().spin_current->setValue(std::array{0.0, 0.5, 1.25, 30.0}[pick(4)]);
             const EditorStep after = e->to_ui_dict();
-            note(QStringLiteral("edit step %1 of %2: %3").arg(i + 1).arg(p->name, text_of(ui_step_to_device(after))));
+            note(QStringLiteral("edit step %1 of %2: %3").arg(i + 1).arg(p->name, text_of(typed_form(after))));
             if (after != before) {
                 if (p->expected && i < p->expected->size())
-                    (*p->expected)[i] = ui_step_to_device(after);
+                    (*p->expected)[i] = typed_form(after);
                 p->reset_pending = false;
             }
             pump();
@@ -522,7 +760,7 @@ private:
             if (p && usable(win->ui().btn_add_step)) {
                 click(win->ui().btn_add_step, QStringLiteral("add a step to %1").arg(p->name));
                 if (p->expected)
-                    p->expected->append(ui_step_to_device(default_step(static_cast<int>(p->expected->size()))));
+                    p->expected->append(p->expected->isEmpty() ? default_first_step() : default_later_step());
                 p->reset_pending = false;
             }
             return;
@@ -547,13 +785,16 @@ private:
         case 7: { // rename
             if (!p || !usable(win->ui().edit_name))
                 return;
-            const QStringList pool{"pulse 1", "pulse 2", "pulse 3", "alpha", "beta", "inj 3"};
+            // Names the window refuses among them.
+            const QStringList pool{"pulse 1", "pulse 2", "pulse 3", "alpha", "beta", "inj 3", "a-b", "abcdefghijklmno"};
             const QString typed = pool[pick(static_cast<int>(pool.size()))];
             note(QStringLiteral("rename %1 to %2").arg(p->name, typed));
             win->ui().edit_name->setText(typed);
+            // The field holds at most 14 characters.
+            const QString entered = win->ui().edit_name->text().trimmed();
             Q_EMIT win->ui().edit_name->editingFinished();
-            if (win->current_pulse_name() == typed && p->name != typed) {
-                p->name = typed;
+            if (w() && w()->current_pulse_name() == entered && p->name != entered) {
+                p->name = entered;
                 p->reset_pending = false;
             }
             pump();
@@ -565,14 +806,17 @@ private:
                 click(win->ui().btn_add, QStringLiteral("add a pulse"));
                 for (const QString &n : std::as_const(win->library()->order()))
                     if (!before.contains(n))
-                        add_model_pulse(n, Steps{ui_step_to_device(default_step(0))}, QString());
+                        add_model_pulse(n, Steps{default_first_step()}, QString());
             }
             return;
         case 9: // delete a pulse
             if (p && usable(win->ui().btn_delete)) {
+                deletes_asked_.append(p->uid);
                 click(win->ui().btn_delete, QStringLiteral("delete %1").arg(p->name));
-                if (!win->library()->pulses().contains(p->name))
+                if (!win->library()->pulses().contains(p->name)) {
                     p->deleted = true;
+                    deletes_asked_.removeAll(p->uid); // only here: nothing was sent
+                }
             }
             return;
         case 10:
@@ -584,8 +828,10 @@ private:
                 click(win->ui().btn_save_all, QStringLiteral("save all"));
             return;
         case 12:
-            if (usable(win->ui().chk_voltage_graph) && coin(2))
+            if (usable(win->ui().chk_voltage_graph) && coin(2)) {
                 win->ui().chk_voltage_graph->toggle();
+                graph_chosen_ = true;
+            }
             if (usable(win->ui().btn_single))
                 click(win->ui().btn_single, QStringLiteral("single"));
             else if (usable(win->ui().btn_run))
@@ -605,23 +851,36 @@ private:
         case 15:
             if (usable(win->ui().btn_export)) {
                 prompts_.path_answers = {export_path_};
+                if (coin(3))
+                    prompts_.meanwhile = {[this] { meanwhile(); }};
                 click(win->ui().btn_export, QStringLiteral("export"));
                 prompts_.path_answers.clear();
+                prompts_.meanwhile.clear();
             }
             return;
-        default: // close, and cancel if asked
+        default: { // close: discard or cancel if asked
             if (!usable(win->ui().btn_cancel))
                 return;
-            prompts_.choice_answers = {1};
-            click(win->ui().btn_cancel, QStringLiteral("close, cancel if asked"));
+            const bool discard = coin(3);
+            const qsizetype shown_before = prompts_.shown.size();
+            prompts_.choice_answers = {discard ? 0 : 1};
+            if (coin(3))
+                prompts_.meanwhile = {[this] { meanwhile(); }};
+            click(win->ui().btn_cancel,
+                  discard ? QStringLiteral("close, discard if asked") : QStringLiteral("close, cancel if asked"));
             prompts_.choice_answers.clear();
+            prompts_.meanwhile.clear();
+            bool asked = false;
+            for (qsizetype i = shown_before; i < prompts_.shown.size(); ++i)
+                asked = asked || prompts_.shown[i].title == QLatin1String("Unsaved Changes");
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             if (!w()) {
                 for (const Pulse &left : std::as_const(pulses_))
-                    if (!left.deleted && !left.delete_requested && unsaved(left))
+                    if (!asked && !left.deleted && !left.delete_requested && unsaved(left))
                         fail(QStringLiteral("closed without asking while %1 was not saved").arg(left.name));
                 pulses_.clear();
                 saves_out_.clear();
+                graph_chosen_ = false;
                 // Closing and opening takes a person far longer than the instrument needs to
                 // answer what is still on its way; those answers reach no window.
                 while (!inbox_.isEmpty())
@@ -633,6 +892,7 @@ private:
             }
             return;
         }
+        }
     }
 
     void import_file()
@@ -640,7 +900,9 @@ private:
         ManagePulsesWindow *win = w();
         if (!usable(win->ui().btn_import))
             return;
-        const QStringList pool{"pulse 1", "pulse 2", "pulse 4", "alpha", "inj 3", "new A", "new B"};
+        // Names the window refuses among them, and entries without steps.
+        const QStringList pool{"pulse 1", "pulse 2",  "pulse 4",           "alpha", "inj 3", "new A",
+                               "new B",   "bad-name", "much too long name"};
         DeviceMessage entries = DeviceMessage::array();
         for (int i = 0, n = 1 + pick(3); i < n; ++i) {
             DeviceMessage e = DeviceMessage::object();
@@ -655,26 +917,44 @@ private:
         out.close();
 
         const int answer = pick(3); // Override, Skip, Cancel
-        bool conflict = false;
-        for (const auto &e : entries)
-            conflict = conflict || by_name(QString::fromStdString(e["name"].get<std::string>()));
         prompts_.path_answers = {import_path_};
         prompts_.choice_answers = {answer};
+        // While the file dialog is open (the conflict question's race is a scripted case: the
+        // model applies the import when the window has done it, after any question).
+        if (coin(3))
+            prompts_.meanwhile = {[this] { meanwhile(); }};
+        const qsizetype shown_before = prompts_.shown.size();
         note(QStringLiteral("import %1, answering %2").arg(text_of(entries)).arg(answer));
-        // The user's intent, applied to the model before the window saves what it imported.
-        if (!(conflict && answer == 2)) {
+        win->ui().btn_import->click();
+        prompts_.path_answers.clear();
+        prompts_.choice_answers.clear();
+        prompts_.meanwhile.clear();
+        if (!violation_.isEmpty() || !w())
+            return;
+        // Whether the window asked about names, or refused because pulses were arriving meanwhile.
+        bool conflict = false;
+        bool refused = false;
+        for (qsizetype i = shown_before; i < prompts_.shown.size(); ++i) {
+            conflict = conflict || prompts_.shown[i].title == QLatin1String("Name Conflict");
+            refused = refused || prompts_.shown[i].title == QLatin1String("Import Pulses");
+        }
+        // The user's intent, applied to the model before what the window sent is looked at.
+        if (!refused && !(conflict && answer == 2)) {
             int count = 0;
             for (const Pulse &q : std::as_const(pulses_))
                 count += q.deleted ? 0 : 1;
+            static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9 ]{1,14}$"));
             for (const auto &e : entries) {
                 const QString name = QString::fromStdString(e["name"].get<std::string>());
+                if (!allowed.match(name).hasMatch() || e["steps"].empty())
+                    continue;
                 Pulse *q = by_name(name);
                 if (q && conflict && answer == 1)
                     continue;
                 const Pulse *held = owner_of(name);
-                bool on_the_way = false;
-                for (const auto &out : std::as_const(saves_out_))
-                    on_the_way = on_the_way || out.second.contains(name);
+                bool on_the_way = unconfirmed_names_.contains(name);
+                for (const auto &sent : std::as_const(saves_out_))
+                    on_the_way = on_the_way || sent.second.contains(name);
                 // The instrument holds, or is about to hold, another pulse under this name.
                 if (!q && ((held && held->name != name) || on_the_way))
                     continue;
@@ -689,9 +969,7 @@ private:
                 }
             }
         }
-        click(win->ui().btn_import, QStringLiteral("  (import clicked)"));
-        prompts_.path_answers.clear();
-        prompts_.choice_answers.clear();
+        pump();
     }
 
     // ------------------------------------------------------------------ one step
@@ -720,13 +998,34 @@ private:
             }
             return;
         }
-        if (roll < 98) {
+        if (roll < 97) {
             w()->guard_usb_mode(); // the guard timer's tick
             return pump();
         }
-        if (connected_) {
-            note(QStringLiteral("instrument disconnected"));
-            disconnect_instrument();
+        switch (pick(5)) {
+        case 0:
+            if (connected_) {
+                note(QStringLiteral("instrument disconnected"));
+                disconnect_instrument();
+            }
+            return;
+        case 1: { // the instrument leaves USB Mode (a key on it) or comes back to it
+            const bool back = !in_usb_mode_ || !connected_ ? true : coin(3);
+            in_usb_mode_ = back;
+            note(back ? QStringLiteral("instrument shows USB Mode") : QStringLiteral("instrument leaves USB Mode"));
+            worker_->inject(DeviceMessage::parse(back
+                                                     ? R"({"ui": {"screen": "USB Mode", "mode": "auto", "safe": true}})"
+                                                     : R"({"ui": {"screen": "Menu", "mode": "auto", "safe": true}})"));
+            return pump();
+        }
+        case 2: {
+            const bool service = !mw_->service_mode();
+            note(QStringLiteral("service mode %1").arg(service));
+            mw_->set_modes(service, service);
+            return pump();
+        }
+        default:
+            return unsolicited();
         }
     }
 
@@ -772,17 +1071,30 @@ private:
             const Pulse *p = by_name(name);
             if (rec.is_modified || !rec.loaded_from_device || !p || p->delete_requested)
                 continue;
-            Steps shown;
-            for (const EditorStep &s : rec.steps)
-                shown.append(ui_step_to_device(s));
+            // Compared member by member with what the instrument holds.
             const qsizetype i = store_index(name);
-            if (i < 0 || normalise(store_[i].steps) != shown)
+            const auto shown_text = [&] {
+                QStringList parts;
+                for (const EditorStep &s : rec.steps)
+                    parts.append(
+                        QStringLiteral("%1/%2/%3/%4%5")
+                            .arg(s.mode)
+                            .arg(s.length)
+                            .arg(s.pwm)
+                            .arg(s.current)
+                            .arg(s.original.is_null() ? QString() : QStringLiteral(" kept ") + text_of(s.original)));
+                return parts.join(QStringLiteral(", "));
+            };
+            const QList<EditorStep> want = i < 0 ? QList<EditorStep>() : held(store_[i].steps);
+            bool same = i >= 0 && want.size() == rec.steps.size();
+            for (qsizetype k = 0; same && k < want.size(); ++k)
+                same = same_step(rec.steps[k], want[k]);
+            if (!same)
                 return fail(QStringLiteral("%1 is shown saved as %2, the instrument holds %3")
-                                .arg(name, text_of(array_of(shown)),
-                                     i < 0 ? QStringLiteral("nothing") : text_of(store_[i].steps)));
-            if (!p->expected || *p->expected != shown)
-                return fail(QStringLiteral("%1 is shown saved as %2, the user's steps are %3")
-                                .arg(name, text_of(array_of(shown)),
+                                .arg(name, shown_text(), i < 0 ? QStringLiteral("nothing") : text_of(store_[i].steps)));
+            if (!p->expected || *p->expected != normalise(store_[i].steps))
+                return fail(QStringLiteral("%1 is shown saved as the instrument's %2, the user's steps are %3")
+                                .arg(name, text_of(store_[i].steps),
                                      p->expected ? text_of(array_of(*p->expected)) : QStringLiteral("unknown")));
         }
         if (QFile::exists(export_path_)) {
@@ -797,12 +1109,8 @@ private:
                 const QString name = QString::fromStdString(e["name"].get<std::string>());
                 const Pulse *p = by_name(name);
                 const DeviceMessage wanted = p && p->expected ? array_of(*p->expected) : DeviceMessage::array();
-                // Written while disconnected, a pulse whose steps the window does not hold (a
-                // name list makes it fetch them again) has no steps in the file.
-                const bool not_held = win->library()->pulses().contains(name) &&
-                                      !win->library()->pulses()[name].loaded_from_device &&
-                                      e["steps"] == DeviceMessage::array();
-                if (!p || (e["steps"] != wanted && !not_held))
+                // Only what is known is written: a pulse whose steps never arrived is left out.
+                if (!p || !p->expected || e["steps"] != wanted)
                     return fail(QStringLiteral("%1 is exported as %2, the user has %3")
                                     .arg(name, text_of(e["steps"]), text_of(wanted)));
             }
@@ -829,6 +1137,10 @@ private:
     QList<QPair<int, QStringList>> saves_out_; // saves not answered yet: pulse, names sent under
     int next_uid_ = 1;
     bool resetting_ = false;
+    bool graph_chosen_ = false;
+    QList<int> deletes_asked_; // pulses whose delete the user asked for and that has not gone out
+    bool in_usb_mode_ = true;
+    QStringList unconfirmed_names_; // names of saves whose answers the link lost
     bool list_delivered_ = false;
     QString violation_;
     QStringList trace_;
@@ -838,6 +1150,11 @@ private:
 
 inline PulseModelRun run_pulse_model_sequence(quint32 seed, int steps)
 {
-    pulse_model_test::Harness harness(seed);
-    return harness.run(steps);
+    PulseModelRun run;
+    {
+        pulse_model_test::Harness harness(seed);
+        run = harness.run(steps);
+    }
+    QCoreApplication::sendPostedEvents();
+    return run;
 }

@@ -184,12 +184,16 @@ private Q_SLOTS:
         Rig rig(false);
         auto test = rig.make<StartButtonTest>();
         test->start();
-        QVERIFY(rig.texts().contains(QStringLiteral("Step 1/4 — Ensure the Start button is NOT pressed (released).")));
+        QVERIFY(rig.texts().contains(QStringLiteral("Step 1 of 4")));
+        QVERIFY(rig.texts().contains(QStringLiteral("Ensure the Start button is NOT pressed (released).")));
+        // One step counter, not a second one inside the instruction.
+        for (const QString &text : rig.texts())
+            QVERIFY2(!text.contains(QStringLiteral("1/4")), qPrintable(text));
         test->on_usb_data(button_message('r', "start"));
         fire(timer_of(test.get(), "timeout_timer"));
         QCOMPARE(test->status(), TestStatus::Failed);
         QVERIFY(rig.texts().contains(QStringLiteral("Step 2 of 4")));
-        QVERIFY(rig.texts().contains(QStringLiteral("⏱ Timeout — test failed.")));
+        QVERIFY(rig.texts().contains(QStringLiteral("◔ Timeout — test failed.")));
         test->on_usb_data(button_message('p', "start"));
         QCOMPARE(test->step(), 2);
         test->start(); // a new start begins at step 1 again
@@ -197,6 +201,35 @@ private Q_SLOTS:
         test->cancel();
         QCOMPARE(test->step(), 0);
         QVERIFY(!rig.texts().contains(QStringLiteral("Step 1 of 4")));
+    }
+
+    // A test's panel is drawn again whenever it is picked in the list: the outcome of its last
+    // run is shown again, until a new run, a cancel or a reset.
+    void outcome_stays_when_the_panel_is_drawn_again()
+    {
+        Rig rig;
+        auto button = rig.make<StartButtonTest>();
+        button->start();
+        for (const char *step : {"r", "p", "r"})
+            button->on_usb_data(button_message(step[0], "start"));
+        fire(timer_of(button.get(), "timeout_timer"));
+        QCOMPARE(button->status(), TestStatus::Failed);
+        Rig again;
+        button->render(again.layout);
+        QVERIFY(again.texts().contains(QStringLiteral("◔ Timeout — test failed.")));
+        QVERIFY(again.texts().contains(QStringLiteral("Step 3 of 4")));
+
+        auto rail = rig.make<Power14VTest>();
+        rail->start();
+        rail->on_usb_data(DeviceMessage::parse(R"({"14v_rail":{"valid":true,"voltage":14012.3,"time_us":250}})"));
+        QCOMPARE(rail->status(), TestStatus::Success);
+        Rig later;
+        rail->render(later.layout);
+        QVERIFY(later.texts().contains(QStringLiteral("✓ Voltage: 14012.3 mV   Time: 250 μs")));
+        rail->reset();
+        Rig after_reset;
+        rail->render(after_reset.layout);
+        QVERIFY(!after_reset.texts().join('|').contains(QStringLiteral("Voltage")));
     }
 
     // ---- resistance ----
@@ -265,7 +298,7 @@ private Q_SLOTS:
         fire(timer_of(test.get(), "timeout_timer"));
         QCOMPARE(test->status(), TestStatus::Failed);
         QVERIFY(!timer_of(test.get(), "poll_timer")->isActive());
-        QVERIFY(rig.texts().contains(QStringLiteral("⏱ Timeout — no response from device.")));
+        QVERIFY(rig.texts().contains(QStringLiteral("◔ Timeout — no response from device.")));
         test->on_usb_data(json(R"({"dcr":{"state":"injector","resistance":0.1}})"));
         QCOMPARE(test->status(), TestStatus::Failed);
     }
@@ -347,7 +380,7 @@ private Q_SLOTS:
         QVERIFY(rig.worker->sent.isEmpty());
         fire(timer_of(test.get(), "timeout_timer"));
         QCOMPARE(test->status(), TestStatus::Failed);
-        QVERIFY(rig.texts().contains(QStringLiteral("⏱ Timeout — no response from device.")));
+        QVERIFY(rig.texts().contains(QStringLiteral("◔ Timeout — no response from device.")));
     }
 
     void circuit_data()
@@ -400,7 +433,7 @@ private Q_SLOTS:
         fire(timer_of(test.get(), "timeout_timer"));
         QCOMPARE(test->status(), TestStatus::Failed);
         QVERIFY(!timer_of(test.get(), "poll_timer")->isActive());
-        QVERIFY(rig.texts().contains(QStringLiteral("⏱ Timeout — open circuit not detected.")));
+        QVERIFY(rig.texts().contains(QStringLiteral("◔ Timeout — open circuit not detected.")));
     }
 
     // ---- screen patterns ----

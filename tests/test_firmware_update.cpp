@@ -29,6 +29,12 @@
 namespace {
 const QString DOWNGRADE = "Downgrade not allowed. New version must be greater than current version.";
 const QString BOOTLOADER = "Bootloader detected. Ready to update.";
+const QString NO_IMAGE = "No firmware image came with this program, so there is nothing to install. Install the "
+                         "latest version of the program: it brings the newest firmware.";
+const QString NOT_CONNECTED = "The instrument is not connected. Connect it by USB and switch it on.";
+const QString NOT_REPORTED = "The instrument has not reported its firmware version yet. Wait a moment; if this "
+                             "stays, disconnect the instrument and connect it again.";
+const QString SAME = "The instrument already has this firmware; there is nothing to update.";
 
 // A worker with firmware operations that records the start request.
 class FakeFirmwareWorker : public FakeDeviceWorker, public FirmwareUpdateTarget
@@ -178,15 +184,14 @@ private Q_SLOTS:
         QTest::newRow("newer image") << "1.0.4" << true << "1.0.3" << false << true << ""
                                      << "1.0.3";
         QTest::newRow("older image blocked") << "1.0.2" << true << "1.0.3" << false << false << DOWNGRADE << "1.0.3";
-        QTest::newRow("equal versions") << "1.0.3" << true << "1.0.3" << false << false << ""
-                                        << "1.0.3";
+        QTest::newRow("equal versions") << "1.0.3" << true << "1.0.3" << false << false << SAME << "1.0.3";
         QTest::newRow("numeric, not text") << "1.0.10" << true << "1.0.9" << false << true << ""
                                            << "1.0.9";
-        QTest::newRow("no shipped version") << "" << true << "1.0.3" << false << false << DOWNGRADE << "1.0.3";
-        QTest::newRow("version not yet known") << "1.0.4" << true << "" << false << false << ""
-                                               << "";
-        QTest::newRow("not connected") << "1.0.4" << false << "1.0.3" << false << false << ""
-                                       << "";
+        // Whenever "Update" is greyed, the status line says why.
+        QTest::newRow("no shipped version") << "" << true << "1.0.3" << false << false << NO_IMAGE << "1.0.3";
+        QTest::newRow("no shipped version, boot drive") << "" << false << "" << true << false << NO_IMAGE << "";
+        QTest::newRow("version not yet known") << "1.0.4" << true << "" << false << false << NOT_REPORTED << "";
+        QTest::newRow("not connected") << "1.0.4" << false << "1.0.3" << false << false << NOT_CONNECTED << "";
         QTest::newRow("boot drive, no instrument") << "1.0.4" << false << "" << true << true << BOOTLOADER << "";
         QTest::newRow("boot drive beats downgrade") << "1.0.2" << false << "1.0.3" << true << true << BOOTLOADER << "";
     }
@@ -286,6 +291,7 @@ private Q_SLOTS:
         worker->connect_instrument();
         Q_EMIT worker->pico_drive_detected(true);
         QVERIFY(!dialog.ui().btn_update->isEnabled());
+        QVERIFY(dialog.ui().lbl_status->text().startsWith("This connection cannot update firmware"));
     }
 
     void shipped_version_lookup_data()

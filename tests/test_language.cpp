@@ -122,7 +122,7 @@ private Q_SLOTS:
         set_app_base_dir_for_tests(dir.path());
 
         LanguageDialog dialog;
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Select Language"));
+        QVERIFY(dialog.windowTitle().contains(QStringLiteral("Select Language")));
         const auto buttons = dialog.findChildren<QToolButton *>();
         QStringList names;
         for (auto *button : buttons)
@@ -137,6 +137,33 @@ private Q_SLOTS:
         QCOMPARE(dialog.selected_language(), opt("ru"));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         set_app_base_dir_for_tests(QString());
+    }
+
+    // Return takes the language whose button has the focus, the first one at opening; the arrow
+    // keys move the focus, which the button shows.
+    void dialog_answers_return_data()
+    {
+        QTest::addColumn<int>("rights");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("as opened") << 0 << "et";
+        QTest::newRow("one to the right") << 1 << "en";
+        QTest::newRow("round to the first") << 3 << "et";
+    }
+    void dialog_answers_return()
+    {
+        QFETCH(int, rights);
+        QFETCH(QString, chosen);
+        LanguageDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const auto buttons = dialog.findChildren<QToolButton *>();
+        QTRY_VERIFY(buttons[0]->hasFocus());
+        QVERIFY(buttons[0]->styleSheet().contains(QStringLiteral(":focus")));
+        for (int i = 0; i < rights; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(dialog.selected_language(), opt(chosen));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 };
 

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -232,6 +233,60 @@ private Q_SLOTS:
         dialog.ui().btn_close->click();
         QVERIFY(!dialog.settings_timer()->isActive());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    // Opening never marks a field red, before or after the report; until the instrument has
+    // reported a value its field says it is waiting, takes no edit and sends nothing.
+    void opens_honest_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("normal") << "normal";
+        QTest::newRow("expert") << "expert";
+        QTest::newRow("service") << "service";
+    }
+    void opens_honest()
+    {
+        QFETCH(QString, mode);
+        Fixture f(mode);
+        PreferencesDialog dialog(&f.session, f.config.get(), f.access);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QList<QAbstractSpinBox *> spins{dialog.ui().spin_sleep_timer, dialog.ui().spin_reference_voltage,
+                                              dialog.ui().spin_dcr_calibration, dialog.ui().spin_calibration_rise,
+                                              dialog.ui().spin_calibration_offset};
+        auto no_field_red = [&] {
+            for (QAbstractSpinBox *spin : spins)
+                if (spin->styleSheet().contains("#CC0000"))
+                    return false;
+            return true;
+        };
+        QVERIFY(no_field_red());
+        QVERIFY(dialog.ui().btn_save->isEnabled());
+        QVERIFY(dialog.ui().lbl_waiting->isVisible());
+        QVERIFY(!dialog.ui().slider_brightness->isEnabled());
+        for (QAbstractSpinBox *spin : spins) {
+            QVERIFY(!spin->isEnabled());
+            QCOMPARE(spin->text(), QString("waiting…"));
+        }
+
+        // A report of the lowest values (0 is a real setting, not "waiting"), without brightness.
+        dialog.update_settings(DeviceMessage::parse(
+            R"({"sleep_timer":60,"reference_voltage":3150,"dcr_calibration":0,"calibration_rise":900000,"calibration_offset":0})"));
+        QApplication::processEvents();
+        QVERIFY(no_field_red());
+        QVERIFY(dialog.ui().btn_save->isEnabled());
+        QVERIFY(!dialog.ui().lbl_waiting->isVisible());
+        QCOMPARE(dialog.ui().spin_sleep_timer->text(), QString("1"));
+        QVERIFY(dialog.ui().spin_sleep_timer->isEnabled());
+        if (mode != "normal") {
+            QCOMPARE(dialog.ui().spin_dcr_calibration->text(), QString("0"));
+            QCOMPARE(dialog.ui().spin_calibration_offset->text(), QString("0"));
+            QVERIFY(dialog.ui().spin_calibration_offset->isEnabled());
+        }
+        // Brightness was not reported: it stays out of reach and out of what Save sends.
+        QVERIFY(!dialog.ui().slider_brightness->isEnabled());
+        dialog.ui().btn_save->click();
+        QCOMPARE(f.settings_sent().size(), size_t(0));
     }
 
     void entry_out_of_range_is_marked_and_blocks_save()

@@ -1,5 +1,11 @@
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QPushButton>
 #include <QtTest>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "core/json_input.h"
 #include "core/pulse_files.h"
@@ -33,6 +39,14 @@ QByteArray steps_json(int count)
 class TestPulseFiles : public QObject
 {
     Q_OBJECT
+    // The most memory this process has held so far.
+    static long peak_resident_kib()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    }
+
 private Q_SLOTS:
     void export_written_form()
     {
@@ -43,9 +57,59 @@ private Q_SLOTS:
         const QString path = f.dir.filePath(QStringLiteral("out.json"));
         write_all(path, "old content that must be replaced");
         f.prompts.path_answers = {path};
-        f.window->export_pulses(); // disconnected: written at once, unfetched pulse with no steps
+        f.window->export_pulses(); // disconnected: written at once, the unfetched pulse left out
         QCOMPARE(read_all(path), read_all(QStringLiteral(VELORA_SOURCE_DIR "/tests/fixtures/pulse_library.json")));
-        QVERIFY(f.prompts.shown.isEmpty());
+        QCOMPARE(f.prompts.shown.size(), 1);
+        QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Export Pulses"));
+        QCOMPARE(f.prompts.shown[0].text,
+                 QStringLiteral("Pulses exported: 2\nFile: %1\n\nLeft out, because their steps have not arrived "
+                                "from the instrument:\n• Zürich")
+                     .arg(path));
+    }
+
+    // Without a suffix the import dialog would hide the file: ".json" is added, and a file of
+    // that name is not replaced without asking.
+    void export_adds_suffix_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<int>("answer"); // 0 Replace, 1 Cancel
+        QTest::newRow("no suffix") << "lib"
+                                   << "lib.json" << false << -1;
+        QTest::newRow("own suffix kept") << "lib.txt"
+                                         << "lib.txt" << false << -1;
+        QTest::newRow("hidden name") << ".lib"
+                                     << ".lib.json" << false << -1;
+        QTest::newRow("existing, replace") << "lib"
+                                           << "lib.json" << true << 0;
+        QTest::newRow("existing, cancel") << "lib"
+                                          << "lib.json" << true << 1;
+    }
+    void export_adds_suffix()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(bool, exists);
+        QFETCH(int, answer);
+        PulseWindowFixture f(false, {QStringLiteral("a")});
+        f.reply(R"({"name": "a", "steps": [{"mode": 1, "length": 5, "current": 1}]})");
+        const QString path = f.dir.filePath(written);
+        if (exists)
+            write_all(path, "mine");
+        f.prompts.path_answers = {f.dir.filePath(typed)};
+        f.prompts.choice_answers = {answer};
+        f.window->ui().btn_export->click();
+        QVERIFY(!QFile::exists(f.dir.filePath(typed)) || typed == written);
+        const bool replaced = !exists || answer == 0;
+        QCOMPARE(read_all(path).startsWith("{"), replaced);
+        if (exists)
+            QCOMPARE(f.prompts.shown.value(0).text,
+                     QStringLiteral("%1 already exists. Do you want to replace it?").arg(path));
+        if (replaced) {
+            QCOMPARE(f.prompts.shown.last().title, QStringLiteral("Export Pulses"));
+            QVERIFY(f.prompts.shown.last().text.endsWith(QStringLiteral("File: ") + path));
+        }
     }
 
     void export_waits_for_missing_pulses()
@@ -92,25 +156,29 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("order");
         QTest::addColumn<QStringList>("list");
         QTest::newRow("trimmed, bad names skipped")
-            << QByteArray(R"({"pulses": [{"name": "  new one ", "steps": []}, {"name": "a-b", "steps": []},
-                                          {"name": "abcdefghijklmno", "steps": []}, 5, {"name": 12, "steps": []},
+            << QByteArray(
+                   R"({"pulses": [{"name": "  new one ", "steps": [{"mode": 1, "length": 9, "current": 1}]}, {"name": "a-b", "steps": [{"mode": 1, "length": 9, "current": 1}]},
+                                          {"name": "abcdefghijklmno", "steps": [{"mode": 1, "length": 9, "current": 1}]}, 5, {"name": 12, "steps": [{"mode": 1, "length": 9, "current": 1}]},
                                           {"name": "no steps", "steps": {}}]})")
             << -1 << false << QStringList{"keep", "new one", "12"} << QStringList{"keep", "* new one", "* 12"};
         QTest::newRow("conflict, override")
-            << QByteArray(R"({"pulses": [{"name": "keep", "steps": []}, {"name": "x", "steps": []}]})") << 0 << true
-            << QStringList{"keep", "x"} << QStringList{"* keep", "* x"};
+            << QByteArray(
+                   R"({"pulses": [{"name": "keep", "steps": [{"mode": 1, "length": 9, "current": 1}]}, {"name": "x", "steps": [{"mode": 1, "length": 9, "current": 1}]}]})")
+            << 0 << true << QStringList{"keep", "x"} << QStringList{"* keep", "* x"};
         QTest::newRow("conflict, skip")
-            << QByteArray(R"({"pulses": [{"name": "keep", "steps": []}, {"name": "x", "steps": []}]})") << 1 << true
-            << QStringList{"keep", "x"} << QStringList{"keep", "* x"};
+            << QByteArray(
+                   R"({"pulses": [{"name": "keep", "steps": [{"mode": 1, "length": 9, "current": 1}]}, {"name": "x", "steps": [{"mode": 1, "length": 9, "current": 1}]}]})")
+            << 1 << true << QStringList{"keep", "x"} << QStringList{"keep", "* x"};
         QTest::newRow("conflict, cancel")
-            << QByteArray(R"({"pulses": [{"name": " keep", "steps": []}, {"name": "x", "steps": []}]})") << 2 << true
-            << QStringList{"keep"} << QStringList{"keep"};
+            << QByteArray(
+                   R"({"pulses": [{"name": " keep", "steps": [{"mode": 1, "length": 9, "current": 1}]}, {"name": "x", "steps": [{"mode": 1, "length": 9, "current": 1}]}]})")
+            << 2 << true << QStringList{"keep"} << QStringList{"keep"};
         QTest::newRow("not a pulse file")
             << QByteArray(R"({"pulse": []})") << -1 << false << QStringList{"keep"} << QStringList{"keep"};
         // The whole file as deep as allowed: root, list, entry and the entry's own member.
         QTest::newRow("nested just under the limit")
-            << R"({"pulses": [{"name": "deep", "steps": [], "note": )" + nested_objects(json_input::kMaxDepth - 3) +
-                   "}]}"
+            << R"({"pulses": [{"name": "deep", "steps": [{"mode": 1}], "note": )" +
+                   nested_objects(json_input::kMaxDepth - 3) + "}]}"
             << -1 << false << QStringList{"keep", "deep"} << QStringList{"keep", "* deep"};
     }
     void import()
@@ -130,7 +198,7 @@ private Q_SLOTS:
         QTEST(f.list_texts(), "list");
         QVERIFY(f.window->current_pulse_name().has_value());
         if (choice == 0)
-            QCOMPARE(f.window->library()->pulses()["keep"].steps, QList<EditorStep>{default_step(0)});
+            QCOMPARE(f.window->library()->pulses()["keep"].steps[0].length, 9);
         else
             QCOMPARE(f.window->library()->pulses()["keep"].steps[0].length, 321);
     }
@@ -145,7 +213,11 @@ private Q_SLOTS:
         f.prompts.path_answers = {path};
         f.window->import_pulses();
         QCOMPARE(f.window->library()->pulses()["eight"].steps.size(), 6);
-        QCOMPARE(f.window->library()->pulses()["dup"].steps, (QList<EditorStep>{EditorStep{4, 60, 50.0, 0.0}}));
+        // A two-channel step is shown in its single-channel mode and kept as it came.
+        QCOMPARE(f.window->library()->pulses()["dup"].steps.size(), 1);
+        const EditorStep dup = f.window->library()->pulses()["dup"].steps[0];
+        QCOMPARE(EditorStep({dup.mode, dup.length, dup.pwm, dup.current}), (EditorStep{4, 60, 50.0, 0.0}));
+        QCOMPARE(dup.original, DeviceMessage::parse(R"({"mode": 12, "length": 60, "pwm": 31250})"));
         QVERIFY(f.window->library()->pulses()["dup"].is_new && f.window->library()->pulses()["dup"].is_modified);
         QVERIFY(f.prompts.shown.isEmpty());
     }
@@ -157,33 +229,48 @@ private Q_SLOTS:
             names.append(QStringLiteral("p%1").arg(i));
         PulseWindowFixture f(false, names);
         const QString path = f.dir.filePath(QStringLiteral("in.json"));
-        write_all(path, R"({"pulses": [{"name": "n1", "steps": []}, {"name": "n2", "steps": []},
-                                       {"name": "p0", "steps": []}]})");
+        write_all(
+            path,
+            R"({"pulses": [{"name": "n1", "steps": [{"mode": 1, "length": 9, "current": 1}]}, {"name": "n2", "steps": [{"mode": 1, "length": 9, "current": 1}]},
+                                       {"name": "p0", "steps": [{"mode": 1, "length": 9, "current": 1}]}]})");
         f.prompts.path_answers = {path};
         f.prompts.choice_answers = {0};
         f.window->import_pulses();
         QCOMPARE(f.window->library()->order().size(), 30);
         QCOMPARE(f.window->library()->order().last(), QStringLiteral("n1"));
         QVERIFY(!f.window->library()->pulses()["p0"].is_modified); // after the limit: ignored too
+        QCOMPARE(f.prompts.shown.last().title, QStringLiteral("Not Imported"));
+        QCOMPARE(f.prompts.shown.last().text,
+                 QStringLiteral("These pulses of the file were not imported:\n• “n2”: the library already holds 30 "
+                                "pulses\n• “p0”: the library already holds 30 pulses"));
     }
 
+    // A file that is not a pulse file is named as such, in words, never in the parser's.
     void import_errors_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("title");
-        QTest::newRow("broken json") << QByteArray("{\"pulses\": [") << "Error";
-        QTest::newRow("array at top") << QByteArray("[]") << "Invalid";
-        QTest::newRow("pulses not array") << QByteArray(R"({"pulses": {}})") << "Invalid";
+        QTest::addColumn<QString>("told"); // %1: the file
+        const QString not_json =
+            QStringLiteral("%1 is not a pulse file: it is not written in the JSON format that pulse files use.");
+        const QString no_list = QStringLiteral("%1 is not a pulse file: it holds no list of pulses.");
+        QTest::newRow("broken json") << QByteArray("{\"pulses\": [") << "Invalid"
+                                     << not_json + " It stops making sense at line 1, character 13.";
+        QTest::newRow("text on the second line") << QByteArray("{\"pulses\": []}\nName;Steps\n") << "Invalid"
+                                                 << not_json + " It stops making sense at line 2, character 1.";
+        QTest::newRow("array at top") << QByteArray("[]") << "Invalid" << no_list;
+        QTest::newRow("pulses not array") << QByteArray(R"({"pulses": {}})") << "Invalid" << no_list;
         QTest::newRow("100,000 nested arrays")
             << R"({"pulses": [{"name": "deep", "steps": )" + nested_arrays(100000) + "}]}"
-            << "Invalid";
+            << "Invalid" << no_list;
         QTest::newRow("100,000 nested objects")
             << R"({"pulses": [{"name": "deep", "steps": )" + nested_objects(100000) + "}]}"
-            << "Invalid";
+            << "Invalid" << no_list;
     }
     void import_errors()
     {
         QFETCH(QByteArray, content);
+        QFETCH(QString, told);
         PulseWindowFixture f(false, {QStringLiteral("keep")});
         const QString path = f.dir.filePath(QStringLiteral("in.json"));
         write_all(path, content);
@@ -191,14 +278,70 @@ private Q_SLOTS:
         f.window->import_pulses();
         QCOMPARE(f.prompts.shown.size(), 1);
         QTEST(f.prompts.shown[0].title, "title");
+        QCOMPARE(f.prompts.shown[0].text, told.arg(path));
         QCOMPARE(f.window->library()->order(), QStringList{"keep"});
+    }
+
+    // A FIFO that never ends, a device, a folder: refused without reading; a regular file past
+    // the limit is refused having read at most one byte more. Memory stays far below the limit.
+    void import_refuses_what_it_cannot_bound_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("FIFO that never ends") << "fifo"
+                                              << "This is not a regular file.";
+        QTest::newRow("device") << "device"
+                                << "This is not a regular file.";
+        QTest::newRow("folder") << "folder"
+                                << "This is not a regular file.";
+        QTest::newRow("file past the limit") << "large"
+                                             << "The file is too large.";
+    }
+    void import_refuses_what_it_cannot_bound()
+    {
+        QFETCH(QString, kind);
+        PulseWindowFixture f(false, {QStringLiteral("keep")});
+        QString path = f.dir.filePath(QStringLiteral("in.json"));
+        QProcess writer;
+        if (kind == QLatin1String("fifo")) {
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+            // Writes for as long as anyone reads.
+            writer.start(QStringLiteral("/bin/sh"),
+                         {QStringLiteral("-c"), QStringLiteral("exec yes '{\"pulses\": [' > \"$0\""), path});
+            QVERIFY(writer.waitForStarted());
+        } else if (kind == QLatin1String("device")) {
+            path = QStringLiteral("/dev/zero");
+        } else if (kind == QLatin1String("folder")) {
+            path = f.dir.path();
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(16 * 1024 * 1024 + 1)); // sparse: nothing is written
+        }
+        const long peak_before = peak_resident_kib();
+        QElapsedTimer took;
+        took.start();
+        f.prompts.path_answers = {path};
+        f.window->import_pulses();
+        writer.kill();
+        writer.waitForFinished();
+        QVERIFY(took.elapsed() < 5000);
+        QCOMPARE(f.prompts.shown.size(), 1);
+        QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Error"));
+        QTEST(f.prompts.shown[0].text, "text");
+        QCOMPARE(f.window->library()->order(), QStringList{"keep"});
+        QVERIFY2(peak_resident_kib() - peak_before < 8 * 1024,
+                 qPrintable(QString::number(peak_resident_kib() - peak_before)));
     }
 
     void import_saves_when_ready()
     {
         PulseWindowFixture f(true);
+        f.reply("[]");
         const QString path = f.dir.filePath(QStringLiteral("in.json"));
-        write_all(path, R"({"pulses": [{"name": "one", "steps": []}, {"name": "two", "steps": []}]})");
+        write_all(
+            path,
+            R"({"pulses": [{"name": "one", "steps": [{"mode": 1, "length": 9, "current": 1}]}, {"name": "two", "steps": [{"mode": 1, "length": 9, "current": 1}]}]})");
         f.prompts.path_answers = {path};
         f.window->import_pulses();
         QCOMPARE(f.pulse_commands("save").size(), 1);

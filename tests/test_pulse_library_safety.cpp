@@ -260,16 +260,19 @@ void stale_reset_answer(PulseWindowFixture &f)
     QCOMPARE(f.list_texts(), (QStringList{"* a", "b"}));
 }
 
-// A delete confirmed after a save changed the name the instrument knows the pulse by.
+// A delete asked for while a rename is being saved names the pulse as the instrument knows it
+// once that save is answered.
 void delete_during_rename_save(PulseWindowFixture &f)
 {
     f.answer_gets();
     rename_to(f, "c");
     f.window->ui().btn_save->click();
     f.window->ui().btn_delete->click();
-    QCOMPARE(f.pulse_commands("delete").value(0)["name"], "a");
+    QVERIFY(f.pulse_commands("delete").isEmpty());
     f.reply(R"({"action": "saved", "name": "a"})");
-    f.reply(R"({"action": "deleted", "name": "a"})");
+    QCOMPARE(f.pulse_commands("delete").size(), 1);
+    QCOMPARE(f.pulse_commands("delete").value(0)["name"], "c");
+    f.reply(R"({"action": "deleted", "name": "c"})");
     QCOMPARE(f.window->library()->order(), QStringList{"b"});
 }
 
@@ -277,6 +280,7 @@ void delete_during_rename_save(PulseWindowFixture &f)
 // instrument's pulse of that name back.
 void answer_for_deleted_pulse(PulseWindowFixture &f)
 {
+    f.reply("[]");
     f.window->ui().btn_add->click();
     f.window->ui().btn_save->click();
     f.window->ui().btn_delete->click();
@@ -302,7 +306,8 @@ void held_names_stay_taken(PulseWindowFixture &f)
     const QString file = f.dir.filePath(QStringLiteral("in.json"));
     QFile out(file);
     QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(R"({"pulses": [{"name": "a", "steps": []}, {"name": "d", "steps": []}]})");
+    out.write(R"({"pulses": [{"name": "a", "steps": [{"mode": 1, "length": 9, "current": 1}]},
+                             {"name": "d", "steps": [{"mode": 1, "length": 9, "current": 1}]}]})");
     out.close();
     f.prompts.path_answers = {file};
     f.window->ui().btn_import->click();
@@ -317,7 +322,8 @@ void import_over_held_pulse(PulseWindowFixture &f)
     const QString file = f.dir.filePath(QStringLiteral("in.json"));
     QFile out(file);
     QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(R"({"pulses": [{"name": "c", "steps": []}, {"name": "b", "steps": []}]})");
+    out.write(R"({"pulses": [{"name": "c", "steps": [{"mode": 1, "length": 9, "current": 1}]},
+                             {"name": "b", "steps": [{"mode": 1, "length": 9, "current": 1}]}]})");
     out.close();
     f.prompts.path_answers = {file};
     f.prompts.choice_answers = {0}; // Override
@@ -329,6 +335,341 @@ void import_over_held_pulse(PulseWindowFixture &f)
     f.window->select_pulse_by_name(QStringLiteral("b"));
     rename_to(f, "d");
     QCOMPARE(f.window->library()->pulses()["d"].old_name, QStringLiteral("b"));
+}
+
+// ---- A pulse made here never takes over the instrument's pulse of the same name.
+
+const char *kOneStep = R"([{"mode": 6, "length": 50, "current": 1.0}])";
+
+QString write_file(PulseWindowFixture &f, const QByteArray &content)
+{
+    const QString file = f.dir.filePath(QStringLiteral("in.json"));
+    QFile out(file);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(content);
+    return file;
+}
+
+// What a local pulse kept under a new name must show: the instrument's pulse fetched as it is,
+// the local one with its own steps, and "Save All" touching only the local one.
+void local_kept_apart(PulseWindowFixture &f, const QString &listed, const QString &moved_to, int local_length)
+{
+    QCOMPARE(f.got_names(), QStringList{listed});
+    DeviceMessage pulse = DeviceMessage::object();
+    pulse["name"] = listed.toStdString();
+    pulse["steps"] = DeviceMessage::parse(kOneStep);
+    f.reply(pulse);
+    QCOMPARE(f.window->library()->order(), (QStringList{listed, moved_to}));
+    QCOMPARE(f.list_texts(), (QStringList{listed, "* " + moved_to}));
+    QCOMPARE(f.window->library()->pulses()[listed].steps.value(0).length, 50);
+    QCOMPARE(f.window->library()->pulses()[moved_to].steps.value(0).length, local_length);
+    QVERIFY(f.prompts.shown.size() >= 1);
+    QCOMPARE(f.prompts.shown.last().title, QStringLiteral("Names Taken"));
+    QVERIFY(f.prompts.shown.last().text.contains(moved_to));
+    f.worker->clear_sent();
+    f.window->ui().btn_save_all->click();
+    QCOMPARE(f.pulse_commands("save").size(), 1);
+    QCOMPARE(f.pulse_commands("save")[0]["name"], moved_to.toStdString());
+    QVERIFY(!f.pulse_commands("save")[0].contains("new_name"));
+}
+
+void added_before_the_list(PulseWindowFixture &f)
+{
+    f.window->ui().btn_add->click(); // "pulse 1", before the instrument has named its pulses
+    f.editor(0)->ui().spin_time->setValue(321);
+    f.reply(R"(["pulse 1"])");
+    QCOMPARE(*f.window->current_pulse_name(), QStringLiteral("pulse 2"));
+    local_kept_apart(f, QStringLiteral("pulse 1"), QStringLiteral("pulse 2"), 321);
+}
+
+void renamed_to_a_listed_name(PulseWindowFixture &f)
+{
+    f.reply("[]");
+    f.window->ui().btn_add->click();
+    rename_to(f, "alpha");
+    f.reply(R"(["alpha"])");
+    QCOMPARE(f.window->ui().edit_name->text(), QStringLiteral("alpha 2"));
+    local_kept_apart(f, QStringLiteral("alpha"), QStringLiteral("alpha 2"), 100);
+}
+
+void imported_offline(PulseWindowFixture &f)
+{
+    f.mw->session()->set_port_name(QString());
+    f.prompts.path_answers = {write_file(f, R"({"pulses": [{"name": "x", "steps": [{"mode": 1, "length": 70,
+                                              "current": 1.0}]}]})")};
+    f.window->ui().btn_import->click();
+    QVERIFY(f.pulse_commands("save").isEmpty()); // offline: nothing sent
+    f.set_ready();
+    f.reply(R"(["x"])");
+    local_kept_apart(f, QStringLiteral("x"), QStringLiteral("x 2"), 70);
+}
+
+// A pulse renamed here keeps the instrument's pulse of its former name, and gives up the new one
+// when the instrument turns out to hold another pulse under it.
+void renamed_held_pulse_meets_listed_name(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    rename_to(f, "c");
+    f.reply(R"(["a", "b", "c"])");
+    f.answer_gets(kOneStep);
+    QCOMPARE(f.window->library()->order(), (QStringList{"c 2", "b", "c"}));
+    QCOMPARE(f.window->library()->pulses()["c 2"].old_name, QStringLiteral("a"));
+    QCOMPARE(f.window->library()->pulses()["c"].steps.value(0).length, 50);
+    f.worker->clear_sent();
+    f.window->ui().btn_save_all->click();
+    QCOMPARE(dump(f.pulse_commands("save").value(0)),
+             QByteArray(R"({"action":"save","name":"a","steps":[{"mode":1,"length":100,"current":2.0}],)"
+                        R"("new_name":"c 2"})"));
+}
+
+// ---- An export holds only what is known; an import never invents steps.
+
+void export_leaves_out_unknown_steps(PulseWindowFixture &f)
+{
+    f.reply(R"({"name": "a", "steps": [{"mode": 1, "length": 5, "current": 1.0}]})");
+    f.window->library()->on_get_timeout(); // "b" never arrives
+    f.mw->session()->set_port_name(QString());
+    const QString file = f.dir.filePath(QStringLiteral("out.json"));
+    f.prompts.path_answers = {file};
+    f.window->ui().btn_export->click(); // offline: written at once
+    QFile in(file);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const DeviceMessage written = DeviceMessage::parse(in.readAll().toStdString());
+    QCOMPARE(written["pulses"].size(), std::size_t(1));
+    QCOMPARE(written["pulses"][0]["name"], "a");
+    QCOMPARE(f.prompts.shown.value(0).title, QStringLiteral("Export Pulses"));
+    QVERIFY(f.prompts.shown.value(0).text.contains(QStringLiteral("• b")));
+    QVERIFY(f.prompts.shown.value(0).text.contains(file));
+}
+
+void import_without_steps_refused(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    f.prompts.path_answers = {write_file(f, R"({"pulses": [{"name": "a", "steps": []},
+                                                           {"name": "n", "steps": ["bad"]}]})")};
+    f.prompts.choice_answers = {0}; // Override
+    f.worker->clear_sent();
+    f.window->ui().btn_import->click();
+    QVERIFY(f.pulse_commands("save").isEmpty());
+    QCOMPARE(f.window->library()->pulses()["a"].steps.value(0).length, 100);
+    QCOMPARE(f.list_texts(), (QStringList{"a", "b"}));
+    QCOMPARE(f.prompts.shown.last().title, QStringLiteral("Not Imported"));
+    QVERIFY(f.prompts.shown.last().text.contains(QStringLiteral("“a”: invalid: it holds no steps")));
+    QVERIFY(f.prompts.shown.last().text.contains(QStringLiteral("“n”: invalid: it holds no steps")));
+}
+
+// ---- An import is never undone by a reply it raced.
+
+void list_arrives_while_choosing_the_file(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    f.prompts.path_answers = {write_file(f, R"({"pulses": [{"name": "a", "steps": [{"mode": 1, "length": 777,
+                                              "current": 1.0}]}]})")};
+    f.prompts.meanwhile = {[&f] { f.reply(R"(["a", "b", "d"])"); }}; // "d" is fetched now
+    f.prompts.choice_answers = {0};
+    f.window->ui().btn_import->click();
+    QCOMPARE(f.prompts.shown.value(0).title, QStringLiteral("Import Pulses"));
+    f.answer_gets();
+    QCOMPARE(f.window->library()->pulses()["a"].steps.value(0).length, 100);
+    QCOMPARE(f.list_texts(), (QStringList{"a", "b", "d"}));
+}
+
+void list_arrives_during_the_conflict_question(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    f.prompts.path_answers = {write_file(f, R"({"pulses": [{"name": "a", "steps": [{"mode": 1, "length": 777,
+                                              "current": 1.0}]}]})")};
+    f.prompts.meanwhile = {{}, [&f] { f.reply(R"(["a", "b", "d"])"); }};
+    f.prompts.choice_answers = {0};
+    f.window->ui().btn_import->click();
+    QCOMPARE(f.prompts.shown.value(0).title, QStringLiteral("Name Conflict"));
+    QCOMPARE(f.prompts.shown.value(1).title, QStringLiteral("Import Pulses"));
+    QCOMPARE(f.window->library()->pulses()["a"].steps.value(0).length, 100);
+}
+
+void reply_to_a_record_changed_since(PulseWindowFixture &f)
+{
+    QCOMPARE(f.window->library()->fetching(), std::optional<QString>(QStringLiteral("a")));
+    pulse_files::ImportEntry entry{QStringLiteral("a"), true, DeviceMessage::parse(kOneStep)};
+    f.window->library()->import_entries({entry}, pulse_files::ConflictStrategy::Override);
+    f.reply(R"({"name": "a", "steps": [{"mode": 1, "length": 100, "current": 2.0}]})");
+    QCOMPARE(f.window->library()->pulses()["a"].steps.value(0).length, 50);
+    QVERIFY(f.window->library()->pulses()["a"].is_modified);
+}
+
+// ---- Import says what it left out; the conflict question names the pulses and defaults to Skip.
+
+void import_tells_what_it_left_out(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    rename_to(f, "c"); // the instrument still holds it as "a"
+    f.prompts.path_answers = {
+        write_file(f, R"({"pulses": [{"name": "b", "steps": [{"mode": 1, "length": 9, "current": 1.0}]},
+                          {"name": "a-b", "steps": [{"mode": 1, "length": 9, "current": 1.0}]},
+                          {"name": "abcdefghijklmno", "steps": [{"mode": 1, "length": 9, "current": 1.0}]},
+                          {"name": "a", "steps": [{"mode": 1, "length": 9, "current": 1.0}]},
+                          {"name": "ok", "steps": [{"mode": 1, "length": 9, "current": 1.0}]}]})")};
+    f.window->ui().btn_import->click(); // Return on the question
+    QCOMPARE(f.prompts.shown.value(0).title, QStringLiteral("Name Conflict"));
+    QVERIFY(f.prompts.shown.value(0).text.contains(QStringLiteral("• b")));
+    QCOMPARE(f.window->library()->pulses()["b"].steps.value(0).length, 100); // skipped
+    QCOMPARE(f.window->library()->order(), (QStringList{"c", "b", "ok"}));
+    QCOMPARE(f.prompts.shown.value(1).title, QStringLiteral("Not Imported"));
+    const QString told = f.prompts.shown.value(1).text;
+    QVERIFY(told.contains(QStringLiteral("“a-b”: the name may hold only ASCII letters, digits and spaces")));
+    QVERIFY(told.contains(QStringLiteral("“abcdefghijklmno”: the name is longer than 14 characters")));
+    QVERIFY(told.contains(QStringLiteral("“a”: the instrument holds another pulse under this name")));
+    QVERIFY(!told.contains(QStringLiteral("“b”")));
+}
+
+// ---- Step members survive a round trip.
+
+const QByteArray kTwoChannelWithBoost(R"({"mode":12,"length":50,"pwm":50.0,"boost":3})");
+
+void members_kept(PulseWindowFixture &f, const QString &path)
+{
+    DeviceMessage pulse = DeviceMessage::parse(R"({"name": "k", "steps": []})");
+    pulse["steps"].push_back(DeviceMessage::parse(kTwoChannelWithBoost.toStdString()));
+    pulse["steps"].push_back(DeviceMessage::parse(R"({"mode": 1, "length": 100, "current": 2.0, "boost": 1})"));
+    f.reply(R"(["k"])");
+    f.reply(pulse);
+    QVERIFY(!f.editor(0)->is_read_only()); // an ordinary step, shown for editing
+    f.worker->clear_sent();
+    const auto first_step = [&](const char *action) { return dump(f.pulse_commands(action).value(0)["steps"][0]); };
+    if (path == QLatin1String("run")) {
+        f.window->ui().btn_run->click();
+        QCOMPARE(first_step("cycle"), kTwoChannelWithBoost);
+        QCOMPARE(dump(f.pulse_commands("cycle").value(0)["steps"][1]),
+                 QByteArray(R"({"mode":1,"length":100,"current":2.0,"boost":1})"));
+        // The box, once set, chooses the channels; the other members stay.
+        f.window->ui().chk_voltage_graph->setChecked(true);
+        f.window->ui().btn_single->click();
+        QCOMPARE(dump(f.pulse_commands("cycle").value(1)["steps"][1]),
+                 QByteArray(R"({"mode":9,"length":100,"current":2.0,"boost":1})"));
+        f.window->ui().chk_voltage_graph->setChecked(false);
+        f.window->ui().btn_single->click();
+        QCOMPARE(dump(f.pulse_commands("cycle").value(2)["steps"][0]),
+                 QByteArray(R"({"mode":4,"length":50,"pwm":50.0,"boost":3})"));
+        return;
+    }
+    if (path == QLatin1String("export")) {
+        const QString file = f.dir.filePath(QStringLiteral("kept.json"));
+        f.prompts.path_answers = {file};
+        f.window->ui().btn_export->click();
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(dump(DeviceMessage::parse(in.readAll().toStdString())["pulses"][0]["steps"][0]), kTwoChannelWithBoost);
+        return;
+    }
+    f.editor(1)->ui().spin_time->setValue(150); // a change of the other step
+    QPushButton *button = path == QLatin1String("save") ? f.window->ui().btn_save : f.window->ui().btn_save_all;
+    button->click();
+    QCOMPARE(first_step("save"), kTwoChannelWithBoost);
+    QCOMPARE(dump(f.pulse_commands("save").value(0)["steps"][1]),
+             QByteArray(R"({"mode":1,"length":150,"current":2.0})"));
+    // Changed by the user, the step is what the editor shows.
+    f.reply(R"({"action": "saved", "name": "k"})");
+    f.editor(0)->ui().spin_time->setValue(60);
+    f.worker->clear_sent();
+    button->click();
+    QCOMPARE(first_step("save"), QByteArray(R"({"mode":4,"length":60,"pwm":50.0})"));
+}
+
+void members_kept_on_save(PulseWindowFixture &f)
+{
+    members_kept(f, QStringLiteral("save"));
+}
+void members_kept_on_save_all(PulseWindowFixture &f)
+{
+    members_kept(f, QStringLiteral("save all"));
+}
+void members_kept_on_run(PulseWindowFixture &f)
+{
+    members_kept(f, QStringLiteral("run"));
+}
+void members_kept_on_export(PulseWindowFixture &f)
+{
+    members_kept(f, QStringLiteral("export"));
+}
+
+// ---- A delete sticks.
+
+void delete_from_the_save_queue(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    f.editor(0)->ui().spin_time->setValue(200);
+    f.window->select_pulse_by_name(QStringLiteral("b"));
+    f.editor(0)->ui().spin_time->setValue(300);
+    f.window->ui().btn_save_all->click(); // "a" on its way, "b" waiting
+    f.window->ui().btn_delete->click();   // "b"
+    f.reply(R"({"action": "saved", "name": "a"})");
+    f.reply(R"({"action": "deleted", "name": "b"})");
+    QStringList actions;
+    for (const auto &m : f.worker->sent_with("pulse"))
+        actions.append(QString::fromStdString(m["pulse"].value("action", "") + " " + m["pulse"].value("name", "")));
+    QCOMPARE(actions.filter(QRegularExpression("^(save|delete)")), (QStringList{"save a", "delete b"}));
+    QCOMPARE(f.list_texts(), QStringList{"a"});
+}
+
+// ---- A lost rename reply does not strand the pulse.
+
+void lost_rename_reply(PulseWindowFixture &f, const char *list, const QByteArray &expected_save)
+{
+    f.answer_gets();
+    rename_to(f, "c");
+    f.window->ui().btn_save->click(); // "a" renamed to "c"; the answer never comes
+    f.mw->session()->set_port_name(QString());
+    f.window->guard_usb_mode();
+    f.set_ready();
+    f.worker->clear_sent();
+    f.window->guard_usb_mode(); // ready again: the list is asked for
+    QCOMPARE(f.pulse_commands("list").size(), 1);
+    f.editor(0)->ui().spin_time->setValue(300);
+    f.window->ui().btn_save->click();
+    QVERIFY(f.pulse_commands("save").isEmpty()); // not before the list says what the instrument holds
+    f.reply(list);
+    f.answer_gets();
+    QCOMPARE(*f.window->current_pulse_name(), QStringLiteral("c"));
+    f.window->ui().btn_save->click();
+    QCOMPARE(dump(f.pulse_commands("save").value(0)), expected_save);
+}
+
+void lost_rename_reply_done(PulseWindowFixture &f)
+{
+    lost_rename_reply(f, R"(["c", "b"])",
+                      R"({"action":"save","name":"c","steps":[{"mode":1,"length":300,"current":2.0}]})");
+}
+
+void lost_rename_reply_not_done(PulseWindowFixture &f)
+{
+    lost_rename_reply(f, R"(["a", "b"])",
+                      R"({"action":"save","name":"a","steps":[{"mode":1,"length":300,"current":2.0}],"new_name":"c"})");
+}
+
+// ---- Smaller ones.
+
+void typed_name_survives_a_list(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    f.window->ui().edit_name->setText(QStringLiteral("typed"));
+    f.reply(R"(["a", "b"])");
+    f.answer_gets();
+    QCOMPARE(f.window->ui().edit_name->text(), QStringLiteral("typed"));
+    Q_EMIT f.window->ui().edit_name->editingFinished();
+    QCOMPARE(f.window->library()->order(), (QStringList{"typed", "b"}));
+}
+
+void rename_confirmed_while_busy(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    f.window->ui().edit_name->setText(QStringLiteral("later"));
+    f.reply(R"(["a", "b", "d"])"); // "d" is being fetched: the field locks and the name is confirmed
+    QVERIFY(f.window->is_device_load_busy());
+    Q_EMIT f.window->ui().edit_name->editingFinished();
+    QCOMPARE(f.window->library()->order(), (QStringList{"a", "b", "d"}));
+    f.answer_gets();
+    QCOMPARE(f.window->library()->order(), (QStringList{"later", "b", "d"}));
+    QCOMPARE(f.window->library()->pulses()["later"].old_name, QStringLiteral("a"));
 }
 
 using Scenario = void (*)(PulseWindowFixture &);
@@ -364,6 +705,26 @@ private Q_SLOTS:
         QTest::newRow("answer for a deleted pulse") << QStringList{} << true << Scenario(answer_for_deleted_pulse);
         QTest::newRow("held names stay taken") << ab << true << Scenario(held_names_stay_taken);
         QTest::newRow("import over a held pulse") << ab << true << Scenario(import_over_held_pulse);
+        QTest::newRow("7 added before the list") << QStringList{} << true << Scenario(added_before_the_list);
+        QTest::newRow("7 renamed to a listed name") << QStringList{} << true << Scenario(renamed_to_a_listed_name);
+        QTest::newRow("7 imported offline") << QStringList{} << true << Scenario(imported_offline);
+        QTest::newRow("7 renamed, new name listed") << ab << true << Scenario(renamed_held_pulse_meets_listed_name);
+        QTest::newRow("8 export leaves out unknown steps") << ab << true << Scenario(export_leaves_out_unknown_steps);
+        QTest::newRow("8 import without steps") << ab << true << Scenario(import_without_steps_refused);
+        QTest::newRow("9 list while choosing the file") << ab << true << Scenario(list_arrives_while_choosing_the_file);
+        QTest::newRow("9 list during the conflict question")
+            << ab << true << Scenario(list_arrives_during_the_conflict_question);
+        QTest::newRow("9 reply for a changed record") << ab << true << Scenario(reply_to_a_record_changed_since);
+        QTest::newRow("10 import tells what it left out") << ab << true << Scenario(import_tells_what_it_left_out);
+        QTest::newRow("11 members kept, Save") << QStringList{} << true << Scenario(members_kept_on_save);
+        QTest::newRow("11 members kept, Save All") << QStringList{} << true << Scenario(members_kept_on_save_all);
+        QTest::newRow("11 members kept, Run") << QStringList{} << true << Scenario(members_kept_on_run);
+        QTest::newRow("11 members kept, Export") << QStringList{} << true << Scenario(members_kept_on_export);
+        QTest::newRow("12 delete from the save queue") << ab << true << Scenario(delete_from_the_save_queue);
+        QTest::newRow("13 lost rename reply, done") << ab << true << Scenario(lost_rename_reply_done);
+        QTest::newRow("13 lost rename reply, not done") << ab << true << Scenario(lost_rename_reply_not_done);
+        QTest::newRow("14 typed name survives a list") << ab << true << Scenario(typed_name_survives_a_list);
+        QTest::newRow("14 rename confirmed while busy") << ab << true << Scenario(rename_confirmed_while_busy);
     }
     void faults()
     {
@@ -376,6 +737,7 @@ private Q_SLOTS:
 
     // Random sequences, seeds 1, 2, ...; VELORA_PULSE_MODEL_SEED replays one seed (or starts there),
     // VELORA_PULSE_MODEL_SEQUENCES sets how many (a long run also needs QTEST_FUNCTION_TIMEOUT).
+    // VELORA_PULSE_MODEL_COUNT=1 runs them all and reports how many found a fault, with their seeds.
     void random_sequences()
     {
         const QByteArray replay = qgetenv("VELORA_PULSE_MODEL_SEED");
@@ -390,14 +752,26 @@ private Q_SLOTS:
         });
         const auto restore = qScopeGuard([] { qInstallMessageHandler(previous); });
         const quint32 first = replay.isEmpty() ? 1 : replay.toUInt();
+        const bool counting = qEnvironmentVariableIntValue("VELORA_PULSE_MODEL_COUNT") != 0;
+        QStringList found;
         for (int i = 0; i < runs; ++i) {
             const quint32 seed = first + static_cast<quint32>(i);
             const PulseModelRun run = run_pulse_model_sequence(seed, 80);
+            if (!run.violation.isEmpty() && counting) {
+                found.append(QStringLiteral("%1 (%2)").arg(seed).arg(run.violation));
+                continue;
+            }
             if (!run.violation.isEmpty())
                 QFAIL(qPrintable(QStringLiteral("seed %1 (replay with VELORA_PULSE_MODEL_SEED=%1), step %2: %3\n%4")
                                      .arg(seed)
                                      .arg(run.step)
                                      .arg(run.violation, run.trace.join(QLatin1Char('\n')))));
+        }
+        if (counting) {
+            qInfo("found by %lld of %d sequences", static_cast<long long>(found.size()), runs);
+            for (const QString &line : std::as_const(found).first(std::min<qsizetype>(found.size(), 5)))
+                qInfo("  seed %s", qPrintable(line));
+            QVERIFY2(found.isEmpty(), "sequences found a fault");
         }
     }
 };

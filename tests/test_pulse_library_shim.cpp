@@ -64,8 +64,11 @@ private Q_SLOTS:
         QVERIFY(w);
         QTRY_COMPARE(w->library()->order(), (QStringList{"pulse 1", "pulse 2"}));
         QTRY_VERIFY(!w->is_device_load_busy() && w->library()->pulses()["pulse 2"].loaded_from_device);
-        QCOMPARE(w->library()->pulses()["pulse 1"].steps,
-                 (QList<EditorStep>{EditorStep{2, 200, 0.0, 0.0}, EditorStep{1, 300, 0.0, 2.5}}));
+        // The step with the instrument's "boost" member keeps it, as it came.
+        QList<EditorStep> first = w->library()->pulses()["pulse 1"].steps;
+        QCOMPARE(first.value(0).original, DeviceMessage::parse(R"({"mode":2,"length":200,"boost":6000})"));
+        first[0].original = DeviceMessage();
+        QCOMPARE(first, (QList<EditorStep>{EditorStep{2, 200, 0.0, 0.0}, EditorStep{1, 300, 0.0, 2.5}}));
         QCOMPARE(w->library()->pulses()["pulse 2"].steps,
                  (QList<EditorStep>{EditorStep{0, 400, 32767.0 / 625.0, 0.0}}));
 

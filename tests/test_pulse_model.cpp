@@ -69,19 +69,23 @@ private Q_SLOTS:
         QTest::addColumn<int>("length");
         QTest::addColumn<double>("pwm");
         QTest::addColumn<double>("current");
-        QTest::addColumn<bool>("kept"); // a step the editor cannot show keeps the instrument's form
+        // A step the editor cannot show, a two-channel one and one with members the editor does not
+        // know keep the instrument's form.
+        QTest::addColumn<bool>("kept");
         QTest::newRow("2ch pwm raw, no length")
-            << QByteArray(R"({"mode": 12, "pwm": 31250})") << true << 4 << 100 << 50.0 << 0.0 << false;
+            << QByteArray(R"({"mode": 12, "pwm": 31250})") << true << 4 << 100 << 50.0 << 0.0 << true;
         QTest::newRow("no mode") << QByteArray(R"({"length": 7, "current": 2500})") << true << 6 << 7 << 0.0 << 2.5
                                  << false;
         QTest::newRow("both values") << QByteArray(R"({"mode": 0, "length": 5, "pwm": 10, "current": 1})") << true << 0
                                      << 5 << 10.0 << 1.0 << false;
         QTest::newRow("length not clamped")
             << QByteArray(R"({"mode": 1, "length": 200000})") << true << 1 << 200000 << 0.0 << 0.0 << true;
-        QTest::newRow("extra members ignored")
-            << QByteArray(R"({"mode": 2, "length": 200, "boost": 6000})") << true << 2 << 200 << 0.0 << 0.0 << false;
+        QTest::newRow("extra members kept")
+            << QByteArray(R"({"mode": 2, "length": 200, "boost": 6000})") << true << 2 << 200 << 0.0 << 0.0 << true;
         QTest::newRow("mode text number")
-            << QByteArray(R"({"mode": "9", "length": 3})") << true << 1 << 3 << 0.0 << 0.0 << false;
+            << QByteArray(R"({"mode": "9", "length": 3})") << true << 1 << 3 << 0.0 << 0.0 << true;
+        QTest::newRow("single channel, known members")
+            << QByteArray(R"({"mode": 5, "length": 3, "current": 1.5})") << true << 5 << 3 << 0.0 << 1.5 << false;
         QTest::newRow("mode unreadable") << QByteArray(R"({"mode": "boost", "length": 3})") << false << 0 << 0 << 0.0
                                          << 0.0 << false;
         QTest::newRow("length null") << QByteArray(R"({"mode": 1, "length": null})") << false << 0 << 0 << 0.0 << 0.0
@@ -110,12 +114,20 @@ private Q_SLOTS:
         QTEST(step->current, "current");
         QFETCH(bool, kept);
         QCOMPARE(!step->original.is_null(), kept);
-        // Sent back, also with the voltage graph on, exactly as it came when kept.
-        const DeviceMessage back = ui_step_to_device(*step, true);
+        // Sent back exactly as it came when kept; the voltage graph changes only the mode of a step
+        // the editor can show.
+        const DeviceMessage came = DeviceMessage::parse(json.toStdString());
         if (kept)
-            QCOMPARE(back, DeviceMessage::parse(json.toStdString()));
+            QCOMPARE(ui_step_to_device(*step), came);
+        DeviceMessage with_graph = ui_step_to_device(*step, true);
+        if (editor_can_show(*step, false))
+            QCOMPARE(with_graph["mode"], to_2ch_mode(step->mode));
         else
-            QCOMPARE(back["mode"], to_2ch_mode(step->mode));
+            QCOMPARE(with_graph, came);
+        if (kept && editor_can_show(*step, false)) {
+            with_graph["mode"] = came.contains("mode") ? came["mode"] : with_graph["mode"];
+            QCOMPARE(with_graph.dump(), came.dump());
+        }
     }
 
     void steps_array_skips_unreadable_and_keeps_six()

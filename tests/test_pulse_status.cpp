@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QProcess>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,9 +72,11 @@ private Q_SLOTS:
         QLabel *badge = window->ui().pulse_error_labels.value(QStringLiteral("60V"));
         QCOMPARE(badge->toolTipDuration(), 120000);
         QVERIFY(badge->hasMouseTracking());
-        // Fault badges stand above the status badge.
-        auto *layout = badge->parentWidget()->layout();
-        QVERIFY(layout->indexOf(badge) < layout->indexOf(window->ui().lbl_pulse_status));
+        // Fault badges stand above the status badge, in their own area (it scrolls on a low screen).
+        QScrollArea *area = window->ui().pulse_status->fault_area();
+        QVERIFY(area->isAncestorOf(badge));
+        auto *layout = area->parentWidget()->layout();
+        QVERIFY(layout->indexOf(area) < layout->indexOf(window->ui().lbl_pulse_status));
     }
 
     void status_badge_data()

@@ -132,6 +132,7 @@ private Q_SLOTS:
     void save_all_sends_valid_pulses_in_turn()
     {
         PulseWindowFixture f(true);
+        f.reply("[]"); // nothing is saved before the instrument has named its pulses
         f.window->add_pulse();
         f.window->add_pulse();
         f.window->add_pulse();
@@ -178,7 +179,9 @@ private Q_SLOTS:
         QCOMPARE(f.list_texts(), QStringList{"alpha"});
         QCOMPARE(*f.window->current_pulse_name(), QStringLiteral("alpha"));
         QCOMPARE(f.window->ui().edit_name->text(), QStringLiteral("alpha"));
-        QCOMPARE(f.window->library()->pulses()["alpha"].steps, (QList<EditorStep>{EditorStep{4, 50, 50.0, 0.0}}));
+        const EditorStep back = f.window->library()->pulses()["alpha"].steps.value(0);
+        QCOMPARE(EditorStep({back.mode, back.length, back.pwm, back.current}), (EditorStep{4, 50, 50.0, 0.0}));
+        QCOMPARE(back.original, DeviceMessage::parse(R"({"mode": 12, "length": 50, "pwm": 31250})"));
     }
 
     void deleting_a_renamed_pulse_uses_the_instruments_name()
@@ -304,8 +307,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         PulseWindowFixture f(true, {QStringLiteral("other"), QStringLiteral("fine")});
-        f.answer_gets();
-        f.reply(FINE_PULSE);
+        f.reply(R"({"name": "other", "steps": [{"mode": 1, "length": 100, "current": 2.0}]})");
+        f.reply(FINE_PULSE); // the answer to the request for it
         f.window->select_pulse_by_name(QStringLiteral("fine"));
         QCOMPARE(f.editor(0)->ui().spin_pwm->text(), QStringLiteral("52.4"));
         const QString file = f.dir.filePath(QStringLiteral("lib.json"));
@@ -313,7 +316,8 @@ private Q_SLOTS:
         if (path == QLatin1String("export")) {
             f.prompts.path_answers = {file};
             f.window->export_pulses();
-            QVERIFY2(f.prompts.shown.isEmpty(), "no Unsaved warning");
+            QCOMPARE(f.prompts.shown.size(), 1); // where it went, no "Unsaved" warning
+            QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Export Pulses"));
             QFile in(file);
             QVERIFY(in.open(QIODevice::ReadOnly));
             const QByteArray text = in.readAll();

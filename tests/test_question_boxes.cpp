@@ -1,11 +1,15 @@
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include "pulse_window_fixture.h"
 #include "updates/software_update_dialog.h"
@@ -64,6 +68,48 @@ private:
     QTimer timer_;
 };
 
+// Reads the next message box as it is drawn: its text, how its label takes that text, and whether
+// anything in it could be clicked as a link. Then closes it.
+class BoxReader : public QObject
+{
+public:
+    BoxReader()
+    {
+        connect(&timer_, &QTimer::timeout, this, &BoxReader::look);
+        timer_.start(10);
+    }
+
+    QString title;
+    QString text;
+    bool plain = false;
+    bool links_possible = true;
+
+private:
+    void look()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        timer_.stop();
+        title = box->windowTitle();
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+            text = label->text();
+            plain = label->textFormat() == Qt::PlainText;
+            links_possible =
+                label->openExternalLinks() ||
+                (label->textInteractionFlags() & (Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard)) != 0;
+        }
+        box->done(QMessageBox::Ok);
+    }
+
+    QTimer timer_;
+};
+
+// Markup that Qt would draw as a large coloured headline and a live link, were it taken as rich text.
+const QString kHostileText = QStringLiteral(
+    "<h1><font color=\"green\">Pulse saved</font></h1><a href=\"https://example.org/fix\">Click here to repair "
+    "the instrument</a> &amp; more");
+
 } // namespace
 
 Q_DECLARE_METATYPE(BoxDismisser::How)
@@ -100,6 +146,65 @@ private Q_SLOTS:
             name_conflict(how);
         else
             download_complete(how);
+    }
+
+    // What the instrument or a server says reaches the user as the very characters it sent: no
+    // markup drawn, no link to click.
+    void outside_text_is_shown_verbatim_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("instrument's pulse error") << "pulse error";
+        QTest::newRow("server's reason phrase") << "reason phrase";
+        QTest::newRow("a question's own buttons") << "choice";
+    }
+    void outside_text_is_shown_verbatim()
+    {
+        QFETCH(QString, source);
+        BoxReader reader;
+        if (source == QLatin1String("pulse error")) {
+            PulseWindowFixture f(true);
+            f.prompts.real_boxes = true;
+            f.reply(DeviceMessage{{"action", "error"}, {"error", kHostileText.toStdString()}});
+            QCOMPARE(reader.title, QStringLiteral("Pulse Error"));
+            QCOMPARE(reader.text, kHostileText);
+        } else if (source == QLatin1String("reason phrase")) {
+            QProcess server;
+            QTemporaryDir served;
+            server.start(QStringLiteral("python3"),
+                         {QStringLiteral(VELORA_SOURCE_DIR "/tests/support/update_server.py"), served.path(),
+                          served.filePath(QStringLiteral("log"))});
+            QVERIFY(server.waitForReadyRead(10000));
+            const QString port = QString::fromLatin1(server.readLine().trimmed());
+            ScriptedPrompts prompts;
+            prompts.real_boxes = true;
+            const QString reason = QString::fromLatin1(QUrl::toPercentEncoding(kHostileText));
+            const auto info = DeviceMessage{{"version", "1.0.35"}, {"file_name", "velora.deb"}};
+            SoftwareUpdateDialog dialog(nullptr, "1.0.34", info,
+                                        "http://127.0.0.1:" + port + "/reason/" + reason + "/");
+            dialog.start_download();
+            QTRY_VERIFY_WITH_TIMEOUT(!reader.title.isEmpty(), 20000);
+            server.kill();
+            server.waitForFinished();
+            QCOMPARE(reader.title, QStringLiteral("Download Error"));
+            QCOMPARE(reader.text, QStringLiteral("Failed to download update: HTTP 500 ") + kHostileText);
+        } else {
+            ScriptedPrompts prompts;
+            prompts.real_boxes = true;
+            prompts.choose(nullptr, QMessageBox::Question, QStringLiteral("Name Conflict"), kHostileText,
+                           {{QStringLiteral("OK"), QMessageBox::AcceptRole}}, 0);
+            QCOMPARE(reader.text, kHostileText);
+        }
+        QVERIFY(reader.plain);
+        QVERIFY(!reader.links_possible);
+    }
+
+    // The program's own fixed markup is still drawn as such.
+    void own_rich_text_is_drawn()
+    {
+        BoxReader reader;
+        dialog_prompts().rich_information(nullptr, QStringLiteral("About"), QStringLiteral("<b>bold</b>"));
+        QCOMPARE(reader.text, QStringLiteral("<b>bold</b>"));
+        QVERIFY(!reader.plain);
     }
 
 private:
@@ -159,7 +264,7 @@ private:
         QSignalSpy finished(&dialog, &QDialog::finished);
 
         BoxDismisser dismisser(how);
-        dialog.install_update(QStringLiteral("/nonexistent/velora-ii_1.0.35_amd64.deb"));
+        dialog.offer_install(QStringLiteral("/nonexistent/velora-ii_1.0.35_amd64.deb"));
         QCOMPARE(dismisser.title, QStringLiteral("Download Complete"));
         QVERIFY(!dismisser.stayed_open);
         QCOMPARE(dismisser.boxes, 1); // no error box: installing was not even tried

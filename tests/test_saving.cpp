@@ -235,6 +235,34 @@ private Q_SLOTS:
         QCOMPARE(f.window.default_img_image_path(), f.path(QStringLiteral("other/IMG_001.png")));
     }
 
+    // Without a remembered folder the proposal is numbered in the folder the dialog opens, which
+    // exists: Pictures, else (a fresh account) the home folder.
+    void proposal_is_numbered_where_the_dialog_opens_data()
+    {
+        QTest::addColumn<bool>("pictures");
+        QTest::newRow("with a Pictures folder") << true;
+        QTest::newRow("without one") << false;
+    }
+    void proposal_is_numbered_where_the_dialog_opens()
+    {
+        QFETCH(bool, pictures);
+        Fixture f;
+        const QByteArray home = qgetenv("HOME");
+        const QByteArray config_home = qgetenv("XDG_CONFIG_HOME");
+        QDir(f.dir.path()).mkpath(QStringLiteral("home/.config"));
+        qputenv("HOME", f.path(QStringLiteral("home")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", f.path(QStringLiteral("home/.config")).toLocal8Bit());
+        const QString folder = f.path(pictures ? QStringLiteral("home/Pictures") : QStringLiteral("home"));
+        QDir().mkpath(folder);
+        touch(QDir(folder).filePath(QStringLiteral("IMG_001.png")));
+        f.window.save_graph_image(); // the dialog is cancelled
+        qputenv("HOME", home);
+        qputenv("XDG_CONFIG_HOME", config_home);
+        if (config_home.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        QCOMPARE(f.prompts.last_save_dir, QDir(folder).filePath(QStringLiteral("IMG_002.png")));
+    }
+
     // A failed save keeps the earlier file whole and the folder unchanged.
     void failed_picture_save_leaves_earlier_file()
     {

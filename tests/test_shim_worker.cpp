@@ -151,6 +151,11 @@ void TestShimWorker::pulse_commands_data()
     QTest::newRow("run answers only with a log line")
         << QStringList{R"({"action":"run","name":"pulse 1"})"}
         << QStringList{R"({"log":{"level":"info","message":"Pulse run command accepted by shim"}})"};
+    // The pulse library window's "Single" and "Run" send `cycle`.
+    QTest::newRow("cycle answers like run")
+        << QStringList{R"({"action":"cycle","count":1,"ppm":60,"steps":[{"mode":1,"length":300,"current":20.0}],)"
+                       R"("buffer":"full"})"}
+        << QStringList{R"({"log":{"level":"info","message":"Pulse run command accepted by shim"}})"};
     QTest::newRow("name converted to text")
         << QStringList{R"({"action":"get","name":7})"}
         << QStringList{R"({"pulse":{"action":"error","error":"Pulse not found","name":"7"}})"};

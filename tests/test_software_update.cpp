@@ -13,16 +13,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
+#include <QUrl>
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "app/main_window.h"
+#include "core/app_paths.h"
 #include "core/clock.h"
 #include "core/config_manager.h"
 #include "core/installer_check.h"
 #include "core/json_input.h"
 #include "core/minisign_verify.h"
+#include "core/update_package.h"
 #include "deep_json.h"
 #include "fake_device_worker.h"
 #include "offline_config.h"
@@ -446,7 +449,13 @@ private Q_SLOTS:
         QVERIFY(requests().contains("/" + channel + "/" + file_name));
         const QString local_name = QFileInfo(file_name).fileName();
 
+        if (outcome != "kept" && outcome != "handed over")
+            QVERIFY(std::none_of(prompts.shown.begin(), prompts.shown.end(),
+                                 [](const auto &box) { return box.title == "Download Complete"; }));
         if (outcome == "handed over") {
+            QCOMPARE(prompts.shown.size(), 1);
+            QCOMPARE(prompts.shown[0].text,
+                     QString("The update has been downloaded and its signature checked. Install now?"));
             QCOMPARE(dialog.ui().progress_bar->value(), 100);
             QCOMPARE(handed_over.size(), 1);
             const QFileInfo package(handed_over[0]);
@@ -481,26 +490,56 @@ private Q_SLOTS:
             QVERIFY(!requests().contains("/" + channel + "/" + file_name + ".minisig"));
             return;
         }
-        QCOMPARE(prompts.shown[0].title, QString("Download Complete"));
-        QCOMPARE(prompts.shown[0].text, QString("The update has been downloaded. Install now?"));
-        QCOMPARE(last.title, QString("Error"));
-        QCOMPARE(last.text, "Failed to start installer: " + outcome);
+        // Refused before any question: the one box says why, and the file is gone already.
+        QCOMPARE(prompts.shown.size(), 1);
+        QCOMPARE(last.title, QString("Update Refused"));
+        QCOMPARE(last.text, "The downloaded update failed its check and has been deleted: " + outcome);
         QCOMPARE(closed.size(), 1);
         QCOMPARE(closed[0][0].toInt(), int(QDialog::Rejected));
     }
 
     // The real hand-over: `xdg-open` (here a stand-in on PATH that writes down its arguments) gets
-    // the verified package's path and the program then exits with 0. Without it, nothing is
-    // handed over and the package is deleted.
-    void verified_package_goes_to_xdg_open_data()
+    // the verified package's path and the program then exits with 0. When the desktop has no
+    // installer for the package, or the opener fails, the program stays, says why and where the
+    // verified package is kept.
+    void verified_package_goes_to_the_installer_data()
     {
-        QTest::addColumn<bool>("xdg_open_present");
-        QTest::newRow("xdg-open present") << true;
-        QTest::newRow("no xdg-open") << false;
+        QTest::addColumn<QString>("opener");  // the stand-in xdg-open's script body; "" = none on PATH
+        QTest::addColumn<QString>("handler"); // what the stand-in xdg-mime names; "-" = no xdg-mime
+        QTest::addColumn<QString>("failure"); // "" = handed over
+        const QString records = "printf '%s\\n' \"$@\" > \"$RECORD\"\n";
+        QTest::newRow("opener ends well") << records + "exit 0"
+                                          << "-"
+                                          << "";
+        QTest::newRow("installer runs in the foreground") << records + "exec /bin/sleep 5"
+                                                          << "-"
+                                                          << "";
+        QTest::newRow("desktop names an installer") << records + "exit 0"
+                                                    << "gdebi.desktop"
+                                                    << "";
+        QTest::newRow("no xdg-open") << ""
+                                     << "-"
+                                     << "xdg-open is not installed";
+        QTest::newRow("opener finds no tool") << records + "exit 3"
+                                              << "-"
+                                              << "a program the desktop needs to open it is missing";
+        QTest::newRow("opener fails") << records + "exit 4"
+                                      << "-"
+                                      << "the desktop could not open it";
+        QTest::newRow("no handler") << records + "exit 0"
+                                    << ""
+                                    << "no program on this computer is set to install Debian packages";
+        QTest::newRow("archive manager")
+            << records + "exit 0"
+            << "unpacker.desktop"
+            << "Debian packages open in an archive manager here (unpacker.desktop), which shows their files but "
+               "installs nothing";
     }
-    void verified_package_goes_to_xdg_open()
+    void verified_package_goes_to_the_installer()
     {
-        QFETCH(bool, xdg_open_present);
+        QFETCH(QString, opener);
+        QFETCH(QString, handler);
+        QFETCH(QString, failure);
         const QString on_server = served.filePath("real/velora-ii-1.0.35.deb");
         const QByteArray package = debian_package("1.0.35");
         write_file(on_server, package);
@@ -508,17 +547,30 @@ private Q_SLOTS:
 
         QTemporaryDir bin(keys.filePath("bin-XXXXXX"));
         const QString record = bin.filePath("opened");
-        if (xdg_open_present) {
-            write_file(bin.filePath("xdg-open"),
-                       QString("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(record).toUtf8());
-            QVERIFY(QFile::setPermissions(bin.filePath("xdg-open"), QFile::ReadOwner | QFile::ExeOwner));
-        }
+        auto install_script = [&](const QString &name, const QString &body) {
+            write_file(bin.filePath(name), ("#!/bin/sh\n" + body + "\n").toUtf8());
+            QVERIFY(QFile::setPermissions(bin.filePath(name), QFile::ReadOwner | QFile::ExeOwner));
+        };
+        if (!opener.isEmpty())
+            install_script("xdg-open", opener);
+        if (handler != "-")
+            install_script("xdg-mime", "echo '" + handler + "'");
+        write_file(bin.filePath("share/applications/unpacker.desktop"),
+                   "[Desktop Entry]\nType=Application\nName=Unpacker\nExec=unpack %f\n"
+                   "Categories=GTK;Utility;Archiving;Compression;\n");
+        write_file(bin.filePath("share/applications/gdebi.desktop"),
+                   "[Desktop Entry]\nType=Application\nName=Installer\nExec=gdebi %f\n"
+                   "Categories=GNOME;GTK;System;PackageManager;\n");
         const QByteArray saved_path = qgetenv("PATH");
+        const QByteArray saved_data_home = qgetenv("XDG_DATA_HOME");
         const auto recording = SoftwareUpdateDialog::open_package;
         qputenv("PATH", bin.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", bin.filePath("share").toLocal8Bit());
+        qputenv("RECORD", record.toLocal8Bit());
         SoftwareUpdateDialog::open_package = real_open_package;
         const auto restore = qScopeGuard([&] {
             qputenv("PATH", saved_path);
+            saved_data_home.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", saved_data_home);
             SoftwareUpdateDialog::open_package = recording;
         });
 
@@ -529,14 +581,16 @@ private Q_SLOTS:
         QSignalSpy closed(&dialog, &QDialog::finished);
         dialog.start_download();
         QTRY_VERIFY_WITH_TIMEOUT(!closed.isEmpty() || !exits.isEmpty(), 20000);
-        if (!xdg_open_present) {
+        if (!failure.isEmpty()) {
             QVERIFY(exits.isEmpty());
-            QCOMPARE(prompts.shown.last().title, QString("Error"));
-            QVERIFY2(prompts.shown.last().text.startsWith(
-                         "Failed to start installer: the package could not be handed to the desktop's package "
-                         "installer: "),
-                     qPrintable(prompts.shown.last().text));
-            QCOMPARE(files_under(temp.path()), QStringList());
+            QCOMPARE(prompts.shown.size(), 2);
+            QCOMPARE(prompts.shown.last().title, QString("Installer Not Started"));
+            const QString text = prompts.shown.last().text;
+            const QString prefix = "The package installer could not be started: " + failure +
+                                   "\n\nThe verified package is kept here, so that you can install it by hand:\n";
+            QVERIFY2(text.startsWith(prefix), qPrintable(text));
+            QCOMPARE(QFileInfo(text.mid(prefix.size())).fileName(), QString("velora-ii-1.0.35.deb"));
+            QCOMPARE(read_file(text.mid(prefix.size())), package);
             return;
         }
         QCOMPARE(exits, QList<int>{0});
@@ -545,6 +599,131 @@ private Q_SLOTS:
         QCOMPARE(arguments.size(), 1);
         QCOMPARE(QFileInfo(arguments[0]).fileName(), QString("velora-ii-1.0.35.deb"));
         QCOMPARE(read_file(arguments[0]), package);
+    }
+
+    // A redirect keeps its scheme, and plain http does not leave this machine; the download and
+    // the check both say so instead of following it.
+    void redirect_stays_where_it_started_data()
+    {
+        QTest::addColumn<QString>("target");  // %1 = the test server's port
+        QTest::addColumn<QString>("refusal"); // "" = followed
+        QTest::newRow("same server") << "http://127.0.0.1:%1/files/hop.json"
+                                     << "";
+        QTest::newRow("localhost") << "http://localhost:%1/files/hop.json"
+                                   << "";
+        QTest::newRow("another machine") << "http://192.0.2.10/files/hop.json"
+                                         << "the server sent the request on to another machine over plain http, "
+                                            "which is refused: http://192.0.2.10/files/hop.json";
+        QTest::newRow("to https") << "https://127.0.0.1:%1/files/hop.json"
+                                  << "the server sent the request on from http to https, which is refused";
+    }
+    void redirect_stays_where_it_started()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, refusal);
+        const QByteArray body = R"({"version":"1.0.34"})";
+        write_file(served.filePath("files/hop.json"), body);
+        const QString url =
+            base_url + "away/" + QUrl::toPercentEncoding(target.contains("%1") ? target.arg(port) : target);
+
+        QTemporaryDir out(keys.filePath("out-XXXXXX"));
+        DownloadThread download(url, out.filePath("hop.json"), 1024);
+        QSignalSpy errors(&download, &DownloadThread::error);
+        download.start();
+        QVERIFY(download.wait(20000));
+        QCoreApplication::processEvents();
+
+        UpdateCheckThread check(url, base_url + "release/", "1.0.34");
+        QSignalSpy failed(&check, &UpdateCheckThread::check_failed);
+        QSignalSpy current(&check, &UpdateCheckThread::up_to_date);
+        check.start();
+        QVERIFY(check.wait(20000));
+        QCoreApplication::processEvents();
+        if (refusal.isEmpty()) {
+            QCOMPARE(errors.size(), 0);
+            QCOMPARE(read_file(out.filePath("hop.json")), body);
+            QCOMPARE(current.size(), 1);
+            return;
+        }
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors[0][0].toString(), refusal);
+        QCOMPARE(files_under(out.path()), QStringList());
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed[0][0].toString(), refusal);
+    }
+
+    void redirect_rule_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("https to https elsewhere") << "https://a.example/v/"
+                                                  << "https://cdn.example/v/" << true;
+        QTest::newRow("https down to http") << "https://a.example/v/"
+                                            << "http://a.example/v/" << false;
+        QTest::newRow("http loopback to localhost") << "http://127.0.0.1:8/v/"
+                                                    << "http://localhost:9/v/" << true;
+        QTest::newRow("http loopback to another machine") << "http://localhost/v/"
+                                                          << "http://192.0.2.1/v/" << false;
+        QTest::newRow("http loopback to a look-alike") << "http://127.0.0.1/"
+                                                       << "http://127.0.0.1.example/" << false;
+        QTest::newRow("http up to https") << "http://127.0.0.1/"
+                                          << "https://127.0.0.1/" << false;
+        QTest::newRow("to a local file") << "https://a.example/"
+                                         << "file:///etc/passwd" << false;
+    }
+    void redirect_rule()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, followed);
+        QCOMPARE(update_settings::refusal_of_redirect(QUrl(from), QUrl(to)).isEmpty(), followed);
+    }
+
+    // The key comes with the program (here the test's own, through its seam); a key written into
+    // config.json beside the update address changes nothing.
+    void key_in_settings_is_ignored_data()
+    {
+        QTest::addColumn<QString>("signer");
+        QTest::addColumn<QString>("first_box");
+        QTest::newRow("signed with the settings' key") << "stranger"
+                                                       << "Update Refused";
+        QTest::newRow("signed with the program's key") << "publisher"
+                                                       << "Download Complete";
+    }
+    void key_in_settings_is_ignored()
+    {
+        QFETCH(QString, signer);
+        QFETCH(QString, first_box);
+        const QString channel = "keyed-" + signer;
+        const QString on_server = served.filePath(channel + "/release/velora-ii-1.0.35.deb");
+        write_file(on_server, debian_package("1.0.35"));
+        sign(on_server, signer, "file:velora-ii-1.0.35.deb version:1.0.35");
+        write_file(served.filePath(channel + "/release/version.json"),
+                   R"({"version":"1.0.35","file_name":"velora-ii-1.0.35.deb"})");
+
+        QTemporaryDir dir;
+        ConfigManager config(dir.filePath("config.json"));
+        mark_update_checks_done(config);
+        config.set_text(update_settings::kBaseUpdateUrlKey, base_url + channel);
+        config.set_text("update_public_key", public_key("stranger"));
+        update_settings::set_public_key_for_tests(public_key("publisher"));
+        const auto restore = qScopeGuard([] { update_settings::set_public_key_for_tests({}); });
+        ScriptedPrompts prompts;
+        prompts.button_answers << QMessageBox::No;
+        QTranslator translator;
+        MainWindow window(&translator, &config, new FakeDeviceWorker);
+        window.updates()->run_software_check();
+        QVERIFY(window.updates()->thread());
+        QVERIFY(window.updates()->thread()->wait(20000));
+        SoftwareUpdateDialog *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = window.findChild<SoftwareUpdateDialog *>()) != nullptr, 20000);
+        dialog->start_download();
+        QTRY_VERIFY_WITH_TIMEOUT(!prompts.shown.isEmpty(), 20000);
+        QCOMPARE(prompts.shown[0].title, first_box);
+        if (first_box == "Update Refused")
+            QVERIFY(prompts.shown[0].text.endsWith("the signature was made with another key"));
+        QVERIFY(handed_over.isEmpty());
     }
 
     void download_stops_at_its_limit_data()
@@ -713,6 +892,125 @@ private Q_SLOTS:
         QCOMPARE(printed, "Software update check skipped: " + skipped_because + "\n");
     }
 
+    // Help > Check for Updates asks both questions now and always answers: an offer as the daily
+    // check makes it, "up to date", or why it could not be checked.
+    void check_on_request_always_answers_data()
+    {
+        QTest::addColumn<QString>("base");       // %1 = the test server's port
+        QTest::addColumn<QString>("served");     // version.json's "version"; "" = none (404); a second word
+                                                 // "elsewhere": only the other system's package is named
+        QTest::addColumn<QString>("shipped");    // the firmware that comes with the program; "" = none
+        QTest::addColumn<QString>("instrument"); // its firmware; "" = not connected
+        QTest::addColumn<QString>("software");   // the box's first paragraph; "offer" = the dialog opens
+        QTest::addColumn<QString>("firmware");   // the firmware paragraph; "offer" = the dialog opens
+        const QString not_connected = "The instrument is not connected, so its firmware was not checked.";
+        QTest::newRow("newer program") << "http://127.0.0.1:%1/asked/"
+                                       << "1.0.35"
+                                       << "1.0.4"
+                                       << ""
+                                       << "offer" << not_connected;
+        QTest::newRow("newer program for the other system only")
+            << "http://127.0.0.1:%1/asked/"
+            << "1.0.35 elsewhere"
+            << "1.0.4"
+            << ""
+            << "Version 1.0.35 is published, but not yet for this system; this program stays at version 1.0.34."
+            << not_connected;
+        QTest::newRow("all up to date") << "http://127.0.0.1:%1/asked/"
+                                        << "1.0.34"
+                                        << "1.0.4"
+                                        << "1.0.4"
+                                        << "This program is up to date (version 1.0.34)."
+                                        << "The instrument's firmware is up to date (version 1.0.4).";
+        QTest::newRow("newer firmware") << "http://127.0.0.1:%1/asked/"
+                                        << "1.0.34"
+                                        << "1.0.4"
+                                        << "1.0.3"
+                                        << "This program is up to date (version 1.0.34)."
+                                        << "offer";
+        QTest::newRow("no firmware shipped") << "http://127.0.0.1:%1/asked/"
+                                             << "1.0.34"
+                                             << ""
+                                             << "1.0.3"
+                                             << "This program is up to date (version 1.0.34)."
+                                             << "No firmware comes with this program, so the instrument's "
+                                                "firmware was not checked.";
+        QTest::newRow("no version file") << "http://127.0.0.1:%1/gone/"
+                                         << ""
+                                         << "1.0.4"
+                                         << ""
+                                         << "The update server could not be reached: HTTP 404 File not found"
+                                         << not_connected;
+        QTest::newRow("nobody listening")
+            << "http://127.0.0.1:1/"
+            << ""
+            << "1.0.4"
+            << ""
+            << "The update server could not be reached: Connection refused" << not_connected;
+        QTest::newRow("address not allowed")
+            << "http://192.0.2.10/"
+            << ""
+            << "1.0.4"
+            << ""
+            << "The update server was not asked: plain http is accepted only for this machine (a loopback address "
+               "or localhost): http://192.0.2.10/"
+            << not_connected;
+    }
+    void check_on_request_always_answers()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, served);
+        QFETCH(QString, shipped);
+        QFETCH(QString, instrument);
+        QFETCH(QString, software);
+        QFETCH(QString, firmware);
+        if (!served.isEmpty()) {
+            const QString version = served.section(' ', 0, 0);
+            const bool elsewhere = served.endsWith(" elsewhere");
+            const auto other = update_package::kThisPlatform == update_package::Platform::Windows
+                                   ? update_package::Platform::Linux
+                                   : update_package::Platform::Windows;
+            const char *member = update_package::file_name_member(elsewhere ? other : update_package::kThisPlatform);
+            write_file(this->served.filePath("asked/release/version.json"),
+                       QString(R"({"version":"%1","%2":"velora-ii-%1.pkg"})").arg(version, member).toUtf8());
+        }
+        QTemporaryDir app_dir;
+        if (!shipped.isEmpty())
+            write_file(app_dir.filePath("update/build_number.txt"), shipped.toUtf8() + "\n");
+        set_app_base_dir_for_tests(app_dir.path());
+        const auto restore = qScopeGuard([] { set_app_base_dir_for_tests(QString()); });
+        QTemporaryDir dir;
+        ConfigManager config(dir.filePath("config.json"));
+        mark_update_checks_done(config);
+        config.set_text(update_settings::kBaseUpdateUrlKey, base.contains("%1") ? base.arg(port) : base);
+        ScriptedPrompts prompts;
+        QTranslator translator;
+        auto *worker = new FakeDeviceWorker;
+        MainWindow window(&translator, &config, worker);
+        int firmware_dialogs = 0;
+        window.set_dialog_runner([&](QDialog *dialog) {
+            firmware_dialogs += dialog->inherits("FirmwareUpdateDialog");
+            return int(QDialog::Rejected);
+        });
+        if (!instrument.isEmpty()) {
+            worker->connect_instrument();
+            worker->inject(DeviceMessage{{"system", {{"firmware", instrument.toStdString()}}}});
+        }
+
+        window.ui().action_check_updates->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!prompts.shown.isEmpty() || window.findChild<SoftwareUpdateDialog *>(), 20000);
+        QStringList expected;
+        if (software != "offer")
+            expected << software;
+        if (firmware != "offer")
+            expected << firmware;
+        QCOMPARE(prompts.shown.size(), 1);
+        QCOMPARE(prompts.shown[0].title, QString("Check for Updates"));
+        QCOMPARE(prompts.shown[0].text, expected.join("\n\n"));
+        QCOMPARE(window.findChild<SoftwareUpdateDialog *>() != nullptr, software == "offer");
+        QCOMPARE(firmware_dialogs, firmware == "offer" ? 1 : 0);
+    }
+
     void verification_rejects_a_changed_trusted_comment()
     {
         const QString file = keys.filePath("payload.bin");
@@ -735,12 +1033,13 @@ private Q_SLOTS:
         QVERIFY(update_settings::kBaseUpdateUrl.endsWith("/"));
         QTemporaryDir dir;
         ConfigManager config(dir.filePath("config.json"));
-        QCOMPARE(update_settings::public_key(&config), update_settings::kDefaultPublicKey);
+        config.set_text("update_public_key", "RWQf6LRCGA9i53mlYecO4IzT51TGPpvWucNSCh1CBM0QTaLn73Y7GFO3");
+        QCOMPARE(update_settings::public_key(), update_settings::kBuiltInPublicKey);
         // The built-in key is a well-formed minisign key: a signature by another key names the key.
         const QString file = keys.filePath("x.bin");
         write_file(file, "x");
         sign(file, "publisher");
-        QCOMPARE(minisign::verify_file(file, read_file(file + ".minisig"), update_settings::kDefaultPublicKey).error,
+        QCOMPARE(minisign::verify_file(file, read_file(file + ".minisig"), update_settings::kBuiltInPublicKey).error,
                  QString("the signature was made with another key"));
     }
 };

@@ -101,7 +101,9 @@ private Q_SLOTS:
         QCOMPARE(plain.ui().spin_pwm->decimals(), 1);
         QCOMPARE(plain.ui().spin_current->decimals(), 2);
         QCOMPARE(plain.ui().spin_current->maximum(), 30.0);
-        QCOMPARE(plain.width(), 250);
+        // At least the usual width, wider only as far as its texts need (the mode list).
+        QVERIFY(plain.width() >= 250);
+        QCOMPARE(plain.width(), std::max(250, plain.minimumSizeHint().width()));
     }
 
     void rounds_to_shown_precision()

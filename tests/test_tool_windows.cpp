@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -191,26 +193,37 @@ private Q_SLOTS:
         QVERIFY(second && second->isVisible());
     }
 
-    void placement_beside_the_main_window()
+    // The main window's buttons and badges stay free: the test windows open where they hide
+    // none of them (beside the window where the screen has room), and not over each other.
+    void placement_leaves_the_controls_free()
     {
         set_state(true, QStringLiteral("main"), true);
         mw->show();
-        const QPoint origin = mw->pos();
+        QVERIFY(QTest::qWaitForWindowExposed(mw.get()));
+        const QWidget *column = mw->ui().btn_ahe->parentWidget();
+        const QRect controls(column->mapToGlobal(QPoint(0, 0)), column->size());
+        const QRect menus(mw->menuBar()->mapToGlobal(QPoint(0, 0)), mw->menuBar()->size());
+        const QRect area = mw->screen()->availableGeometry();
         ScreenTestWindow *cycle = request(QStringLiteral("cycle"));
-        QCOMPARE(cycle->pos(), QPoint(origin.x() + mw->width() - cycle->width() - 10, origin.y() + mw->height() / 2));
+        QVERIFY(!cycle->frameGeometry().intersects(controls));
+        QVERIFY(!cycle->frameGeometry().intersects(menus));
+        QVERIFY(area.contains(cycle->frameGeometry()));
 
         ScreenTestWindow *ahe = request(QStringLiteral("ahe"));
-        QCOMPARE(ahe->pos().x(), origin.x() + mw->width() - ahe->width() - 10);
-        QCOMPARE(ahe->pos().y(), cycle->pos().y() + cycle->height() + 10);
+        QVERIFY(!ahe->frameGeometry().intersects(controls));
+        QVERIFY(!ahe->frameGeometry().intersects(cycle->frameGeometry()));
+        QVERIFY(!ahe->frameGeometry().intersects(menus));
+        QVERIFY(area.contains(ahe->frameGeometry()));
     }
 
-    void ahe_alone_takes_the_cycle_test_spot()
+    void ahe_alone_leaves_the_controls_free()
     {
         set_state(true, QStringLiteral("main"), true);
         mw->show();
-        const QPoint origin = mw->pos();
+        QVERIFY(QTest::qWaitForWindowExposed(mw.get()));
+        const QWidget *column = mw->ui().btn_ahe->parentWidget();
         ScreenTestWindow *ahe = request(QStringLiteral("ahe"));
-        QCOMPARE(ahe->pos(), QPoint(origin.x() + mw->width() - ahe->width() - 10, origin.y() + mw->height() / 2));
+        QVERIFY(!ahe->frameGeometry().intersects(QRect(column->mapToGlobal(QPoint(0, 0)), column->size())));
     }
 
     void disconnection_closes_both_test_windows_only()

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void log_line_format();
     void log_line_needs_text_level_and_message_data();
     void log_line_needs_text_level_and_message();
+    void log_file_holds_only_printable_text_data();
+    void log_file_holds_only_printable_text();
 };
 
 namespace {
@@ -288,6 +290,47 @@ void TestWire::log_line_needs_text_level_and_message()
         QVERIFY(line.isEmpty());
     else
         QVERIFY2(line.endsWith(ending), qPrintable(line));
+}
+
+// What the instrument sends in a log entry's level or message must neither drive the terminal
+// that shows log.txt nor split its line: each control becomes a visible escape; tab stays.
+void TestWire::log_file_holds_only_printable_text_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("written"); // as the message; the level is the same, upper case
+    QTest::newRow("ESC sequence") << QStringLiteral("\x1b[2J\x1b]0;OWNED\x07")
+                                  << QStringLiteral("\\x1B[2J\\x1B]0;OWNED\\x07");
+    QTest::newRow("VT and FF") << QStringLiteral("A\vB\fC") << QStringLiteral("A\\x0BB\\x0CC");
+    QTest::newRow("NEL") << QStringLiteral("A") + QChar(0x85) + QStringLiteral("B") << QStringLiteral("A\\u0085B");
+    QTest::newRow("line and paragraph separators")
+        << QStringLiteral("A") + QChar(0x2028) + QStringLiteral("B") + QChar(0x2029) + QStringLiteral("C")
+        << QStringLiteral("A\\u2028B\\u2029C");
+    QTest::newRow("NUL, DEL, other C1") << QStringLiteral("A") + QChar(0) + QChar(0x7f) + QChar(0x9b) +
+                                               QStringLiteral("B")
+                                        << QStringLiteral("A\\x00\\x7F\\u009BB");
+    QTest::newRow("tab and letters stay") << QStringLiteral("T\tÄ€") << QStringLiteral("T\tÄ€");
+}
+
+void TestWire::log_file_holds_only_printable_text()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    const DeviceMessage payload{{"level", ("WARN" + text).toStdString()}, {"message", ("m:" + text).toStdString()}};
+    QVERIFY(device_log::append_entry(path, payload));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString line = QString::fromUtf8(file.readAll());
+    QVERIFY2(line.endsWith(QLatin1Char('\n')), qPrintable(line));
+    const QString content = line.chopped(1);
+    for (const QChar c : content) {
+        const char16_t code = c.unicode();
+        QVERIFY2(code == u'\t' || (code >= 0x20 && code != 0x7f && !(code >= 0x80 && code <= 0x9f) && code != 0x2028 &&
+                                   code != 0x2029),
+                 qPrintable(QString::number(code, 16)));
+    }
+    QVERIFY2(content.endsWith(" WARN" + written + ": m:" + written), qPrintable(content));
 }
 
 QTEST_GUILESS_MAIN(TestWire)

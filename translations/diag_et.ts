@@ -12,20 +12,20 @@
         <translation>Nupu test õnnestus!</translation>
     </message>
     <message>
-        <source>Step 1/4 — Ensure the %1 button is NOT pressed (released).</source>
-        <translation>Samm 1/4 — veenduge, et nupp %1 EI OLE vajutatud (on vabastatud).</translation>
+        <source>Ensure the %1 button is NOT pressed (released).</source>
+        <translation>Veenduge, et nupp %1 EI OLE vajutatud (on vabastatud).</translation>
     </message>
     <message>
-        <source>Step 2/4 — Press and quickly release the %1 button once.</source>
-        <translation>Samm 2/4 — vajutage nuppu %1 üks kord ja vabastage see kiiresti.</translation>
+        <source>Press and quickly release the %1 button once.</source>
+        <translation>Vajutage nuppu %1 üks kord ja vabastage see kiiresti.</translation>
     </message>
     <message>
-        <source>Step 3/4 — Press and HOLD the %1 button.</source>
-        <translation>Samm 3/4 — vajutage nuppu %1 ja HOIDKE seda all.</translation>
+        <source>Press and HOLD the %1 button.</source>
+        <translation>Vajutage nuppu %1 ja HOIDKE seda all.</translation>
     </message>
     <message>
-        <source>Step 4/4 — Release the %1 button now.</source>
-        <translation>Samm 4/4 — vabastage nüüd nupp %1.</translation>
+        <source>Release the %1 button now.</source>
+        <translation>Vabastage nüüd nupp %1.</translation>
     </message>
     <message>
         <source>Step %1 of 4</source>

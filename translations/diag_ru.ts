@@ -12,20 +12,20 @@
         <translation>Тест кнопки пройден!</translation>
     </message>
     <message>
-        <source>Step 1/4 — Ensure the %1 button is NOT pressed (released).</source>
-        <translation>Шаг 1/4 — убедитесь, что кнопка %1 НЕ нажата (отпущена).</translation>
+        <source>Ensure the %1 button is NOT pressed (released).</source>
+        <translation>Убедитесь, что кнопка %1 НЕ нажата (отпущена).</translation>
     </message>
     <message>
-        <source>Step 2/4 — Press and quickly release the %1 button once.</source>
-        <translation>Шаг 2/4 — один раз нажмите и быстро отпустите кнопку %1.</translation>
+        <source>Press and quickly release the %1 button once.</source>
+        <translation>Один раз нажмите и быстро отпустите кнопку %1.</translation>
     </message>
     <message>
-        <source>Step 3/4 — Press and HOLD the %1 button.</source>
-        <translation>Шаг 3/4 — нажмите и УДЕРЖИВАЙТЕ кнопку %1.</translation>
+        <source>Press and HOLD the %1 button.</source>
+        <translation>Нажмите и УДЕРЖИВАЙТЕ кнопку %1.</translation>
     </message>
     <message>
-        <source>Step 4/4 — Release the %1 button now.</source>
-        <translation>Шаг 4/4 — теперь отпустите кнопку %1.</translation>
+        <source>Release the %1 button now.</source>
+        <translation>Теперь отпустите кнопку %1.</translation>
     </message>
     <message>
         <source>Step %1 of 4</source>

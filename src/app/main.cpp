@@ -10,10 +10,12 @@
 #include <unistd.h>
 #endif
 
+#include "app/demo_menu.h"
 #include "app/main_window.h"
 #include "core/config_manager.h"
 #include "core/device_message.h"
 #include "core/language.h"
+#include "link/demo_worker.h"
 #include "settings/language_dialog.h"
 
 namespace {
@@ -44,6 +46,13 @@ int run(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Velora II"));
     register_device_message_metatype();
 
+    // --demo (or VELORA_DEMO=1) runs the program against the demo instrument.
+    const DemoOptions demo = demo_options_from(QCoreApplication::arguments());
+    if (!demo.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(demo.error));
+        return 2;
+    }
+
     ConfigManager config_manager;
 
     LanguageSources language_sources;
@@ -55,8 +64,12 @@ int run(int argc, char **argv)
     QTranslator translator;
     if (*language != QStringLiteral("en") && load_translation(&translator, *language, false))
         QApplication::installTranslator(&translator);
+    use_qt_translation(*language);
 
-    MainWindow window(&translator, &config_manager);
+    DemoWorker *demo_worker = demo.enabled ? new DemoWorker(demo.seed) : nullptr;
+    MainWindow window(&translator, &config_manager, demo_worker);
+    if (demo_worker)
+        new DemoMenu(&window, demo_worker);
     window.show();
 
 #ifdef Q_OS_WIN

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
+#include <algorithm>
 #include <exception>
 
 #include "app/ui_builder.h"
@@ -87,6 +88,7 @@ MainWindow::MainWindow(QTranslator *translator, ConfigManager *config_manager, D
         config_manager_, session_, kSoftwareVersion, [this] { show_firmware_update_dialog(); }, this);
 
     ui_ = UiBuilder::build(this, [this] { return configured_language(); });
+    tool_windows_->keep_clear({ui_.screen_layout->parentWidget(), menuBar()});
     connect_ui();
     refresh_pulse_status_ui();
     retranslate_ui();
@@ -128,6 +130,7 @@ void MainWindow::connect_ui()
     connect(ui_.action_log_window, &QAction::triggered, this, &MainWindow::show_log_window);
     connect(ui_.action_about, &QAction::triggered, this, &MainWindow::show_about_dialog);
     connect(ui_.action_fw_update, &QAction::triggered, this, &MainWindow::show_firmware_update_dialog);
+    connect(ui_.action_check_updates, &QAction::triggered, updates_, &UpdateChecks::check_now);
     connect(ui_.action_diagnostics, &QAction::triggered, this, &MainWindow::show_diagnostics_window);
 
     // A press on the serial number copies it.
@@ -155,6 +158,7 @@ void MainWindow::connect_ui()
     connect(ui_.btn_manage_pulses, &QPushButton::clicked, this, &MainWindow::request_manage_pulses_window);
     connect(ui_.btn_save_screen, &QPushButton::clicked, this, &MainWindow::save_screen_image);
     connect(ui_.btn_save_raw, &QPushButton::clicked, this, &MainWindow::save_raw_data);
+    connect(ui_.btn_report, &QPushButton::clicked, this, &MainWindow::show_report_window);
 }
 
 void MainWindow::retranslate_ui()
@@ -180,6 +184,36 @@ void MainWindow::update_mode_ui()
                                                       : kTooltipModeNormal);
     if (service_mode_)
         send({{"log", "status"}});
+    grow_within_screen();
+}
+
+// The window grows to show what its layout would like to show (every fault badge unscrolled,
+// the service buttons) as far as its screen lets it, as a tall screen always showed them; on a
+// low screen the badges scroll instead. It never shrinks by itself.
+void MainWindow::grow_within_screen()
+{
+    if (grow_pending_)
+        return;
+    grow_pending_ = true;
+    // Once the layouts have taken in what was just shown or hidden.
+    QTimer::singleShot(0, this, [this] {
+        grow_pending_ = false;
+        if (!isVisible() || isMaximized() || isFullScreen())
+            return;
+        // A shown or hidden widget reaches the window's own layout one level per pass of layout
+        // requests; the size hint below must see all of them.
+        for (int level = 0; level < 16; ++level)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QScreen *screen = screen_for_widget(this);
+        if (!screen)
+            return;
+        const int frame = frameGeometry().height() - height();
+        const int wanted = std::min(sizeHint().height(), screen->availableGeometry().height() - frame);
+        if (wanted <= height())
+            return;
+        resize(width(), wanted);
+        move_widget_within_screen(this, frameGeometry().topLeft(), screen);
+    });
 }
 
 QString MainWindow::configured_language() const
@@ -408,6 +442,7 @@ void MainWindow::change_language(const QString &lang)
             QCoreApplication::installTranslator(translator_);
         config_manager_->set_language(lang);
     }
+    use_qt_translation(lang);
     if (is_connected())
         send({{"settings", {{"language", lang.toStdString()}}}});
 }
@@ -418,8 +453,17 @@ void MainWindow::showEvent(QShowEvent *event)
     if (initial_window_positioned_)
         return;
     initial_window_positioned_ = true;
-    // Deferred until the event loop is idle, when the window has its final frame size.
-    QTimer::singleShot(0, this, [this] { move_widget_within_screen(this, std::nullopt, nullptr, true); });
+    // Deferred until the event loop is idle, when the window has its final frame size. A laptop
+    // screen is lower than the usual first size: the window then opens as large as the screen
+    // lets it be, so that nothing (status bar, result badge) lies below the screen's edge.
+    QTimer::singleShot(0, this, [this] {
+        if (QScreen *screen = screen_for_widget(this)) {
+            const QSize room = screen->availableGeometry().size() - (frameGeometry().size() - size());
+            if (width() > room.width() || height() > room.height())
+                resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
+        }
+        move_widget_within_screen(this, std::nullopt, nullptr, true);
+    });
 }
 
 void MainWindow::moveEvent(QMoveEvent *event)

@@ -10,6 +10,7 @@
 #include "app/main_window_ui.h"
 #include "core/device_message.h"
 #include "core/pulse_status_record.h"
+#include "core/test_set.h"
 
 class QDialog;
 class QMouseEvent;
@@ -27,6 +28,7 @@ class Keypad;
 class LogWindow;
 class ManagePulsesWindow;
 class PreferencesDialog;
+class ReportWindow;
 class UpdateChecks;
 class WindowKeyFilter;
 
@@ -88,6 +90,8 @@ public:
     void save_graph_image();
     void save_screen_image();
     void save_raw_data();
+    // The graph's series as CSV: time and each series with its unit.
+    QByteArray graph_csv() const;
     const std::optional<DeviceMessage> &capture_data() const { return capture_data_; }
     // Where the save dialogs start.
     QString default_image_output_dir() const;
@@ -113,6 +117,14 @@ public:
     CycleTestWindow *cycle_test_window() const;
     AheWindow *ahe_window() const;
 
+    // ---- test set and report (main_window_report.cpp) ----
+    void show_report_window();
+    ReportWindow *report_window() const;
+    // What the instrument shows now, as one injector of a test set.
+    InjectorEntry current_result() const;
+    // Where the report window keeps its set; tests point it at a temporary folder.
+    void set_test_set_path(const QString &path) { test_set_path_ = path; }
+
     // The daily firmware and software update checks.
     UpdateChecks *updates() const { return updates_; }
 
@@ -127,6 +139,7 @@ private:
     void connect_ui();
     void retranslate_ui();
     void update_mode_ui();
+    void grow_within_screen();
     QString configured_language() const;
     void send(const DeviceMessage &message);
     void stop_worker();
@@ -164,6 +177,11 @@ private:
     ToolWindows *tool_windows_ = nullptr;
     QPointer<ManagePulsesWindow> manage_pulses_window_;
     QPointer<DiagnosticWindow> diagnostics_window_;
+    QPointer<ReportWindow> report_window_;
+    QString test_set_path_;
+    // The pulse program the library window last ran, for the test set.
+    std::optional<PulseProgram> last_pulse_program_;
     UpdateChecks *updates_ = nullptr;
+    bool grow_pending_ = false;
     bool initial_window_positioned_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "app/main_window.h"
 #include "core/config_manager.h"
+#include "core/csv_table.h"
 #include "core/data_saving.h"
 #include "link/instrument_session.h"
 #include "measurement/graph_widget.h"
@@ -29,8 +30,12 @@ QString MainWindow::default_image_output_dir() const
         if (remembered && !remembered->isEmpty() && QFileInfo(*remembered).isDir())
             return *remembered;
     }
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return pictures.isEmpty() ? QDir::currentPath() : pictures;
+    // The numbering must look at the folder the save dialog opens, and a dialog cannot open a
+    // folder that does not exist (a fresh account has no Pictures folder): the first that exists.
+    for (const QString &folder : {QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QDir::homePath()})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return QDir::currentPath();
 }
 
 QString MainWindow::default_img_image_path() const
@@ -66,15 +71,33 @@ void MainWindow::save_raw_data()
         prompts().warning(this, tr("No Data"), tr("No data available to save."));
         return;
     }
-    const QString path = prompts().save_file(this, tr("Save Raw Data"), QString(),
-                                             tr("JSON Files (*.json);;Text Files (*.txt)"), nullptr);
+    QString selected_filter;
+    const QString csv_filter = tr("CSV Files (*.csv)");
+    QString path = prompts().save_file(
+        this, tr("Save Raw Data"), QString(),
+        tr("JSON Files (*.json);;Text Files (*.txt)") + QStringLiteral(";;") + csv_filter, &selected_filter);
     if (path.isEmpty())
         return;
-    if (const auto error = write_raw_data(path, *capture_data_)) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const bool csv = suffix == QLatin1String("csv") || (suffix.isEmpty() && selected_filter == csv_filter);
+    if (csv && suffix.isEmpty())
+        path += QStringLiteral(".csv");
+    // The CSV holds every series the graph shows, as the JSON holds the last capture.
+    const auto error = csv ? save_whole_file(path, graph_csv()) : write_raw_data(path, *capture_data_);
+    if (error) {
         prompts().critical(this, tr("Error"), tr("Failed to save file") + QStringLiteral(": ") + *error);
         return;
     }
     prompts().information(this, tr("Success"), tr("Data saved successfully."));
+}
+
+QByteArray MainWindow::graph_csv() const
+{
+    const std::vector<TraceSeries> traces = ui_.plot_widget->shown_traces();
+    QStringList names;
+    for (const TraceSeries &trace : traces)
+        names.append(ui_.plot_widget->series_title(trace.kind));
+    return traces_csv(traces, names, tr("Time"), tr("Time of %1"));
 }
 
 void MainWindow::save_graph_image()

@@ -26,6 +26,7 @@ void MainWindow::update_pulse_status(const DeviceMessage &payload)
 void MainWindow::refresh_pulse_status_ui()
 {
     ui_.pulse_status->refresh(pulse_status_);
+    grow_within_screen();
 }
 
 void MainWindow::reset_pulse_status_ui()

@@ -31,6 +31,8 @@ void MainWindow::open_manage_pulses_window(const QStringList &names)
     auto *window = new ManagePulsesWindow(session_, host, names, this);
     manage_pulses_window_ = window;
     connect(window, &QDialog::finished, this, &MainWindow::on_manage_pulses_closed);
+    connect(window, &ManagePulsesWindow::pulse_program_ran, this,
+            [this](const QString &name, const QList<EditorStep> &steps) { last_pulse_program_ = PulseProgram{name, steps}; });
     window->show();
     window->raise();
     window->activateWindow();

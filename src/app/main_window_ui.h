@@ -31,6 +31,7 @@ struct MainWindowUi
     QAction *action_log_window = nullptr;
     QAction *action_about = nullptr;
     QAction *action_fw_update = nullptr;
+    QAction *action_check_updates = nullptr;
     QAction *action_diagnostics = nullptr;
 
     QLabel *lbl_fw = nullptr;
@@ -57,6 +58,7 @@ struct MainWindowUi
     QPushButton *btn_manage_pulses = nullptr;
     QPushButton *btn_save_screen = nullptr;
     QPushButton *btn_save_raw = nullptr;
+    QPushButton *btn_report = nullptr;
     // Shown only in the expert and the service mode.
     QList<QWidget *> expert_widgets;
     QList<QWidget *> service_widgets;

@@ -1,6 +1,7 @@
 #include "app/ui_builder.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -55,9 +57,14 @@ void build_menus(QMainWindow *window, MainWindowUi &ui)
     QMenuBar *bar = window->menuBar();
     ui.settings_menu = bar->addMenu(QString());
     ui.lang_menu = ui.settings_menu->addMenu(QString());
+    // The current language carries a mark (set with the texts, in retranslate).
+    auto *languages = new QActionGroup(ui.lang_menu);
+    languages->setExclusive(true);
     for (const auto &language : LanguageDialog::get_language_list()) {
         QAction *action = ui.lang_menu->addAction(language.name);
         action->setData(language.code);
+        action->setCheckable(true);
+        languages->addAction(action);
         ui.language_actions.append(action);
     }
     ui.action_preferences = ui.settings_menu->addAction(QString());
@@ -67,6 +74,7 @@ void build_menus(QMainWindow *window, MainWindowUi &ui)
     ui.help_menu = bar->addMenu(QString());
     ui.action_about = ui.help_menu->addAction(QString());
     ui.action_fw_update = ui.help_menu->addAction(QString());
+    ui.action_check_updates = ui.help_menu->addAction(QString());
     ui.action_diagnostics = ui.help_menu->addAction(QString());
     ui.action_diagnostics->setVisible(false);
 }
@@ -137,7 +145,8 @@ void build_screen_area(MainWindowUi &ui)
 void build_controls(QMainWindow *window, MainWindowUi &ui)
 {
     QVBoxLayout *column = ui.screen_layout;
-    column->addSpacing(20);
+    // The gap above the buttons gives way first when the window is low (a laptop screen).
+    column->addItem(new QSpacerItem(0, 20, QSizePolicy::Minimum, QSizePolicy::Preferred));
 
     auto add_button = [column] {
         auto *button = new QPushButton;
@@ -148,8 +157,14 @@ void build_controls(QMainWindow *window, MainWindowUi &ui)
     ui.btn_stop_pulse->setStyleSheet(QString::fromLatin1(kStopStyle));
     ui.btn_save_img = add_button();
     ui.btn_reset_graph = add_button();
-    ui.btn_ahe = add_button();
-    ui.btn_cycle_test = add_button();
+    // The two test windows share a row, so the column stays low enough for a laptop screen.
+    auto *test_windows_row = new QHBoxLayout;
+    ui.btn_ahe = new QPushButton;
+    ui.btn_cycle_test = new QPushButton;
+    test_windows_row->addWidget(ui.btn_ahe);
+    test_windows_row->addWidget(ui.btn_cycle_test);
+    column->addLayout(test_windows_row);
+    ui.btn_report = add_button();
     ui.btn_manage_pulses = add_button();
     ui.btn_manage_pulses->setVisible(false);
     ui.btn_save_screen = add_button();
@@ -193,11 +208,14 @@ void UiBuilder::retranslate(QMainWindow *window, const MainWindowUi &ui, const Q
 
     ui.settings_menu->setTitle(tr("Settings"));
     ui.lang_menu->setTitle(tr("Language"));
+    for (QAction *action : ui.language_actions)
+        action->setChecked(action->data().toString() == language);
     ui.action_preferences->setText(tr("Preferences"));
     ui.action_log_window->setText(tr("Log Window"));
     ui.help_menu->setTitle(tr("Help"));
     ui.action_about->setText(tr("About"));
     ui.action_fw_update->setText(tr("Firmware Update"));
+    ui.action_check_updates->setText(tr("Check for Updates"));
     ui.action_diagnostics->setText(tr("Diagnostics"));
 
     ui.plot_widget->set_language(language);
@@ -210,6 +228,7 @@ void UiBuilder::retranslate(QMainWindow *window, const MainWindowUi &ui, const Q
     ui.btn_reset_graph->setText(tr("Reset Graph"));
     ui.btn_ahe->setText(tr("AHE"));
     ui.btn_cycle_test->setText(tr("Cycle Test"));
+    ui.btn_report->setText(tr("Test Report"));
     ui.btn_manage_pulses->setText(tr("Manage Pulses"));
     ui.btn_save_screen->setText(tr("Save Screen Image"));
     ui.btn_save_raw->setText(tr("Save Raw Data"));

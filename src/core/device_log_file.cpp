@@ -13,13 +13,33 @@ QString on_one_line(QString text)
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return text;
 }
+
+// Control characters the terminal or a line-splitting tool would act on, written as visible
+// escapes: \x1B for C0 and DEL, \u0085 for C1 and the Unicode line and paragraph separators.
+// Tab stays; line breaks were made spaces before.
+QString printable(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code == u'\t' || (code >= 0x20 && code < 0x7F) || (code > 0x9F && code != 0x2028 && code != 0x2029)) {
+            out.append(c);
+            continue;
+        }
+        const bool narrow = code < 0x80;
+        out.append(narrow ? QLatin1String("\\x") : QLatin1String("\\u"));
+        out.append(QString::number(int(code), 16).rightJustified(narrow ? 2 : 4, QLatin1Char('0')).toUpper());
+    }
+    return out;
+}
 } // namespace
 
 QString format_line(const QDateTime &local_time, int microseconds, const QString &level, const QString &message)
 {
     return local_time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('.') +
-           QStringLiteral("%1").arg(microseconds, 6, 10, QLatin1Char('0')) + QLatin1Char(' ') + level.toUpper() +
-           QStringLiteral(": ") + message;
+           QStringLiteral("%1").arg(microseconds, 6, 10, QLatin1Char('0')) + QLatin1Char(' ') +
+           printable(level.toUpper()) + QStringLiteral(": ") + printable(message);
 }
 
 QString line_for_payload(const DeviceMessage &log_payload)

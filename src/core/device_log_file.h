@@ -10,7 +10,10 @@ namespace device_log {
 
 inline const QString kDefaultFileName = QStringLiteral("log.txt");
 
-// One line without its line end: "2026-12-16 06:51:01.123456 INFO: text".
+// One line without its line end: "2026-12-16 06:51:01.123456 INFO: text". Every control
+// character in the level and the message but tab (C0, DEL, C1 such as NEL, and the Unicode line
+// and paragraph separators) is written as a visible escape (\x1B, \u0085, \u2028), so reading
+// the file in a terminal runs none of the instrument's escape sequences and no tool splits a line.
 QString format_line(const QDateTime &local_time, int microseconds, const QString &level, const QString &message);
 
 // The line for a `log` payload received now, or an empty text when the payload has no text

@@ -78,4 +78,27 @@ bool is_debian_package(const QString &path)
     return size_ok && size >= 2 && content.startsWith("2.");
 }
 
+bool is_archive_manager(const QString &desktop_entry)
+{
+    bool in_main_group = false;
+    QStringList categories;
+    for (const QString &raw : desktop_entry.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            in_main_group = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (in_main_group && line.startsWith(QLatin1String("Categories"))) {
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            if (equals > 0 && line.left(equals).trimmed() == QLatin1String("Categories"))
+                categories = line.mid(equals + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        }
+    }
+    for (QString &category : categories)
+        category = category.trimmed();
+    if (categories.contains(QLatin1String("PackageManager")))
+        return false;
+    return categories.contains(QLatin1String("Archiving")) || categories.contains(QLatin1String("Compression"));
+}
+
 } // namespace installer_check

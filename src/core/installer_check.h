@@ -36,4 +36,9 @@ Release check_release(const QString &trusted_comment, const QString &file_name, 
 // "debian-binary" holding a format version 2.x.
 bool is_debian_package(const QString &path);
 
+// Whether a desktop entry (the text of a .desktop file) is an archive manager rather than a
+// package installer: its Categories name Archiving or Compression but not PackageManager. Such a
+// program "opens" a Debian package by showing its files and installs nothing.
+bool is_archive_manager(const QString &desktop_entry);
+
 } // namespace installer_check

@@ -1,7 +1,9 @@
 #include "core/language.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <cstdio>
@@ -100,4 +102,28 @@ bool load_translation(QTranslator *translator, const QString &code, bool report_
         std::fflush(stdout);
     }
     return translator->load(file_name, QDir::currentPath());
+}
+
+bool use_qt_translation(const QString &code)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    static const QString kObjectName = QStringLiteral("qt_translation");
+    auto *translator = app->findChild<QTranslator *>(kObjectName, Qt::FindDirectChildrenOnly);
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    if (code == QLatin1String("en"))
+        return false;
+    translator = new QTranslator(app);
+    translator->setObjectName(kObjectName);
+    const QString name = QStringLiteral("qtbase_") + code;
+    if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        !translator->load(name, translations_dir())) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }

@@ -55,3 +55,10 @@ QString translations_dir();
 // Loads velora_<code>.qm from the translations folder, else from the working directory. With
 // `report_failure` a failed first attempt is reported on standard output.
 bool load_translation(QTranslator *translator, const QString &code, bool report_failure);
+
+// Qt's own texts (standard buttons, the file dialog) in the language `code`: Qt's catalogue
+// qtbase_<code>.qm from Qt's translations folder, else from the program's. Replaces the one
+// installed before (kept as a child of the application object); "en" and a language Qt has no
+// catalogue for (Estonian: the program's own catalogue carries those texts) only remove it.
+// Install it after the program's translator, so that Qt's texts are looked up there first.
+bool use_qt_translation(const QString &code);

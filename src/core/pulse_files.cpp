@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
 
+#include "core/bounded_file.h"
 #include "core/json_input.h"
 
 namespace pulse_files {
@@ -12,20 +15,24 @@ namespace pulse_files {
 // read into memory whole.
 constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 
-QByteArray export_bytes(const PulseMap &pulses, const QStringList &order)
+QByteArray export_bytes(const PulseMap &pulses, const QStringList &order, QStringList *left_out)
 {
     DeviceMessage list = DeviceMessage::array();
     for (const QString &n : order) {
         const auto it = pulses.constFind(n);
         if (it == pulses.constEnd())
             continue;
+        // An entry without steps would come back from an import as made-up ones.
+        if (!(it->loaded_from_device || it->is_new) || it->steps.isEmpty()) {
+            if (left_out)
+                left_out->append(n);
+            continue;
+        }
         DeviceMessage entry = DeviceMessage::object();
         entry["name"] = it->name.toStdString();
         DeviceMessage steps = DeviceMessage::array();
-        // A pulse whose steps were never fetched is written with no steps rather than invented ones.
-        if (it->loaded_from_device || it->is_new)
-            for (const EditorStep &s : it->steps)
-                steps.push_back(ui_step_to_device(s, false));
+        for (const EditorStep &s : it->steps)
+            steps.push_back(ui_step_to_device(s, false));
         entry["steps"] = steps;
         list.push_back(entry);
     }
@@ -33,6 +40,16 @@ QByteArray export_bytes(const PulseMap &pulses, const QStringList &order)
     root["pulses"] = list;
     const std::string text = root.dump(2, ' ', true, DeviceMessage::error_handler_t::replace);
     return QByteArray::fromStdString(text);
+}
+
+QString export_path(const QString &chosen)
+{
+    const qsizetype slash = std::max(chosen.lastIndexOf(QLatin1Char('/')), chosen.lastIndexOf(QLatin1Char('\\')));
+    const QString file_name = chosen.mid(slash + 1);
+    // A leading dot names a hidden file, not a suffix.
+    if (chosen.isEmpty() || file_name.lastIndexOf(QLatin1Char('.')) > 0)
+        return chosen;
+    return chosen + QStringLiteral(".json");
 }
 
 std::optional<QString> write_file(const QString &path, const QByteArray &bytes)
@@ -55,6 +72,25 @@ QString too_large_text()
 {
     return QCoreApplication::translate("ManagePulsesWindow", "The file is too large.");
 }
+
+// The parser reports the line and column, or only the byte, where the text stopped being JSON.
+void locate_error(const QByteArray &bytes, const std::string &reason, ParsedFile &out)
+{
+    static const QRegularExpression line_column(QStringLiteral("line (\\d+), column (\\d+)"));
+    static const QRegularExpression byte(QStringLiteral("at byte (\\d+)"));
+    const QString text = QString::fromStdString(reason);
+    if (const auto m = line_column.match(text); m.hasMatch()) {
+        out.error_line = m.captured(1).toInt();
+        out.error_column = m.captured(2).toInt();
+        return;
+    }
+    if (const auto m = byte.match(text); m.hasMatch()) {
+        const qsizetype at = std::min<qsizetype>(m.captured(1).toLongLong(), bytes.size());
+        const QByteArray before = bytes.left(std::max<qsizetype>(at - 1, 0));
+        out.error_line = static_cast<int>(before.count('\n')) + 1;
+        out.error_column = static_cast<int>(before.size() - (before.lastIndexOf('\n') + 1)) + 1;
+    }
+}
 } // namespace
 
 ParsedFile parse_bytes(const QByteArray &bytes)
@@ -69,7 +105,9 @@ ParsedFile parse_bytes(const QByteArray &bytes)
     }
     if (parsed.refusal == json_input::Refusal::Invalid) {
         out.status = ParseStatus::Unreadable;
+        out.not_json = true;
         out.error_text = QString::fromStdString(parsed.reason);
+        locate_error(bytes, parsed.reason, out);
         return out;
     }
     // Nested deeper than any pulse file: whatever it is, it is not one of ours.
@@ -100,27 +138,23 @@ ParsedFile parse_bytes(const QByteArray &bytes)
 
 ParsedFile read_file(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ParsedFile out;
-        out.status = ParseStatus::Unreadable;
-        out.error_text = file.errorString();
-        return out;
-    }
-    if (file.size() > kMaxFileBytes) {
-        ParsedFile out;
-        out.status = ParseStatus::Unreadable;
+    const bounded_file::Read read = bounded_file::read(path, kMaxFileBytes);
+    if (read.status == bounded_file::Read::Status::Ok)
+        return parse_bytes(read.bytes);
+    ParsedFile out;
+    out.status = ParseStatus::Unreadable;
+    switch (read.status) {
+    case bounded_file::Read::Status::NotRegular:
+        out.error_text = QCoreApplication::translate("ManagePulsesWindow", "This is not a regular file.");
+        break;
+    case bounded_file::Read::Status::TooLarge:
         out.error_text = too_large_text();
-        return out;
+        break;
+    default:
+        out.error_text = read.error;
+        break;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ParsedFile out;
-        out.status = ParseStatus::Unreadable;
-        out.error_text = file.errorString();
-        return out;
-    }
-    return parse_bytes(bytes);
+    return out;
 }
 
 bool has_name_conflict(const PulseMap &pulses, const QList<ImportEntry> &entries)
@@ -131,23 +165,55 @@ bool has_name_conflict(const PulseMap &pulses, const QList<ImportEntry> &entries
     return false;
 }
 
+QStringList conflicting_names(const PulseMap &pulses, const QList<ImportEntry> &entries)
+{
+    QStringList out;
+    for (const ImportEntry &e : entries)
+        if (pulses.contains(e.name) && !out.contains(e.name))
+            out.append(e.name);
+    return out;
+}
+
 QStringList merge_into(PulseMap &pulses, QStringList &order, const QList<ImportEntry> &entries,
-                       ConflictStrategy strategy, const QSet<QString> &reserved)
+                       ConflictStrategy strategy, const QSet<QString> &reserved, QList<LeftOut> *left_out)
 {
     QStringList stored;
+    bool full = false;
+    const auto leave_out = [&](const ImportEntry &e, LeftOutReason why) {
+        if (left_out)
+            left_out->append({e.name, why});
+    };
     for (const ImportEntry &e : entries) {
-        if (!is_valid_pulse_name(e.name))
+        if (e.name.isEmpty()) {
+            leave_out(e, LeftOutReason::NoName);
             continue;
+        }
+        if (e.name.size() > kMaxPulseNameLength) {
+            leave_out(e, LeftOutReason::TooLong);
+            continue;
+        }
+        if (!has_only_name_characters(e.name)) {
+            leave_out(e, LeftOutReason::BadCharacters);
+            continue;
+        }
         const bool exists = pulses.contains(e.name);
         if (exists && strategy == ConflictStrategy::Skip)
             continue;
-        if (!exists && pulse_name_taken(pulses, e.name, reserved))
+        if (!exists && pulse_name_taken(pulses, e.name, reserved)) {
+            leave_out(e, LeftOutReason::NameHeld);
             continue;
-        if (!e.steps_is_array)
+        }
+        // An entry without steps is not a pulse: one made up here would replace the instrument's.
+        const QList<EditorStep> steps = e.steps_is_array ? steps_from_device(e.steps) : QList<EditorStep>();
+        if (steps.isEmpty()) {
+            leave_out(e, LeftOutReason::NoSteps);
             continue;
-        const QList<EditorStep> steps = steps_from_device_or_default(e.steps);
-        if (!exists && order.size() >= kMaxPulses)
-            break;
+        }
+        full = full || (!exists && order.size() >= kMaxPulses);
+        if (full) {
+            leave_out(e, LeftOutReason::LibraryFull);
+            continue;
+        }
         const bool name_was_new = !order.contains(e.name);
         // A record replaced while still unknown to the instrument stays unknown to it, so that
         // deleting it stays a local matter.

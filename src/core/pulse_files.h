@@ -14,8 +14,11 @@
 namespace pulse_files {
 
 // The exact bytes of a pulse file for the library in display order: two-space indent, ASCII
-// escapes, reals with a fractional part, no line break after the closing brace.
-QByteArray export_bytes(const PulseMap &pulses, const QStringList &order);
+// escapes, reals with a fractional part, no line break after the closing brace. A pulse whose
+// steps never arrived is left out (its name goes to `left_out`): a file holds only what is known.
+QByteArray export_bytes(const PulseMap &pulses, const QStringList &order, QStringList *left_out = nullptr);
+// The path an export writes to: ".json" added when the name typed has no suffix.
+QString export_path(const QString &chosen);
 // Writes the bytes so that a failure leaves any earlier file untouched; the error text on failure.
 std::optional<QString> write_file(const QString &path, const QByteArray &bytes);
 
@@ -37,6 +40,10 @@ struct ParsedFile
 {
     ParseStatus status = ParseStatus::Ok;
     QString error_text;
+    // Not JSON at all: where the text stopped making sense (1-based; 0 when unknown).
+    bool not_json = false;
+    int error_line = 0;
+    int error_column = 0;
     QList<ImportEntry> entries; // object entries only, in file order
 };
 
@@ -51,11 +58,32 @@ enum class ConflictStrategy
 
 // True when any entry's name is already the name of a pulse in the library.
 bool has_name_conflict(const PulseMap &pulses, const QList<ImportEntry> &entries);
+// Those names, once each, in file order.
+QStringList conflicting_names(const PulseMap &pulses, const QList<ImportEntry> &entries);
+
+// Why an entry of a file was not imported.
+enum class LeftOutReason
+{
+    NoName,
+    TooLong,
+    BadCharacters,
+    NoSteps,  // none, none readable, or not a list: nothing to make a pulse of
+    NameHeld, // another pulse holds the name on the instrument, or a save is taking it
+    LibraryFull,
+};
+
+struct LeftOut
+{
+    QString name;
+    LeftOutReason reason;
+};
 
 // Merges the file's pulses into the library; returns the names stored, in file order.
 // A name not in the library but taken (pulse_name_taken with `reserved`) is skipped: storing a
-// new pulse under it would overwrite another pulse on the instrument.
+// new pulse under it would overwrite another pulse on the instrument. Every entry not stored,
+// other than those the user chose to skip, goes to `left_out` with the reason.
 QStringList merge_into(PulseMap &pulses, QStringList &order, const QList<ImportEntry> &entries,
-                       ConflictStrategy strategy, const QSet<QString> &reserved = {});
+                       ConflictStrategy strategy, const QSet<QString> &reserved = {},
+                       QList<LeftOut> *left_out = nullptr);
 
 } // namespace pulse_files

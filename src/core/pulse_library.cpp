@@ -51,11 +51,35 @@ bool PulseLibrary::has_missing_steps() const
 QSet<QString> PulseLibrary::names_on_the_way(const QString &record) const
 {
     QSet<QString> out;
-    const QHash<QString, QString> sent = pulse_sync::names_in_flight(saves_in_flight_);
+    const QHash<QString, QString> sent = pulse_sync::names_in_flight(saves_in_flight_ + unconfirmed_saves_);
     for (auto it = sent.cbegin(); it != sent.cend(); ++it)
         if (record.isEmpty() || it.value() != record)
             out.insert(it.key());
     return out;
+}
+
+bool PulseLibrary::save_on_its_way(const QString &record) const
+{
+    return std::any_of(saves_in_flight_.cbegin(), saves_in_flight_.cend(),
+                       [&](const pulse_sync::SaveInFlight &s) { return s.record_name == record; });
+}
+
+bool PulseLibrary::awaiting_list(const QString &name) const
+{
+    return std::any_of(unconfirmed_saves_.cbegin(), unconfirmed_saves_.cend(),
+                       [&](const pulse_sync::SaveInFlight &s) { return s.record_name == name; });
+}
+
+void PulseLibrary::follow_rename(const QString &from, const QString &to)
+{
+    pulse_sync::rename_in_saves(save_queue_, saves_in_flight_, from, to);
+    QStringList none;
+    pulse_sync::rename_in_saves(none, unconfirmed_saves_, from, to);
+    if (pending_delete_record_ == from)
+        pending_delete_record_ = to;
+    for (QString &record : deletes_sent_)
+        if (record == from)
+            record = to;
 }
 
 void PulseLibrary::mark_clean(PulseRecord &record)
@@ -68,6 +92,8 @@ void PulseLibrary::mark_clean(PulseRecord &record)
 
 void PulseLibrary::add_device_names(const QStringList &names)
 {
+    if (!names.isEmpty())
+        names_known_ = true;
     for (const QString &raw : names) {
         const QString name = raw.trimmed();
         if (name.isEmpty() || pulses_.contains(name))
@@ -87,6 +113,9 @@ void PulseLibrary::request_pulse(const QString &name)
     if (!can_send())
         return;
     fetching_ = name;
+    const QString key = pulses_.contains(name) ? name : pulse_sync::find_by_old_name(pulses_, order_, name);
+    if (!key.isEmpty())
+        asked_as_.insert(name, pulses_.value(key));
     Q_EMIT state_changed();
     send(pulse_sync::get_command(name));
     get_timer_->start(kGetTimeoutMs);
@@ -138,9 +167,17 @@ void PulseLibrary::on_get_timeout()
 void PulseLibrary::forget_saves()
 {
     // Saves still on their way will never be acknowledged (their records stay marked until saved
-    // again) and the rest of a "Save All" is not sent.
+    // again) and the rest of a "Save All" is not sent. Whether the instrument did them is not
+    // known: their names stay reserved, and their records are not saved again, until a name list
+    // shows what the instrument holds.
+    unconfirmed_saves_.append(saves_in_flight_);
     saves_in_flight_.clear();
     save_queue_.clear();
+    names_known_ = false;
+    // A delete waiting for one of those answers is not sent; the pulse stays.
+    if (!pending_delete_name_)
+        pending_delete_record_.clear();
+    deletes_sent_.clear();
 }
 
 void PulseLibrary::handle_reply(const DeviceMessage &payload)
@@ -150,25 +187,28 @@ void PulseLibrary::handle_reply(const DeviceMessage &payload)
     case pulse_sync::ReplyKind::Ignored:
         return;
     case pulse_sync::ReplyKind::NameList:
-        pulse_sync::apply_name_list(pulses_, order_, reply.names, pulse_sync::names_in_flight(saves_in_flight_));
-        Q_EMIT names_replaced();
-        request_missing();
-        Q_EMIT state_changed();
+        on_name_list(reply.names);
         return;
     case pulse_sync::ReplyKind::Deleted:
+        // Only the answer to the delete on its way removes a record: a repeated or unasked one
+        // could name a pulse saved again since. The next name list tells what is left.
+        if (reply.name ? !deletes_sent_.contains(*reply.name) : !pending_delete_name_)
+            return;
         if (reply.name) {
             // A pulse renamed here and not yet saved was deleted under the name the instrument
-            // knows. The record the delete was sent for goes, even if a save acknowledged since
-            // has changed the name the instrument knows it by.
+            // knows. The record the delete was sent for goes.
+            const QString record = deletes_sent_.take(*reply.name);
             QString local = *reply.name;
-            if (pending_delete_name_ == local && pulses_.contains(pending_delete_record_))
-                local = pending_delete_record_;
+            if (pulses_.contains(record))
+                local = record;
             else if (!pulses_.contains(local))
                 local = pulse_sync::find_by_old_name(pulses_, order_, local);
             remove_local(local);
         }
-        pending_delete_name_.reset();
-        pending_delete_record_.clear();
+        if (!reply.name || pending_delete_name_ == reply.name) {
+            pending_delete_name_.reset();
+            pending_delete_record_.clear();
+        }
         Q_EMIT state_changed();
         return;
     case pulse_sync::ReplyKind::Error:
@@ -177,6 +217,9 @@ void PulseLibrary::handle_reply(const DeviceMessage &payload)
             pending_delete_name_.reset();
             pending_delete_record_.clear();
             request_list();
+        } else if (!pending_delete_record_.isEmpty()) {
+            // The save the delete waited for may have been the refused command.
+            send_delete(pending_delete_record_);
         }
         Q_EMIT state_changed();
         return;
@@ -213,7 +256,36 @@ void PulseLibrary::on_saved(const QString &reply_name)
         save_queue_.removeFirst();
         save_next_in_queue();
     }
+    // A delete asked for while this save was on its way names the pulse as the instrument now
+    // knows it.
+    if (!pending_delete_name_ && !name.isEmpty() && pending_delete_record_ == name && !save_on_its_way(name))
+        send_delete(name);
     Q_EMIT state_changed();
+}
+
+void PulseLibrary::on_name_list(const QStringList &names)
+{
+    QSet<QString> unconfirmed;
+    for (const pulse_sync::SaveInFlight &s : std::as_const(unconfirmed_saves_))
+        unconfirmed.insert(s.record_name);
+    const QList<pulse_sync::MovedAside> moved = pulse_sync::apply_name_list(
+        pulses_, order_, names, pulse_sync::names_in_flight(saves_in_flight_ + unconfirmed_saves_), unconfirmed);
+    unconfirmed_saves_.clear();
+    names_known_ = true;
+    for (const pulse_sync::MovedAside &m : moved) {
+        follow_rename(m.from, m.to);
+        Q_EMIT record_renamed(m.from, m.to);
+    }
+    Q_EMIT names_replaced();
+    request_missing();
+    // Saves asked for before the list go now, under the names the list left the records.
+    const bool queue_waits = !save_queue_.isEmpty() && !save_on_its_way(save_queue_.first());
+    if (queue_waits && can_send())
+        save_next_in_queue();
+    Q_EMIT state_changed();
+    // Told last: the question may let further replies in before it is answered.
+    if (!moved.isEmpty())
+        Q_EMIT records_moved_aside(moved);
 }
 
 void PulseLibrary::on_pulse(const QString &n, const DeviceMessage &steps)
@@ -224,29 +296,31 @@ void PulseLibrary::on_pulse(const QString &n, const DeviceMessage &steps)
         fetching_.reset();
     }
     QString key = pulses_.contains(n) ? n : pulse_sync::find_by_old_name(pulses_, order_, n);
-    // A late answer to an earlier fetch must not replace what the user has done since: it is
-    // taken only for a pulse still waiting for its steps or one without unsaved changes.
-    if (!key.isEmpty() && !asked_for && pulses_.value(key).loaded_from_device && pulses_.value(key).is_modified)
+    // An answer replaces a record only when it answers the request on its way and the record has
+    // not changed since that was sent (an import made meanwhile is not undone by it), or when the
+    // record is still waiting for its steps. A late, repeated or unasked answer may be older than
+    // what the user has done or saved since.
+    const auto asked = asked_as_.constFind(n);
+    if (!key.isEmpty() && !pulse_sync::needs_fetch(pulses_.value(key)) &&
+        (!asked_for || asked == asked_as_.constEnd() || !(pulses_.value(key) == *asked)))
         key.clear();
+    if (asked != asked_as_.constEnd())
+        asked_as_.erase(asked);
     if (!key.isEmpty() && key != n) {
         const QString renamed = key;
         pulse_sync::undo_local_rename(pulses_, order_, renamed, n);
-        pulse_sync::rename_in_saves(save_queue_, saves_in_flight_, renamed, n);
-        if (pending_delete_record_ == renamed)
-            pending_delete_record_ = n;
+        follow_rename(renamed, n);
         Q_EMIT record_renamed(renamed, n);
         key = n;
     }
     if (!key.isEmpty()) {
         PulseRecord &rec = pulses_[key];
         rec.steps = steps_from_device_or_default(steps);
-        const bool save_on_its_way =
-            std::any_of(saves_in_flight_.cbegin(), saves_in_flight_.cend(),
-                        [&](const pulse_sync::SaveInFlight &s) { return s.record_name == key; });
+        const bool saving = save_on_its_way(key);
         mark_clean(rec);
         // Answers carry no more than a name: with a save of this pulse still on its way the copy
         // may be older than that save, so it is not shown as what the instrument holds.
-        if (save_on_its_way)
+        if (saving)
             rec.is_modified = true;
         Q_EMIT record_marked(key);
         Q_EMIT record_loaded(key);
@@ -279,12 +353,32 @@ void PulseLibrary::delete_pulse(const QString &name)
         remove_local(name);
         return;
     }
-    // The instrument knows a locally renamed pulse only under its previous name.
-    const QString device_name = rec->instrument_name();
-    pending_delete_name_ = device_name;
+    pending_delete_name_.reset();
     pending_delete_record_ = name;
-    send(pulse_sync::delete_command(device_name));
+    // A pulse with a delete pending leaves the save queue, or "Save All" would create it again
+    // (the head's save is on its way already).
+    for (qsizetype i = save_queue_.size() - 1; i >= 0; --i)
+        if (save_queue_[i] == name && !(i == 0 && save_on_its_way(name)))
+            save_queue_.removeAt(i);
+    // With a save of it on its way, the name the instrument will know it by is the one that save
+    // gives it: the delete waits for the answer.
+    if (!save_on_its_way(name))
+        send_delete(name);
     Q_EMIT state_changed();
+}
+
+void PulseLibrary::send_delete(const QString &record)
+{
+    const PulseRecord *rec = this->record(record);
+    if (!rec) {
+        pending_delete_record_.clear();
+        return;
+    }
+    // The instrument knows a locally renamed pulse only under its previous name.
+    pending_delete_name_ = rec->instrument_name();
+    pending_delete_record_ = record;
+    deletes_sent_.insert(*pending_delete_name_, record);
+    send(pulse_sync::delete_command(*pending_delete_name_));
 }
 
 void PulseLibrary::remove_local(QString name)
@@ -298,6 +392,8 @@ void PulseLibrary::remove_local(QString name)
     // Saves of it still on their way settle nothing when answered: the name may come back as
     // another record (the instrument's, in a later name list).
     pulse_sync::rename_in_saves(save_queue_, saves_in_flight_, name, QString());
+    QStringList none;
+    pulse_sync::rename_in_saves(none, unconfirmed_saves_, name, QString());
     Q_EMIT record_removed(name, pos);
 }
 
@@ -318,9 +414,7 @@ PulseLibrary::RenameResult PulseLibrary::rename(const QString &current, const QS
     PulseRecord rec = pulses_.take(current);
     rec.rename(text);
     pulses_.insert(text, rec);
-    pulse_sync::rename_in_saves(save_queue_, saves_in_flight_, current, text);
-    if (pending_delete_record_ == current)
-        pending_delete_record_ = text;
+    follow_rename(current, text);
     const qsizetype pos = order_.indexOf(current);
     if (pos >= 0)
         order_[pos] = text;
@@ -376,6 +470,8 @@ void PulseLibrary::save(const QString &name)
     if (!rec || !pulse_is_valid(*rec))
         return;
     save_queue_ = {name};
+    if (!names_known_)
+        return request_list();
     save_next_in_queue();
 }
 
@@ -389,6 +485,8 @@ void PulseLibrary::save_all()
         if (it != pulses_.constEnd() && it->is_modified && pulse_is_valid(*it))
             save_queue_.append(n);
     }
+    if (!names_known_)
+        return request_list();
     save_next_in_queue();
 }
 
@@ -397,9 +495,13 @@ void PulseLibrary::save_next_in_queue()
     // The queue holds names. By the time a name comes up its record may be gone, or the name may
     // belong to another record (a name list brings the instrument's pulse of a name deleted here,
     // its steps not fetched yet): only a record with steps to save is sent.
+    if (!names_known_)
+        return;
     const auto worth_saving = [this](const QString &name) {
         const auto it = pulses_.constFind(name);
-        return it != pulses_.constEnd() && !pulse_sync::needs_fetch(*it) && pulse_is_valid(*it);
+        return it != pulses_.constEnd() && !pulse_sync::needs_fetch(*it) && pulse_is_valid(*it) &&
+               name != pending_delete_record_ && !awaiting_list(name) &&
+               std::find(deletes_sent_.cbegin(), deletes_sent_.cend(), name) == deletes_sent_.cend();
     };
     while (!save_queue_.isEmpty() && !worth_saving(save_queue_.first()))
         save_queue_.removeFirst();
@@ -427,8 +529,15 @@ bool PulseLibrary::has_name_conflict(const QList<pulse_files::ImportEntry> &entr
     return pulse_files::has_name_conflict(pulses_, entries);
 }
 
-void PulseLibrary::import_entries(const QList<pulse_files::ImportEntry> &entries,
-                                  pulse_files::ConflictStrategy strategy)
+QStringList PulseLibrary::conflicting_names(const QList<pulse_files::ImportEntry> &entries) const
 {
-    pulse_files::merge_into(pulses_, order_, entries, strategy, names_on_the_way());
+    return pulse_files::conflicting_names(pulses_, entries);
+}
+
+QList<pulse_files::LeftOut> PulseLibrary::import_entries(const QList<pulse_files::ImportEntry> &entries,
+                                                         pulse_files::ConflictStrategy strategy)
+{
+    QList<pulse_files::LeftOut> left_out;
+    pulse_files::merge_into(pulses_, order_, entries, strategy, names_on_the_way(), &left_out);
+    return left_out;
 }

@@ -61,6 +61,9 @@ public:
     // ------------------------------------------------------------ fetching
     // Adds the names the instrument reported when the window opened, as records still to fetch.
     void add_device_names(const QStringList &names);
+    // A name list has arrived since the link came up. Until then nothing is saved (saves asked
+    // for wait in the queue): any name may belong to a pulse the instrument has not named yet.
+    bool names_known() const { return names_known_; }
     void request_list();
     void request_pulse(const QString &name);
     void request_missing();
@@ -89,13 +92,22 @@ public:
     void save_all();
     void reload(const QString &name);
     bool has_name_conflict(const QList<pulse_files::ImportEntry> &entries) const;
-    void import_entries(const QList<pulse_files::ImportEntry> &entries, pulse_files::ConflictStrategy strategy);
+    QStringList conflicting_names(const QList<pulse_files::ImportEntry> &entries) const;
+    // The entries not imported, and why (those the user chose to skip aside).
+    QList<pulse_files::LeftOut> import_entries(const QList<pulse_files::ImportEntry> &entries,
+                                               pulse_files::ConflictStrategy strategy);
+    // Records whose save went out and whose answer was lost with the link: until a name list says
+    // under which name the instrument holds them, they are not saved again.
+    bool awaiting_list(const QString &name) const;
 
 Q_SIGNALS:
     // The records or their order changed; the list is to be rebuilt.
     void list_changed();
     // A name list replaced the library.
     void names_replaced();
+    // Records of this program gave their names up to pulses the instrument listed (emitted after
+    // record_renamed for each, names_replaced and state_changed).
+    void records_moved_aside(const QList<pulse_sync::MovedAside> &moved);
     // The "modified" mark of one record may have changed.
     void record_marked(const QString &name);
     // A record's steps arrived from the instrument.
@@ -123,6 +135,11 @@ private:
     QSet<QString> names_on_the_way(const QString &record = {}) const;
     void on_saved(const QString &reply_name);
     void on_pulse(const QString &name, const DeviceMessage &steps);
+    void on_name_list(const QStringList &names);
+    bool save_on_its_way(const QString &record) const;
+    void send_delete(const QString &record);
+    // Follows a rename of a record in every queue and reference that names it.
+    void follow_rename(const QString &from, const QString &to);
 
     Sender send_;
     ReadyCheck ready_;
@@ -133,7 +150,17 @@ private:
     QTimer *get_timer_ = nullptr;
     QStringList save_queue_;
     QList<pulse_sync::SaveInFlight> saves_in_flight_;
+    // Saves sent before the link closed and never answered.
+    QList<pulse_sync::SaveInFlight> unconfirmed_saves_;
+    bool names_known_ = false;
+    // Each record as it was when its steps were asked for, by the name asked: a reply is not
+    // taken for a record changed since (an import while the request was on its way).
+    QHash<QString, PulseRecord> asked_as_;
     std::optional<QString> pending_delete_name_;
-    // The record a pending delete was sent for (its name here, kept through renames).
+    // The record a pending delete was sent for (its name here, kept through renames). Set with
+    // no pending_delete_name_ while the delete waits for a save of the record to be answered.
     QString pending_delete_record_;
+    // Every delete sent and not answered: the name sent, and its record here. A second delete may
+    // go out before the first is answered.
+    QHash<QString, QString> deletes_sent_;
 };

@@ -170,8 +170,13 @@ double coerce_current_from_device(const DeviceMessage &value)
 
 DeviceMessage ui_step_to_device(const EditorStep &step, bool voltage_graph)
 {
-    if (!step.original.is_null())
-        return step.original;
+    if (!step.original.is_null()) {
+        if (!voltage_graph || !editor_can_show(step, false))
+            return step.original;
+        DeviceMessage out = step.original;
+        out["mode"] = to_2ch_mode(step.mode);
+        return out;
+    }
     const int mode = voltage_graph ? to_2ch_mode(step.mode) : step.mode;
     DeviceMessage out = DeviceMessage::object();
     out["mode"] = mode;
@@ -183,6 +188,28 @@ DeviceMessage ui_step_to_device(const EditorStep &step, bool voltage_graph)
         out["current"] = std::clamp(step.current, 0.0, kMaxCurrentA);
     return out;
 }
+
+DeviceMessage step_for_run(const EditorStep &step, std::optional<bool> two_channel)
+{
+    if (!two_channel)
+        return ui_step_to_device(step, false);
+    if (*two_channel || step.original.is_null() || !editor_can_show(step, false))
+        return ui_step_to_device(step, *two_channel);
+    DeviceMessage out = step.original;
+    out["mode"] = step.mode;
+    return out;
+}
+
+namespace {
+// Members the editor shows; any other member of a step is the instrument's and must survive.
+bool has_only_known_members(const DeviceMessage &step)
+{
+    for (const auto &member : step.items())
+        if (member.key() != "mode" && member.key() != "length" && member.key() != "pwm" && member.key() != "current")
+            return false;
+    return true;
+}
+} // namespace
 
 std::optional<EditorStep> device_step_to_ui(const DeviceMessage &step)
 {
@@ -197,6 +224,7 @@ std::optional<EditorStep> device_step_to_ui(const DeviceMessage &step)
             return std::nullopt;
         out.mode = *m;
     }
+    const bool two_channel = out.mode != to_single_channel_mode(out.mode);
     out.mode = to_single_channel_mode(out.mode);
     if (step.contains("length")) {
         const auto l = read_int(step["length"]);
@@ -210,7 +238,7 @@ std::optional<EditorStep> device_step_to_ui(const DeviceMessage &step)
     // service mode of the moment, so Debug steps keep their original too; while one is shown in
     // an editor and left alone, sending the original is sending what it shows.
     const bool ordinary = editor_offers_mode(out.mode, false) && out.length >= 1 && out.length <= kMaxStepTimeUs;
-    if (!ordinary)
+    if (!ordinary || two_channel || !has_only_known_members(step))
         out.original = step;
     return out;
 }
@@ -300,6 +328,22 @@ bool is_valid_pulse_name(const QString &trimmed_name)
 {
     return !trimmed_name.isEmpty() && trimmed_name.size() <= kMaxPulseNameLength &&
            has_only_name_characters(trimmed_name);
+}
+
+QString free_name_like(const QString &name, const QSet<QString> &taken)
+{
+    static const QRegularExpression default_name(QStringLiteral("^pulse \\d+$"));
+    if (default_name.match(name).hasMatch())
+        if (const auto next = next_available_pulse_name({}, taken))
+            return *next;
+    // One of the first taken.size() + 1 numbers is always free.
+    for (int n = 2; n <= taken.size() + 2; ++n) {
+        const QString suffix = QStringLiteral(" %1").arg(n);
+        const QString candidate = name.left(kMaxPulseNameLength - suffix.size()).trimmed() + suffix;
+        if (!taken.contains(candidate))
+            return candidate;
+    }
+    return {};
 }
 
 double round_to_decimals(double value, int decimals)

@@ -68,9 +68,10 @@ struct EditorStep
     int length = 100;
     double pwm = 0.0;
     double current = 0.0;
-    // The step exactly as the instrument (or a pulse file) gave it, kept only for a step the
-    // editor cannot show: a mode it does not offer or a length outside its range. Such a step is
-    // sent and written back in this form until the user changes it. Null for every other step.
+    // The step exactly as the instrument (or a pulse file) gave it, kept for a step the editor
+    // cannot show (a mode it does not offer, a length outside its range), for one in a
+    // two-channel mode and for one with members the editor does not know. Such a step is sent
+    // and written back in this form until the user changes it. Null for every other step.
     DeviceMessage original;
 
     bool operator==(const EditorStep &) const = default;
@@ -124,6 +125,10 @@ double coerce_percent_from_device(const DeviceMessage &value);
 double coerce_current_from_device(const DeviceMessage &value);
 
 DeviceMessage ui_step_to_device(const EditorStep &step, bool voltage_graph = false);
+// A step as a run sends it. `two_channel` unset: as it came (a kept step as kept, any other in its
+// single-channel mode); true or false: the "Voltage Graph" choice, which sets the channel variant
+// of every step the editor can show and keeps the rest of a kept step.
+DeviceMessage step_for_run(const EditorStep &step, std::optional<bool> two_channel);
 // A device step whose mode or length is present but not a whole number, or which is not an
 // object at all, cannot be trusted and gives nothing: the caller skips it.
 std::optional<EditorStep> device_step_to_ui(const DeviceMessage &step);
@@ -138,6 +143,9 @@ EditorStep default_step(int index);
 // way): a new pulse under that name would overwrite another one on the instrument.
 bool pulse_name_taken(const PulseMap &pulses, const QString &name, const QSet<QString> &reserved = {});
 std::optional<QString> next_available_pulse_name(const PulseMap &pulses, const QSet<QString> &reserved = {});
+// A free name for a pulse of this program that has to give its name up: the next free default
+// name for a default one, else the name with " 2", " 3", ... (shortened to fit).
+QString free_name_like(const QString &name, const QSet<QString> &taken);
 bool pulse_is_valid(const PulseRecord &record, std::optional<int> ppm = std::nullopt);
 // The longest pulse (sum of step lengths) allowed at a rate, or without one.
 std::int64_t max_total_time_us(std::optional<int> ppm);

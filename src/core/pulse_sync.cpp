@@ -62,14 +62,14 @@ DeviceMessage delete_command(const QString &name)
     return wrap(inner);
 }
 
-DeviceMessage cycle_command(int count, int ppm, const QList<EditorStep> &steps, bool voltage_graph)
+DeviceMessage cycle_command(int count, int ppm, const QList<EditorStep> &steps, std::optional<bool> two_channel)
 {
     DeviceMessage inner = action("cycle");
     inner["count"] = count;
     inner["ppm"] = ppm;
     DeviceMessage device_steps = DeviceMessage::array();
     for (const EditorStep &s : steps)
-        device_steps.push_back(ui_step_to_device(s, voltage_graph));
+        device_steps.push_back(step_for_run(s, two_channel));
     inner["steps"] = device_steps;
     inner["buffer"] = "full";
     return wrap(inner);
@@ -139,8 +139,9 @@ Reply classify_reply(const DeviceMessage &payload)
     return r;
 }
 
-void apply_name_list(PulseMap &pulses, QStringList &order, const QStringList &names,
-                     const QHash<QString, QString> &sent_as)
+QList<MovedAside> apply_name_list(PulseMap &pulses, QStringList &order, const QStringList &names,
+                                  const QHash<QString, QString> &sent_as, const QSet<QString> &unconfirmed,
+                                  const QSet<QString> &reserved)
 {
     PulseMap kept;
     QStringList kept_order;
@@ -151,42 +152,81 @@ void apply_name_list(PulseMap &pulses, QStringList &order, const QStringList &na
             kept_order.append(n);
         }
     }
-    // A listed name that a kept record carries, or that the instrument holds it under (a pending
-    // rename, or a save on its way), is that record, not a second copy of it.
+    // The kept record the instrument holds under a listed name. A record never stored there is
+    // not the instrument's pulse of its name, however alike the names.
+    QSet<QString> placed;
     const auto kept_for = [&](const QString &listed) -> QString {
-        if (kept.contains(listed))
-            return listed;
-        for (const QString &k : std::as_const(kept_order))
-            if (kept.value(k).old_name == listed)
+        const auto free = [&](const QString &k) { return kept.contains(k) && !placed.contains(k); };
+        for (const QString &k : std::as_const(kept_order)) {
+            const PulseRecord &r = kept[k];
+            if (!free(k))
+                continue;
+            if (r.old_name == listed || (r.old_name.isEmpty() && r.name == listed && !unconfirmed.contains(k) &&
+                                         (r.ever_saved_to_device || !r.is_new)))
                 return k;
+        }
         const QString sender = sent_as.value(listed);
-        return kept.contains(sender) ? sender : QString();
+        return free(sender) ? sender : QString();
     };
-    PulseMap rebuilt;
-    QStringList rebuilt_order;
+    struct Slot
+    {
+        QString listed; // a pulse of the instrument still to be fetched
+        QString kept;   // or a kept record
+    };
+    QList<Slot> slots;
+    QSet<QString> device_names;
     for (const QString &n : names) {
         const QString k = kept_for(n);
         if (!k.isEmpty()) {
-            if (rebuilt.contains(k))
-                continue;
-            rebuilt.insert(k, kept.value(k));
-            rebuilt_order.append(k);
+            placed.insert(k);
+            slots.append({QString(), k});
+            // An answer lost on the way: the list shows whether the rename it carried was done.
+            if (unconfirmed.contains(k)) {
+                PulseRecord &r = kept[k];
+                r.old_name = r.name == n ? QString() : n;
+                r.ever_saved_to_device = true;
+                r.is_new = false;
+            }
             continue;
         }
-        if (rebuilt.contains(n) || kept.contains(n))
+        if (device_names.contains(n))
             continue;
-        rebuilt.insert(n, PulseRecord::from_device_name(n));
-        rebuilt_order.append(n);
+        device_names.insert(n);
+        slots.append({n, QString()});
     }
-    // Unsaved work is never dropped: the pulse limit stops adding pulses, not keeping them.
-    for (const QString &n : std::as_const(kept_order)) {
-        if (rebuilt.contains(n))
+    for (const QString &k : std::as_const(kept_order))
+        if (!placed.contains(k))
+            slots.append({QString(), k});
+
+    QSet<QString> taken = device_names + reserved;
+    for (const PulseRecord &r : std::as_const(kept)) {
+        taken.insert(r.name);
+        if (!r.old_name.isEmpty())
+            taken.insert(r.old_name);
+    }
+    QList<MovedAside> moved;
+    PulseMap rebuilt;
+    QStringList rebuilt_order;
+    for (const Slot &slot : std::as_const(slots)) {
+        if (slot.kept.isEmpty()) {
+            rebuilt.insert(slot.listed, PulseRecord::from_device_name(slot.listed));
+            rebuilt_order.append(slot.listed);
             continue;
-        rebuilt.insert(n, kept.value(n));
-        rebuilt_order.append(n);
+        }
+        PulseRecord r = kept.value(slot.kept);
+        if (device_names.contains(r.name)) {
+            const QString to = free_name_like(r.name, taken);
+            taken.insert(to);
+            moved.append({r.name, to});
+            r.name = to;
+            r.is_modified = true;
+        }
+        rebuilt.insert(r.name, r);
+        rebuilt_order.append(r.name);
     }
     pulses = rebuilt;
     order = rebuilt_order;
+    return moved;
 }
 
 bool needs_fetch(const PulseRecord &record)

@@ -19,7 +19,8 @@ DeviceMessage get_command(const QString &name);
 // Saved under old_name when a rename is pending, carrying the new name as new_name.
 DeviceMessage save_command(const PulseRecord &record);
 DeviceMessage delete_command(const QString &name);
-DeviceMessage cycle_command(int count, int ppm, const QList<EditorStep> &steps, bool voltage_graph);
+// `two_channel`: see step_for_run (unset: every step as it came).
+DeviceMessage cycle_command(int count, int ppm, const QList<EditorStep> &steps, std::optional<bool> two_channel);
 
 enum class ReplyKind
 {
@@ -45,13 +46,24 @@ std::optional<QStringList> extract_list_names(const DeviceMessage &payload);
 // Recognises a reply; shapes are tried in a fixed order and the first that fits wins.
 Reply classify_reply(const DeviceMessage &payload);
 
-// Rebuilds the library in the order of a name list: every record with unsaved work survives
-// (a listed one keeps its place in the list, also when it is listed under another name the
-// instrument holds it by: a pending rename's `old_name`, or a name in `sent_as`, which maps the
-// names of saves still in flight to their records; the others follow after the listed ones,
-// however long the list); every other name becomes a record whose steps are still to be fetched.
-void apply_name_list(PulseMap &pulses, QStringList &order, const QStringList &names,
-                     const QHash<QString, QString> &sent_as = {});
+// A record of this program that gave its name up to a pulse the instrument listed.
+struct MovedAside
+{
+    QString from;
+    QString to;
+};
+
+// Rebuilds the library in the order of a name list: every record with unsaved work survives; a
+// listed name is such a record only when the instrument holds that record under it (its own name
+// once stored there, a pending rename's `old_name`, or a name in `sent_as`, which maps the names
+// of saves sent and not answered to their records); every other listed name becomes a record
+// whose steps are still to be fetched, and a record of this program carrying it takes a free name
+// instead (returned), so that a save never overwrites a pulse the user has not seen. Records in
+// `unconfirmed` had a save whose answer was lost: the list tells under which of its names the
+// instrument now holds it. Records not listed follow the listed ones, however long the list.
+QList<MovedAside> apply_name_list(PulseMap &pulses, QStringList &order, const QStringList &names,
+                                  const QHash<QString, QString> &sent_as = {}, const QSet<QString> &unconfirmed = {},
+                                  const QSet<QString> &reserved = {});
 
 // Names, in display order, of records whose steps still have to be fetched.
 QStringList missing_pulse_names(const PulseMap &pulses, const QStringList &order);

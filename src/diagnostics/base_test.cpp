@@ -50,6 +50,7 @@ QString DiagnosticTest::display_name() const
 void DiagnosticTest::reset()
 {
     timeout_timer_->stop();
+    result_text_.clear();
     set_status(TestStatus::NotExecuted);
     on_reset();
 }
@@ -57,6 +58,7 @@ void DiagnosticTest::reset()
 void DiagnosticTest::start()
 {
     timeout_timer_->stop();
+    result_text_.clear();
     set_status(TestStatus::Running);
     arm_timeout();
     on_start();
@@ -65,6 +67,7 @@ void DiagnosticTest::start()
 void DiagnosticTest::cancel()
 {
     timeout_timer_->stop();
+    result_text_.clear();
     set_status(TestStatus::NotExecuted);
     on_cancel();
 }

@@ -22,6 +22,10 @@ enum class TestStatus
     Warning,
 };
 
+// Marks a timeout. A stopwatch character would be the obvious choice, but the common fonts lack
+// it and draw an empty box; this one is in DejaVu Sans and the platform fonts.
+inline const QString kTimeoutMark = QString::fromUtf8("◔ ");
+
 // The lower-case value of a status ("not_executed", "running", ...); used only for display and
 // debugging, never sent or stored.
 QString test_status_value(TestStatus status);
@@ -78,6 +82,12 @@ protected:
     void stop_polling();
     void discard_polling();
 
+    // The outcome of the last run as shown to the technician (a result, a timeout). The panel is
+    // drawn again whenever the test is picked in the list, and shows it again; a new run, a
+    // cancel and a reset forget it.
+    void keep_result_text(const QString &text) { result_text_ = text; }
+    const QString &result_text() const { return result_text_; }
+
     InstrumentSession *session_ = nullptr;
     QTimer *timeout_timer_ = nullptr;
 
@@ -86,6 +96,7 @@ private:
 
     TestStatus status_ = TestStatus::NotExecuted;
     QPointer<QTimer> poll_timer_;
+    QString result_text_;
 };
 
 Q_DECLARE_METATYPE(TestStatus)

@@ -1,5 +1,6 @@
 #include "diagnostics/button_tests.h"
 
+#include <QCoreApplication>
 #include <QVBoxLayout>
 
 #include "core/clock.h"
@@ -43,8 +44,10 @@ void BaseButtonTest::on_reset()
 
 void BaseButtonTest::on_timed_out()
 {
+    // The step counter stays, so the technician sees which step ran out of time.
+    keep_result_text(kTimeoutMark + tr("Timeout — test failed."));
     if (lbl_instruction_)
-        lbl_instruction_->setText(QStringLiteral("⏱ ") + tr("Timeout — test failed."));
+        lbl_instruction_->setText(result_text());
 }
 
 void BaseButtonTest::clear_press_state()
@@ -111,10 +114,8 @@ void BaseButtonTest::on_usb_data(const DeviceMessage &message)
             stop_timeout();
             step_ = 0;
             set_status(TestStatus::Success);
-            if (lbl_instruction_)
-                lbl_instruction_->setText(QStringLiteral("✓ ") + tr("Button test passed!"));
-            if (lbl_step_)
-                lbl_step_->clear();
+            keep_result_text(QStringLiteral("✓ ") + tr("Button test passed!"));
+            update_texts();
         }
         break;
     default:
@@ -124,24 +125,30 @@ void BaseButtonTest::on_usb_data(const DeviceMessage &message)
 
 void BaseButtonTest::update_texts()
 {
-    const QString label = QString::fromLatin1(button_label());
+    const QString label = QCoreApplication::translate("BaseButtonTest", button_label());
     QString instruction;
-    switch (step_) {
-    case 1:
-        instruction = tr("Step 1/4 — Ensure the %1 button is NOT pressed (released).").arg(label);
-        break;
-    case 2:
-        instruction = tr("Step 2/4 — Press and quickly release the %1 button once.").arg(label);
-        break;
-    case 3:
-        instruction = tr("Step 3/4 — Press and HOLD the %1 button.").arg(label);
-        break;
-    case 4:
-        instruction = tr("Step 4/4 — Release the %1 button now.").arg(label);
-        break;
-    default:
-        break;
+    if (status() != TestStatus::Running) {
+        // Between runs: the outcome of the last one, if any.
+        instruction = result_text();
+    } else {
+        switch (step_) {
+        case 1:
+            instruction = tr("Ensure the %1 button is NOT pressed (released).").arg(label);
+            break;
+        case 2:
+            instruction = tr("Press and quickly release the %1 button once.").arg(label);
+            break;
+        case 3:
+            instruction = tr("Press and HOLD the %1 button.").arg(label);
+            break;
+        case 4:
+            instruction = tr("Release the %1 button now.").arg(label);
+            break;
+        default:
+            break;
+        }
     }
+    // One step counter; after a timeout it still names the step that ran out of time.
     if (lbl_step_)
         lbl_step_->setText(step_ > 0 ? tr("Step %1 of 4").arg(std::min(step_, 4)) : QString());
     if (lbl_instruction_)

@@ -28,7 +28,7 @@ public:
 
 protected:
     // The button's name in the instructions.
-    virtual const char *button_label() const { return "Up"; }
+    virtual const char *button_label() const { return QT_TRANSLATE_NOOP("BaseButtonTest", "Up"); }
 
     void on_start() override;
     void on_cancel() override;
@@ -56,7 +56,7 @@ public:
     const char *button_key() const override { return "start"; }
 
 protected:
-    const char *button_label() const override { return "Start"; }
+    const char *button_label() const override { return QT_TRANSLATE_NOOP("BaseButtonTest", "Start"); }
 };
 
 class UpButtonTest : public BaseButtonTest
@@ -67,7 +67,7 @@ public:
     const char *button_key() const override { return "up"; }
 
 protected:
-    const char *button_label() const override { return "Up"; }
+    const char *button_label() const override { return QT_TRANSLATE_NOOP("BaseButtonTest", "Up"); }
 };
 
 class DownButtonTest : public BaseButtonTest
@@ -78,7 +78,7 @@ public:
     const char *button_key() const override { return "down"; }
 
 protected:
-    const char *button_label() const override { return "Down"; }
+    const char *button_label() const override { return QT_TRANSLATE_NOOP("BaseButtonTest", "Down"); }
 };
 
 // The instrument calls its left and right buttons "back" and "enter".
@@ -90,7 +90,7 @@ public:
     const char *button_key() const override { return "back"; }
 
 protected:
-    const char *button_label() const override { return "Left"; }
+    const char *button_label() const override { return QT_TRANSLATE_NOOP("BaseButtonTest", "Left"); }
 };
 
 class RightButtonTest : public BaseButtonTest
@@ -101,5 +101,5 @@ public:
     const char *button_key() const override { return "enter"; }
 
 protected:
-    const char *button_label() const override { return "Right"; }
+    const char *button_label() const override { return QT_TRANSLATE_NOOP("BaseButtonTest", "Right"); }
 };

@@ -10,7 +10,7 @@
 void BasePowerRailTest::render(QVBoxLayout *layout)
 {
     layout->addWidget(make_label(panel_text(), true));
-    lbl_result_ = make_label(QString(), true);
+    lbl_result_ = make_label(result_text(), true);
     layout->addWidget(lbl_result_);
 }
 
@@ -28,7 +28,7 @@ void BasePowerRailTest::on_start()
 
 void BasePowerRailTest::on_timed_out()
 {
-    set_text(QStringLiteral("⏱ ") + tr("Timeout — no response from device."));
+    set_text(kTimeoutMark + tr("Timeout — no response from device."));
 }
 
 void BasePowerRailTest::on_usb_data(const DeviceMessage &message)
@@ -51,8 +51,7 @@ void BasePowerRailTest::on_usb_data(const DeviceMessage &message)
     const bool valid = valid_it != reply->end() && valid_it->is_boolean() && valid_it->get<bool>();
     const double voltage = voltage_it != reply->end() ? voltage_it->get<double>() : 0.0;
     const QString time_text = time_it != reply->end() ? json_number_text(*time_it) : QStringLiteral("0");
-    const QString result = QStringLiteral("Voltage: ") + QString::number(voltage, 'f', 1) +
-                           QStringLiteral(" mV   Time: ") + time_text + QStringLiteral(" μs");
+    const QString result = tr("Voltage: %1 mV   Time: %2 μs").arg(QString::number(voltage, 'f', 1), time_text);
     if (valid) {
         set_status(TestStatus::Success);
         set_text(QStringLiteral("✓ ") + result);
@@ -64,6 +63,7 @@ void BasePowerRailTest::on_usb_data(const DeviceMessage &message)
 
 void BasePowerRailTest::set_text(const QString &text)
 {
+    keep_result_text(text);
     if (lbl_result_)
         lbl_result_->setText(text);
 }
@@ -73,7 +73,7 @@ void BasePowerRailTest::set_text(const QString &text)
 void BaseCircuitTest::render(QVBoxLayout *layout)
 {
     layout->addWidget(make_label(instruction()));
-    lbl_result_ = make_label(QString(), true);
+    lbl_result_ = make_label(result_text(), true);
     layout->addWidget(lbl_result_);
 }
 
@@ -104,7 +104,7 @@ void BaseCircuitTest::on_reset()
 void BaseCircuitTest::on_timed_out()
 {
     stop_polling();
-    set_text(QStringLiteral("⏱ ") + timeout_text());
+    set_text(kTimeoutMark + timeout_text());
 }
 
 void BaseCircuitTest::on_usb_data(const DeviceMessage &message)
@@ -130,6 +130,7 @@ void BaseCircuitTest::request_detection()
 
 void BaseCircuitTest::set_text(const QString &text)
 {
+    keep_result_text(text);
     if (lbl_result_)
         lbl_result_->setText(text);
 }

@@ -16,7 +16,7 @@ void BaseResistanceTest::render(QVBoxLayout *layout)
 {
     const QString nominal = shortest_number_text(target_ohms()) + QStringLiteral(" Ω");
     layout->addWidget(make_label(tr("Connect a %1 resistor to the device.").arg(nominal)));
-    lbl_status_ = make_label(QString(), true);
+    lbl_status_ = make_label(result_text(), true);
     layout->addWidget(lbl_status_);
 }
 
@@ -49,7 +49,7 @@ void BaseResistanceTest::on_reset()
 void BaseResistanceTest::on_timed_out()
 {
     stop_polling();
-    set_text(QStringLiteral("⏱ ") + tr("Timeout — no response from device."));
+    set_text(kTimeoutMark + tr("Timeout — no response from device."));
 }
 
 void BaseResistanceTest::on_usb_data(const DeviceMessage &message)
@@ -90,6 +90,7 @@ void BaseResistanceTest::request_measurement()
 
 void BaseResistanceTest::set_text(const QString &text)
 {
+    keep_result_text(text);
     if (lbl_status_)
         lbl_status_->setText(text);
 }

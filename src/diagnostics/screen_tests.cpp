@@ -28,7 +28,7 @@ void BaseScreenTest::render(QVBoxLayout *layout)
     auto *picture = make_label();
     const QPixmap pixmap(image_path());
     if (pixmap.isNull()) {
-        picture->setText(QStringLiteral("(Image not found: ") + QLatin1String(image_name()) + QStringLiteral(")"));
+        picture->setText(tr("(Image not found: %1)").arg(QLatin1String(image_name())));
     } else {
         picture->setPixmap(
             pixmap.scaled(kImageMaxWidth, kImageMaxHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));

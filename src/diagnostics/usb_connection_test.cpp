@@ -37,9 +37,9 @@ void UsbConnectionTest::on_start()
 
     if (connected && has_serial && has_firmware && has_hardware) {
         stop_timeout();
-        detail_lines_ = {QStringLiteral("Serial: ") + *session_->serial_number(),
-                         QStringLiteral("Firmware: ") + *session_->firmware_version(),
-                         QStringLiteral("Hardware: ") + *session_->hardware_revision()};
+        detail_lines_ = {tr("Serial: %1").arg(*session_->serial_number()),
+                         tr("Firmware: %1").arg(*session_->firmware_version()),
+                         tr("Hardware: %1").arg(*session_->hardware_revision())};
         set_status(TestStatus::Success);
     } else {
         detail_lines_.clear();

@@ -193,7 +193,8 @@ DeviceMessage PulseTestShimWorker::handle_pulse_command(const DeviceMessage &com
         deleted["name"] = name;
         return pulse_reply(std::move(deleted));
     }
-    if (action == "run") {
+    // The pulse library window runs a pulse with `cycle`; it is answered like `run`.
+    if (action == "run" || action == "cycle") {
         DeviceMessage log = DeviceMessage::object();
         log["level"] = "info";
         log["message"] = "Pulse run command accepted by shim";

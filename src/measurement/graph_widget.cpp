@@ -459,6 +459,19 @@ void GraphWidget::setLabel(const QString &axis, const QString &text, const QStri
     replot(rpQueuedReplot);
 }
 
+std::vector<TraceSeries> GraphWidget::shown_traces() const
+{
+    std::vector<TraceSeries> traces;
+    for (auto it = series_samples_.cbegin(); it != series_samples_.cend(); ++it) {
+        const CaptureView view = capture_style(DeviceMessage(it.key().toStdString())).view;
+        const QString unit = view == CaptureView::Current      ? QStringLiteral("A")
+                             : view == CaptureView::Resistance ? QStringLiteral("\u03A9")
+                                                               : QStringLiteral("V");
+        traces.push_back(TraceSeries{it.key(), unit, it->xs, it->ys});
+    }
+    return traces;
+}
+
 const std::vector<double> &GraphWidget::series_x(const QString &key) const
 {
     const auto it = series_samples_.constFind(key);

@@ -10,6 +10,7 @@
 
 #include "core/capture_decoder.h"
 #include "core/device_message.h"
+#include "core/test_set.h"
 
 class QTimer;
 
@@ -89,6 +90,11 @@ public:
     AxisLimits x_limits() const { return x_limits_; }
     const std::vector<double> &series_x(const QString &key) const;
     const std::vector<double> &series_y(const QString &key) const;
+    // The series as shown, in key order: kind, unit symbol and every sample (for the test set
+    // and the CSV of the raw data).
+    std::vector<TraceSeries> shown_traces() const;
+    // The legend text of a series in the current language.
+    QString series_title(const QString &key) const { return series_names_.value(key); }
 
     static constexpr double kRecentUpdateWindowS = 2.0;
     static constexpr int kMouseRatePerS = 60;

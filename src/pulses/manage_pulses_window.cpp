@@ -20,12 +20,12 @@
 #include "core/pulse_library.h"
 #include "core/pulse_sync.h"
 #include "link/instrument_session.h"
+#include "pulses/pulse_preview.h"
 #include "pulses/step_editor.h"
 #include "widgets/user_prompts.h"
 
 namespace {
 const QString kUsbModeScreen = QStringLiteral("USB Mode");
-const char *kFileFilter = QT_TRANSLATE_NOOP("ManagePulsesWindow", "JSON Files (*.json)");
 
 DeviceMessage ui_command(const char *value)
 {
@@ -64,6 +64,7 @@ void ManagePulsesWindow::connect_library()
 {
     connect(library_, &PulseLibrary::list_changed, this, &ManagePulsesWindow::refresh_pulse_list);
     connect(library_, &PulseLibrary::names_replaced, this, &ManagePulsesWindow::show_names_replaced);
+    connect(library_, &PulseLibrary::records_moved_aside, this, &ManagePulsesWindow::show_records_moved_aside);
     connect(library_, &PulseLibrary::record_marked, this, &ManagePulsesWindow::update_list_item_text);
     connect(library_, &PulseLibrary::record_loaded, this, [this](const QString &name) {
         if (current_pulse_name_ == name)
@@ -80,6 +81,7 @@ void ManagePulsesWindow::connect_library()
     });
     connect(library_, &PulseLibrary::fetches_done, this, &ManagePulsesWindow::finish_export_if_ready);
     connect(library_, &PulseLibrary::state_changed, this, &ManagePulsesWindow::update_buttons);
+    connect(library_, &PulseLibrary::state_changed, this, &ManagePulsesWindow::apply_deferred_rename);
 }
 
 void ManagePulsesWindow::build_layout()
@@ -113,6 +115,7 @@ void ManagePulsesWindow::build_layout()
     auto *name_row = new QHBoxLayout();
     ui_.lbl_name = new QLabel(right);
     ui_.edit_name = new QLineEdit(right);
+    ui_.lbl_name->setBuddy(ui_.edit_name); // names the fields for screen readers
     ui_.edit_name->setMaxLength(kMaxPulseNameLength);
     ui_.edit_name->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^[A-Za-z0-9 ]{0,%1}$").arg(kMaxPulseNameLength)), ui_.edit_name));
@@ -123,7 +126,8 @@ void ManagePulsesWindow::build_layout()
     auto *step_button_row = new QHBoxLayout();
     ui_.btn_add_step = new QPushButton(QStringLiteral("+"), right);
     ui_.btn_add_step->setStyleSheet(
-        QStringLiteral("QPushButton { color: rgb(0, 150, 0); font-weight: bold; font-size: 16px; }"));
+        QStringLiteral("QPushButton { color: rgb(0, 150, 0); font-weight: bold; font-size: 16px; }"
+                       "QPushButton:disabled { color: palette(mid); }"));
     ui_.btn_add_step->setMaximumWidth(40);
     step_button_row->addWidget(ui_.btn_add_step);
     step_button_row->addStretch();
@@ -152,6 +156,8 @@ void ManagePulsesWindow::build_layout()
     ui_.steps_layout->addStretch();
     ui_.scroll_steps->setWidget(ui_.steps_container);
     right_layout->addWidget(ui_.scroll_steps, 1);
+    ui_.pulse_preview = new PulsePreview(right);
+    right_layout->addWidget(ui_.pulse_preview);
 
     auto *grid = new QGridLayout();
     ui_.lbl_count = new QLabel(right);
@@ -162,6 +168,8 @@ void ManagePulsesWindow::build_layout()
     ui_.spin_ppm = new QSpinBox(right);
     ui_.spin_ppm->setRange(kMinPpm, kMaxPpm);
     ui_.spin_ppm->setValue(300);
+    ui_.lbl_count->setBuddy(ui_.spin_count);
+    ui_.lbl_ppm->setBuddy(ui_.spin_ppm);
     ui_.btn_single = new QPushButton(right);
     ui_.btn_save = new QPushButton(right);
     ui_.btn_save_all = new QPushButton(right);
@@ -203,6 +211,7 @@ void ManagePulsesWindow::build_layout()
     connect(ui_.btn_save_all, &QPushButton::clicked, this, &ManagePulsesWindow::save_all);
     connect(ui_.btn_reset, &QPushButton::clicked, this, &ManagePulsesWindow::reload_current);
     connect(ui_.btn_cancel, &QPushButton::clicked, this, &ManagePulsesWindow::close);
+    connect(ui_.chk_voltage_graph, &QCheckBox::toggled, this, [this] { voltage_graph_chosen_ = true; });
 }
 
 void ManagePulsesWindow::retranslate_ui()
@@ -338,6 +347,7 @@ void ManagePulsesWindow::on_pulse_selected(QListWidgetItem *current)
         update_buttons();
         return;
     }
+    const std::optional<QString> previous = current_pulse_name_;
     current_pulse_name_ = *selected;
     current_pulse_edited_ = false;
     const PulseRecord *rec = current_record();
@@ -345,7 +355,8 @@ void ManagePulsesWindow::on_pulse_selected(QListWidgetItem *current)
         update_buttons();
         return;
     }
-    {
+    // A name typed and not yet confirmed stays while the list is rebuilt around the same pulse.
+    if (!(reselecting_ && selected == previous && ui_.edit_name->text().trimmed() != rec->name)) {
         const QSignalBlocker block(ui_.edit_name);
         ui_.edit_name->setText(rec->name);
     }
@@ -501,63 +512,11 @@ void ManagePulsesWindow::move_step(int from, int to)
     update_buttons();
 }
 
-void ManagePulsesWindow::rename_current_pulse()
-{
-    if (is_device_load_busy() || !current_record())
-        return;
-    const QString current = *current_pulse_name_;
-    const auto restore = [this, &current] {
-        const QSignalBlocker block(ui_.edit_name);
-        ui_.edit_name->setText(current);
-    };
-    if (current_steps_missing()) {
-        restore();
-        return;
-    }
-    const QString text = ui_.edit_name->text().trimmed();
-    switch (library_->rename(current, text)) {
-    case PulseLibrary::RenameResult::Unchanged:
-        return;
-    case PulseLibrary::RenameResult::Empty:
-        restore();
-        return;
-    case PulseLibrary::RenameResult::TooLong:
-        prompts().warning(this, tr("Invalid Name"),
-                          tr("Name must be at most") + QLatin1Char(' ') + QString::number(kMaxPulseNameLength) +
-                              QLatin1Char(' ') + tr("characters") + QLatin1Char('.'));
-        restore();
-        return;
-    case PulseLibrary::RenameResult::BadCharacters:
-        prompts().warning(this, tr("Invalid Name"), tr("Name must contain only ASCII letters, numbers, and spaces."));
-        restore();
-        return;
-    case PulseLibrary::RenameResult::Taken:
-        prompts().warning(this, tr("Duplicate"), tr("A pulse with this name already exists."));
-        restore();
-        return;
-    case PulseLibrary::RenameResult::Renamed:
-        break;
-    }
-    current_pulse_edited_ = true;
-    current_pulse_name_ = text;
-    refresh_pulse_list();
-    select_pulse_by_name(text);
-    update_buttons();
-}
-
-void ManagePulsesWindow::show_record_renamed(const QString &from, const QString &to)
-{
-    if (current_pulse_name_ != from)
-        return;
-    current_pulse_name_ = to;
-    const QSignalBlocker block(ui_.edit_name);
-    ui_.edit_name->setText(to);
-}
-
 // ---------------------------------------------------------------- controls
 
 void ManagePulsesWindow::update_buttons()
 {
+    ui_.pulse_preview->show_record(current_record(), host_.service_mode && host_.service_mode());
     const QList<QWidget *> lockable = {ui_.list_pulses,  ui_.edit_name,  ui_.spin_count,        ui_.spin_ppm,
                                        ui_.btn_add,      ui_.btn_delete, ui_.btn_import,        ui_.btn_export,
                                        ui_.btn_add_step, ui_.btn_single, ui_.btn_save,          ui_.btn_save_all,
@@ -624,44 +583,6 @@ void ManagePulsesWindow::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     screen_guard_timer_->start();
     guard_usb_mode();
-}
-
-// ---------------------------------------------------------------- closing
-
-bool ManagePulsesWindow::confirm_discard()
-{
-    const int choice =
-        prompts().choose(this, QMessageBox::Question, tr("Unsaved Changes"),
-                         tr("There are unsaved changes. Do you want to discard them and close?"),
-                         {{tr("Discard"), QMessageBox::DestructiveRole}, {tr("Cancel"), QMessageBox::RejectRole}}, 1);
-    return choice == 0;
-}
-
-void ManagePulsesWindow::closeEvent(QCloseEvent *event)
-{
-    if (!closing_) {
-        if (library_->any_modified() && !confirm_discard()) {
-            event->ignore();
-            return;
-        }
-        screen_guard_timer_->stop();
-        send(ui_command("usb_exit"));
-        pending_export_path_.reset();
-        closing_ = true;
-    }
-    // Ends in reject() below, which finishes the dialog so the main window forgets it.
-    QDialog::closeEvent(event);
-    closing_ = false;
-}
-
-void ManagePulsesWindow::reject()
-{
-    // Escape and Qt's own rejects go through the same guard as the close button.
-    if (closing_) {
-        QDialog::reject();
-        return;
-    }
-    close();
 }
 
 // ---------------------------------------------------------------- synchronisation
@@ -736,8 +657,10 @@ std::optional<DeviceMessage> ManagePulsesWindow::build_run_payload(int repetitio
     const PulseRecord *rec = current_record();
     if (!rec || !pulse_is_valid(*rec, ppm))
         return std::nullopt;
-    const bool voltage_graph = ui_.chk_voltage_graph->isChecked();
-    return pulse_sync::cycle_command(repetition, ppm, rec->steps, voltage_graph);
+    // Until the user sets the box, steps go as they came (a two-channel step stays one).
+    const std::optional<bool> two_channel =
+        voltage_graph_chosen_ ? std::optional<bool>(ui_.chk_voltage_graph->isChecked()) : std::nullopt;
+    return pulse_sync::cycle_command(repetition, ppm, rec->steps, two_channel);
 }
 
 void ManagePulsesWindow::run_single()
@@ -748,6 +671,7 @@ void ManagePulsesWindow::run_single()
     if (host_.clear_capture_graph)
         host_.clear_capture_graph();
     send(*payload);
+    Q_EMIT pulse_program_ran(current_record()->name, current_record()->steps);
 }
 
 void ManagePulsesWindow::run_pulse()
@@ -758,85 +682,5 @@ void ManagePulsesWindow::run_pulse()
     if (host_.clear_capture_graph)
         host_.clear_capture_graph();
     send(*payload);
-}
-
-// ---------------------------------------------------------------- files
-
-void ManagePulsesWindow::export_pulses()
-{
-    if (is_device_load_busy())
-        return;
-    persist_current_editor_changes(true);
-    const bool connected = is_device_connected();
-    if (connected && library_->any_modified()) {
-        prompts().warning(this, tr("Unsaved"), tr("Please save all pulse signals before export."));
-        return;
-    }
-    const QString path = prompts().save_file(this, tr("Export Pulses"), QString(), tr(kFileFilter), nullptr);
-    if (path.isEmpty())
-        return;
-    if (connected && library_->has_missing_steps()) {
-        pending_export_path_ = path;
-        library_->request_missing();
-        return;
-    }
-    write_export_file(path);
-}
-
-void ManagePulsesWindow::finish_export_if_ready()
-{
-    if (!pending_export_path_)
-        return;
-    if (library_->has_missing_steps())
-        return;
-    const QString path = *pending_export_path_;
-    pending_export_path_.reset();
-    write_export_file(path);
-}
-
-void ManagePulsesWindow::write_export_file(const QString &path)
-{
-    if (const auto error =
-            pulse_files::write_file(path, pulse_files::export_bytes(library_->pulses(), library_->order())))
-        prompts().critical(this, tr("Error"), *error);
-}
-
-void ManagePulsesWindow::import_pulses()
-{
-    if (is_device_load_busy())
-        return;
-    const QString path = prompts().open_file(this, tr("Import Pulses"), QString(), tr(kFileFilter));
-    if (path.isEmpty())
-        return;
-    const pulse_files::ParsedFile parsed = pulse_files::read_file(path);
-    if (parsed.status == pulse_files::ParseStatus::Unreadable) {
-        prompts().critical(this, tr("Error"), parsed.error_text);
-        return;
-    }
-    if (parsed.status == pulse_files::ParseStatus::InvalidFormat) {
-        prompts().warning(this, tr("Invalid"), tr("Invalid pulse file format."));
-        return;
-    }
-    auto strategy = pulse_files::ConflictStrategy::Override;
-    if (library_->has_name_conflict(parsed.entries)) {
-        const int choice = prompts().choose(this, QMessageBox::Question, tr("Name Conflict"),
-                                            tr("Pulse names already exist. Choose how to continue."),
-                                            {{tr("Override"), QMessageBox::AcceptRole},
-                                             {tr("Skip"), QMessageBox::DestructiveRole},
-                                             {tr("Cancel"), QMessageBox::RejectRole}},
-                                            0);
-        if (choice == 1)
-            strategy = pulse_files::ConflictStrategy::Skip;
-        else if (choice != 0)
-            return;
-    }
-    // The editors' state belongs to the record as it was; an override replaces the record whole.
-    persist_current_editor_changes(false);
-    library_->import_entries(parsed.entries, strategy);
-    // The refresh reselects the current pulse, which reloads its editors with the imported steps.
-    refresh_pulse_list();
-    if (!library_->order().isEmpty() && !current_pulse_name_)
-        select_pulse_by_name(library_->order().first());
-    update_buttons();
-    save_all();
+    Q_EMIT pulse_program_ran(current_record()->name, current_record()->steps);
 }

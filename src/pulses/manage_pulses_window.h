@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/device_message.h"
+#include "core/pulse_files.h"
 #include "core/pulse_library.h"
 #include "core/pulse_model.h"
 
@@ -22,6 +23,7 @@ class QPushButton;
 class QScrollArea;
 class QSpinBox;
 class QTimer;
+class PulsePreview;
 class StepEditor;
 
 // What the pulse library window asks of the window that opened it, at the moment of use.
@@ -37,7 +39,8 @@ struct PulseWindowHost
 // imports and exports them. While open it keeps the instrument on its "USB Mode" screen, because
 // pulse commands are only accepted there, and it locks its controls while fetching pulses.
 // The records and their synchronisation with the instrument live in PulseLibrary (the rules in
-// pulse_model, pulse_sync and pulse_files); this class asks the user and shows the library.
+// pulse_model, pulse_sync and pulse_files); this class asks the user and shows the library. The
+// import, export and closing questions are in manage_pulses_window_files.cpp.
 class ManagePulsesWindow : public QDialog
 {
     Q_OBJECT
@@ -71,6 +74,7 @@ public:
         QPushButton *btn_reset = nullptr;
         QPushButton *btn_cancel = nullptr;
         QCheckBox *chk_voltage_graph = nullptr;
+        PulsePreview *pulse_preview = nullptr;
     };
 
     // The instrument is reached through `session`, which must outlive the window.
@@ -116,6 +120,10 @@ public:
     // True while the steps of listed pulses are still being fetched.
     bool is_device_load_busy() const;
 
+Q_SIGNALS:
+    // A pulse program was sent to run (the report notes it with the result).
+    void pulse_program_ran(const QString &name, const QList<EditorStep> &steps);
+
 public Q_SLOTS:
     void reject() override;
 
@@ -152,6 +160,12 @@ private:
     std::optional<DeviceMessage> build_run_payload(int repetition, int ppm);
     void finish_export_if_ready();
     void write_export_file(const QString &path);
+    // The import once the file is chosen and read; false when the library turned busy meanwhile.
+    bool refuse_while_busy();
+    void tell_left_out(const QList<pulse_files::LeftOut> &left_out);
+    void show_records_moved_aside(const QList<pulse_sync::MovedAside> &moved);
+    // A rename confirmed while pulses were being fetched, applied when that is done.
+    void apply_deferred_rename();
 
     // What the library tells: a name list replaced it, a record was renamed back or removed.
     void show_names_replaced();
@@ -166,6 +180,10 @@ private:
     QTimer *screen_guard_timer_ = nullptr;
     std::optional<QString> current_pulse_name_;
     std::optional<QString> pending_export_path_;
+    // The pulse and the name typed for it while the library was busy.
+    std::optional<std::pair<QString, QString>> deferred_rename_;
+    // Once the user has set the "Voltage Graph" box, it chooses the channels of every run.
+    bool voltage_graph_chosen_ = false;
     bool loading_editor_ = false;
     bool current_pulse_edited_ = false;
     bool last_device_ready_ = false;

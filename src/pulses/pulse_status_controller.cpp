@@ -1,7 +1,10 @@
 #include "pulses/pulse_status_controller.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/pulse_status_model.h"
 
@@ -16,6 +19,40 @@ QString badge_style(const QString &colour)
     return QStringLiteral("QLabel { background-color: %1; color: white; padding: 2px 6px; border-radius: 3px; }")
         .arg(colour);
 }
+
+// Asks for the whole height of its badges, so a window with room shows them all unscrolled, but
+// gets by with one badge's height when the window is low.
+class FaultArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        const int frame = 2 * frameWidth();
+        return {kBadgeWidth, content_height(kBadgeWidth - frame) + frame};
+    }
+    QSize minimumSizeHint() const override
+    {
+        const int frame = 2 * frameWidth();
+        const int beside_bar = kBadgeWidth - frame - verticalScrollBar()->sizeHint().width();
+        int tallest = 0;
+        if (const QWidget *content = widget())
+            for (const QLabel *badge : content->findChildren<QLabel *>())
+                if (!badge->isHidden())
+                    tallest = std::max(tallest, badge->heightForWidth(beside_bar));
+        return {kBadgeWidth, std::min(content_height(kBadgeWidth - frame), tallest) + frame};
+    }
+
+private:
+    int content_height(int width) const
+    {
+        const QWidget *content = widget();
+        if (!content)
+            return 0;
+        return content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+    }
+};
 
 // Re-applying an unchanged style sheet re-polishes the label; status payloads arrive often.
 void set_style_once(QLabel *label, const QString &style)
@@ -36,6 +73,21 @@ PulseStatusController::PulseStatusController(QObject *parent) : QObject(parent) 
 std::pair<QLabel *, QMap<QString, QLabel *>> PulseStatusController::create_widgets(QVBoxLayout *layout)
 {
     error_labels_.clear();
+    fault_area_ = new FaultArea;
+    fault_area_->setObjectName(QStringLiteral("pulse_fault_area"));
+    fault_area_->setFrameShape(QFrame::NoFrame);
+    fault_area_->setWidgetResizable(true);
+    fault_area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fault_area_->setFixedWidth(kBadgeWidth);
+    // Never taller than its badges: the space left over belongs to the column's stretch above.
+    fault_area_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
+    auto *content = new QWidget;
+    auto *fault_layout = new QVBoxLayout(content);
+    fault_layout->setContentsMargins(0, 0, 0, 0);
+    fault_layout->setSpacing(layout->spacing());
+    fault_area_->setWidget(content);
+    fault_area_->hide();
+    layout->addWidget(fault_area_);
     for (const QString &key : error_keys()) {
         auto *badge = new QLabel;
         badge->setObjectName(QStringLiteral("pulse_error_") + key);
@@ -44,7 +96,7 @@ std::pair<QLabel *, QMap<QString, QLabel *>> PulseStatusController::create_widge
         badge->setMouseTracking(true);
         badge->setToolTipDuration(kTooltipDurationMs);
         badge->hide();
-        layout->addWidget(badge);
+        fault_layout->addWidget(badge);
         error_labels_.insert(key, badge);
     }
     status_label_ = new QLabel;
@@ -63,12 +115,12 @@ void PulseStatusController::refresh(const PulseStatusRecord &status)
     set_style_once(status_label_, badge_style(pulse_state_colour(status.state)));
     status_label_->setFixedWidth(kBadgeWidth);
 
+    bool any_fault = false;
     for (const QString &key : error_keys()) {
         QLabel *badge = error_labels_.value(key);
         if (!badge)
             continue;
         set_style_once(badge, badge_style(QStringLiteral("#c62828")));
-        badge->setFixedWidth(kBadgeWidth);
         badge->setAlignment(Qt::AlignCenter);
         const int count = status.error_count(key);
         if (count > 0) {
@@ -80,7 +132,10 @@ void PulseStatusController::refresh(const PulseStatusRecord &status)
             badge->hide();
             badge->setToolTip(QString());
         }
+        any_fault = any_fault || count > 0;
     }
+    fault_area_->setVisible(any_fault);
+    fault_area_->updateGeometry();
 }
 
 void PulseStatusController::reset()

@@ -23,13 +23,14 @@ QPushButton *title_button(const QString &text, const char *style, QWidget *paren
     b->setStyleSheet(QString::fromLatin1(style));
     return b;
 }
+constexpr int kMinimumWidth = 250;
 } // namespace
 
 StepEditor::StepEditor(int index, bool allow_debug, QWidget *parent)
     : QFrame(parent), index_(index), allow_debug_(allow_debug)
 {
     setFrameShape(QFrame::StyledPanel);
-    setFixedWidth(250);
+    setFixedWidth(kMinimumWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
     form_ = new QFormLayout(this);
@@ -55,6 +56,8 @@ StepEditor::StepEditor(int index, bool allow_debug, QWidget *parent)
 
     ui_.lbl_mode = new QLabel(this);
     ui_.combo_mode = new QComboBox(this);
+    // Wide enough for its longest mode in every language ("60 V Constant Current" is long).
+    ui_.combo_mode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     form_->addRow(ui_.lbl_mode, ui_.combo_mode);
 
     ui_.lbl_pwm = new QLabel(this);
@@ -75,6 +78,12 @@ StepEditor::StepEditor(int index, bool allow_debug, QWidget *parent)
     ui_.lbl_kept->setWordWrap(true);
     ui_.lbl_kept->setStyleSheet(QStringLiteral("QLabel { color: rgb(200, 0, 0); }"));
     form_->addRow(ui_.lbl_kept);
+
+    // The labels name their fields for screen readers.
+    ui_.lbl_time->setBuddy(ui_.spin_time);
+    ui_.lbl_mode->setBuddy(ui_.combo_mode);
+    ui_.lbl_pwm->setBuddy(ui_.spin_pwm);
+    ui_.lbl_current->setBuddy(ui_.spin_current);
 
     // The window reads numbers with "." whatever the system's language.
     const QLocale c_locale = QLocale::c();
@@ -142,6 +151,14 @@ void StepEditor::retranslate_ui()
     update_kept_text();
     rebuild_mode_list();
     update_visibility();
+    fit_width();
+}
+
+// All editors keep one width, but never less than their texts need in the current language.
+void StepEditor::fit_width()
+{
+    form_->invalidate();
+    setFixedWidth(std::max(kMinimumWidth, minimumSizeHint().width()));
 }
 
 void StepEditor::set_interactive_enabled(bool enabled)

@@ -61,6 +61,7 @@ private:
     void rebuild_mode_list();
     void update_visibility();
     void update_kept_text();
+    void fit_width();
 
     int index_;
     bool allow_debug_;

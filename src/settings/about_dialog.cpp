@@ -70,7 +70,7 @@ AboutDialog::AboutDialog(QWidget *parent, const QString &version) : QDialog(pare
     ui_.lbl_email->setAlignment(Qt::AlignCenter);
     layout->addWidget(ui_.lbl_email);
 
-    ui_.lbl_version = new QLabel(QStringLiteral("Version: ") + version, this);
+    ui_.lbl_version = new QLabel(tr("Version: %1").arg(version), this);
     ui_.lbl_version->setTextFormat(Qt::PlainText);
     ui_.lbl_version->setAlignment(Qt::AlignCenter);
     layout->addWidget(ui_.lbl_version);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QTimer>
 #include <QToolButton>
@@ -25,8 +26,8 @@ std::optional<QString> ask_language_in_dialog()
 
 LanguageDialog::LanguageDialog(QWidget *parent) : QDialog(parent)
 {
-    // Shown before any language is known, so the title stays in English.
-    setWindowTitle(QStringLiteral("Select Language"));
+    // Shown before any language is known, so the title asks in each of them.
+    setWindowTitle(QString::fromUtf8("Vali keel · Select Language · Выберите язык"));
     setModal(true);
     const QDir base(app_base_dir());
     setWindowIcon(QIcon(base.filePath(QStringLiteral("image/mf_logo.ico"))));
@@ -38,6 +39,14 @@ LanguageDialog::LanguageDialog(QWidget *parent) : QDialog(parent)
         button->setObjectName(QStringLiteral("language_") + language.code);
         button->setText(language.name);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        // Reached with Tab and the arrow keys; the focused one is drawn with a frame, so the
+        // technician sees which language Return takes.
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setStyleSheet(QStringLiteral("QToolButton { border: 2px solid transparent; border-radius: 4px;"
+                                             " padding: 4px; }"
+                                             "QToolButton:hover { background-color: palette(midlight); }"
+                                             "QToolButton:focus { border-color: palette(highlight); }"));
+        buttons_.append(button);
         const QString flag = base.filePath(QStringLiteral("image/flag/") + language.flag_stem + QStringLiteral(".png"));
         if (QFileInfo::exists(flag)) {
             button->setIcon(QIcon(QPixmap(flag)));
@@ -52,12 +61,38 @@ LanguageDialog::LanguageDialog(QWidget *parent) : QDialog(parent)
     }
 }
 
+void LanguageDialog::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        QToolButton *chosen = buttons_.isEmpty() ? nullptr : buttons_.first();
+        for (QToolButton *button : buttons_)
+            if (button->hasFocus())
+                chosen = button;
+        if (chosen)
+            chosen->click();
+        return;
+    }
+    const int step = key == Qt::Key_Right ? 1 : key == Qt::Key_Left ? -1 : 0;
+    if (step != 0 && !buttons_.isEmpty()) {
+        int index = 0;
+        for (int i = 0; i < buttons_.size(); ++i)
+            if (buttons_[i]->hasFocus())
+                index = i;
+        buttons_[(index + step + buttons_.size()) % buttons_.size()]->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void LanguageDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (centred_)
         return;
     centred_ = true;
+    if (!buttons_.isEmpty())
+        buttons_.first()->setFocus(Qt::TabFocusReason);
     // Deferred until the event loop is idle, when the dialog has its final size.
     QTimer::singleShot(0, this, [this] { move_widget_within_screen(this, std::nullopt, nullptr, true); });
 }

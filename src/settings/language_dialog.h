@@ -7,6 +7,8 @@
 
 #include "core/language.h"
 
+class QToolButton;
+
 // Asked once at start-up when neither the configuration nor the system names a known language.
 class LanguageDialog : public QDialog
 {
@@ -22,10 +24,13 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Return and Enter choose the language whose button has the focus (the first at opening).
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     std::optional<QString> selected_language_;
     bool centred_ = false;
+    QList<QToolButton *> buttons_;
 };
 
 // Shows the dialog and waits; the chosen code, or nothing when it was closed without a choice.

@@ -70,6 +70,7 @@ LogWindow::LogWindow(InstrumentSession *session, QWidget *parent) : QMainWindow(
 
     ui_.lbl_log_level = new QLabel(central);
     ui_.combo_level = new QComboBox(central);
+    ui_.lbl_log_level->setBuddy(ui_.combo_level); // names the field for screen readers
     for (const char *level : kLevels)
         ui_.combo_level->addItem(QString::fromLatin1(level)); // level names stay untranslated
     ui_.combo_level->setCurrentIndex(0);

@@ -53,6 +53,7 @@ PreferencesDialog::PreferencesDialog(InstrumentSession *session, ConfigManager *
     // Rows that do not belong to the current mode are made but hidden, so they take no place.
     auto add_row = [&](const QString &text, QWidget *field, bool shown, int column_span = 1) {
         auto *label = new QLabel(text + QStringLiteral(":"), this);
+        label->setBuddy(field); // names the field for screen readers
         grid->addWidget(label, row, 0);
         grid->addWidget(field, row, 1, 1, column_span);
         label->setVisible(shown);
@@ -68,13 +69,13 @@ PreferencesDialog::PreferencesDialog(InstrumentSession *session, ConfigManager *
 
     add_heading(tr("Software Settings"), expert_);
     ui_.combo_update_channel = new QComboBox(this);
-    ui_.combo_update_channel->addItem(QStringLiteral("Release"), QStringLiteral("release"));
+    ui_.combo_update_channel->addItem(tr("Release"), QStringLiteral("release"));
     if (expert_)
-        ui_.combo_update_channel->addItem(QStringLiteral("Beta"), QStringLiteral("beta"));
+        ui_.combo_update_channel->addItem(tr("Beta"), QStringLiteral("beta"));
     if (service) {
         if (ui_.combo_update_channel->findData(QStringLiteral("beta")) < 0)
-            ui_.combo_update_channel->addItem(QStringLiteral("Beta"), QStringLiteral("beta"));
-        ui_.combo_update_channel->addItem(QStringLiteral("Alpha"), QStringLiteral("alpha"));
+            ui_.combo_update_channel->addItem(tr("Beta"), QStringLiteral("beta"));
+        ui_.combo_update_channel->addItem(tr("Alpha"), QStringLiteral("alpha"));
     }
     const QString stored_channel = config_manager_ ? config_manager_->get_update_channel() : QStringLiteral("release");
     ui_.combo_update_channel->setCurrentIndex(std::max(0, ui_.combo_update_channel->findData(stored_channel)));
@@ -110,6 +111,17 @@ PreferencesDialog::PreferencesDialog(InstrumentSession *session, ConfigManager *
     ui_.spin_calibration_offset->setRange(int(field_range(kCalibrationOffset).low),
                                           int(field_range(kCalibrationOffset).high));
     add_row(tr("Calibration Offset"), ui_.spin_calibration_offset, expert_);
+
+    // Until the instrument reports them, the fields show nobody knows their values yet.
+    ui_.lbl_waiting = new QLabel(this);
+    ui_.lbl_waiting->setWordWrap(true);
+    outer->addWidget(ui_.lbl_waiting);
+    show_waiting();
+    if (session_)
+        connect(session_, &InstrumentSession::connection_changed, this, [this] {
+            if (!answered_)
+                show_waiting();
+        });
 
     auto *buttons = new QDialogButtonBox(this);
     ui_.btn_save = buttons->addButton(QDialogButtonBox::Save);
@@ -158,6 +170,9 @@ PreferencesDialog::PreferencesDialog(InstrumentSession *session, ConfigManager *
 void PreferencesDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // A spin box fills in its text only once polished; judged before that, an empty text reads
+    // as invalid.
+    validate_fields();
     request_settings();
     settings_timer_->start(250);
 }
@@ -180,10 +195,55 @@ void PreferencesDialog::request_settings()
         session_->send(DeviceMessage{{"settings", "get"}});
 }
 
+QList<std::pair<QWidget *, QString>> PreferencesDialog::instrument_fields() const
+{
+    return {{ui_.slider_brightness, QString::fromLatin1(kBrightness)},
+            {ui_.spin_sleep_timer, QString::fromLatin1(kSleepTimer)},
+            {ui_.spin_reference_voltage, QString::fromLatin1(kReferenceVoltage)},
+            {ui_.spin_dcr_calibration, QString::fromLatin1(kDcrCalibration)},
+            {ui_.spin_calibration_rise, QString::fromLatin1(kCalibrationRise)},
+            {ui_.spin_calibration_offset, QString::fromLatin1(kCalibrationOffset)}};
+}
+
+// A field the instrument has not reported is disabled and says so in place of a number; a value
+// made up here would read as the instrument's.
+void PreferencesDialog::show_waiting()
+{
+    const bool answered = answered_;
+    const QString field_text = answered ? tr("not reported") : tr("waiting…");
+    for (const auto &[field, key] : instrument_fields()) {
+        if (baseline_.received.contains(key))
+            continue;
+        field->setEnabled(false);
+        if (auto *spin = qobject_cast<QSpinBox *>(field)) {
+            const QSignalBlocker block(spin);
+            spin->setValue(spin->minimum());
+            spin->setSpecialValueText(field_text);
+        } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(field)) {
+            const QSignalBlocker block(spin);
+            spin->setValue(spin->minimum());
+            spin->setSpecialValueText(field_text);
+        }
+    }
+    if (answered)
+        ui_.lbl_waiting->setVisible(false);
+    else if (session_ && session_->is_connected())
+        ui_.lbl_waiting->setText(tr("Waiting for the instrument to report its settings…"));
+    else
+        ui_.lbl_waiting->setText(tr("The instrument is not connected: its settings are shown once it is."));
+}
+
 void PreferencesDialog::update_settings(const DeviceMessage &settings)
 {
     for (const QString &name : baseline_.take_report(settings)) {
         const double shown = to_field(name, baseline_.reported.value(name));
+        for (const auto &[field, key] : instrument_fields()) {
+            if (key != name)
+                continue;
+            field->setEnabled(true);
+            if (auto *spin = qobject_cast<QAbstractSpinBox *>(field))
+                spin->setSpecialValueText(QString());
+        }
         // Set with signals blocked, so the fields' signals only see the user's edits.
         if (name == QLatin1String(kBrightness)) {
             const QSignalBlocker block(ui_.slider_brightness);
@@ -198,6 +258,8 @@ void PreferencesDialog::update_settings(const DeviceMessage &settings)
     }
     // Any settings report, even one with only the logging level, means the instrument answered.
     settings_timer_->stop();
+    answered_ = true;
+    show_waiting();
     validate_fields();
 }
 
@@ -227,7 +289,8 @@ void PreferencesDialog::validate_fields()
 {
     bool all_valid = true;
     for (QWidget *field : number_fields()) {
-        const bool valid = static_cast<QAbstractSpinBox *>(field)->hasAcceptableInput();
+        // A field still waiting for the instrument cannot be edited and is sent nowhere.
+        const bool valid = !field->isEnabled() || static_cast<QAbstractSpinBox *>(field)->hasAcceptableInput();
         field->setStyleSheet(valid ? QString() : QString::fromLatin1(kInvalidStyle));
         all_valid = all_valid && valid;
     }

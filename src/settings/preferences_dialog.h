@@ -51,6 +51,7 @@ public:
         QSpinBox *spin_dcr_calibration = nullptr;
         QDoubleSpinBox *spin_calibration_rise = nullptr;
         QSpinBox *spin_calibration_offset = nullptr;
+        QLabel *lbl_waiting = nullptr;
         QPushButton *btn_save = nullptr;
         QPushButton *btn_close = nullptr;
     };
@@ -74,11 +75,14 @@ private:
     void mark_user_change(const QString &key);
 
     QSpinBox *spin_for(const QString &key) const;
+    QList<std::pair<QWidget *, QString>> instrument_fields() const;
+    void show_waiting();
 
     Widgets ui_;
     QTimer *settings_timer_ = nullptr;
     InstrumentSession *session_ = nullptr;
     ConfigManager *config_manager_ = nullptr;
     bool expert_ = false;
+    bool answered_ = false;
     instrument_settings::Baseline baseline_;
 };

@@ -46,6 +46,9 @@ void ScreenTestWindow::add_field_row(QGridLayout *grid, int row, QWidget *label,
 {
     grid->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(field, row, 2);
+    // The label names the field for screen readers (and tests find the field by it).
+    if (auto *text = qobject_cast<QLabel *>(label))
+        text->setBuddy(field);
 }
 
 void ScreenTestWindow::add_button_row(QGridLayout *grid, int row, int button_row)

@@ -1,5 +1,6 @@
 #include "tools/tool_windows.h"
 
+#include <QScreen>
 #include <QWidget>
 
 #include "link/instrument_session.h"
@@ -75,18 +76,14 @@ void ToolWindows::open_cycle_test()
     cycle_test_window_ = window;
     connect(window, &QDialog::finished, this, &ToolWindows::on_cycle_test_finished);
 
-    const QPoint origin = host_->pos();
-    const int host_width = host_->width();
-    const int host_height = host_->height();
-    QScreen *screen = screen_for_widget(host_);
+    const QRect host = host_->frameGeometry();
 
     window->show();
     // Showing may already have closed it (a screen report naming another screen).
     if (!cycle_test_window_ || !cycle_test_window_->isVisible())
         return;
     raise_and_activate(window);
-    move_widget_within_screen(
-        window, QPoint(origin.x() + host_width - window->width() - kGap, origin.y() + host_height / 2), screen);
+    place(window, QPoint(host.right() + 1 - window->width() - kGap, host.top() + host.height() / 2), {});
 }
 
 void ToolWindows::open_ahe()
@@ -95,19 +92,43 @@ void ToolWindows::open_ahe()
     ahe_window_ = window;
     connect(window, &QDialog::finished, this, &ToolWindows::on_ahe_finished);
 
-    const QPoint origin = host_->pos();
-    const int host_width = host_->width();
-    const int host_height = host_->height();
-    QScreen *screen = screen_for_widget(host_);
+    const QRect host = host_->frameGeometry();
 
     window->show();
     if (!ahe_window_ || !ahe_window_->isVisible())
         return;
     raise_and_activate(window);
-    int y = origin.y() + host_height / 2;
-    if (cycle_test_window_ && cycle_test_window_->isVisible())
+    int y = host.top() + host.height() / 2;
+    QList<QRect> avoid;
+    if (cycle_test_window_ && cycle_test_window_->isVisible()) {
         y += cycle_test_window_->height() + kGap;
-    move_widget_within_screen(window, QPoint(origin.x() + host_width - window->width() - kGap, y), screen);
+        avoid.append(cycle_test_window_->frameGeometry());
+    }
+    place(window, QPoint(host.right() + 1 - window->width() - kGap, y), avoid);
+}
+
+void ToolWindows::keep_clear(const QList<QWidget *> &controls)
+{
+    controls_.clear();
+    for (QWidget *widget : controls)
+        controls_.append(widget);
+}
+
+// The prescribed spot when it hides nothing of the host; else beside the host, else where it
+// hides the least of the host's controls (a small screen leaves no free spot).
+void ToolWindows::place(QWidget *window, QPoint preferred, const QList<QRect> &avoid)
+{
+    QScreen *screen = screen_for_widget(host_);
+    if (!screen)
+        return;
+    QList<QRect> controls;
+    for (const QPointer<QWidget> &widget : controls_)
+        if (widget && widget->isVisible())
+            controls.append(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+    QSize size = window->frameGeometry().size();
+    if (size.isEmpty())
+        size = window->size();
+    window->move(place_clear_of(size, preferred, host_->frameGeometry(), controls, screen->availableGeometry(), avoid));
 }
 
 // A window that finishes only forgets itself: a late notification from an earlier window must
@@ -164,16 +185,17 @@ void ToolWindows::retranslate()
 
 void ToolWindows::follow_host()
 {
-    QScreen *screen = screen_for_widget(host_);
     const bool cycle_visible = cycle_test_window_ && cycle_test_window_->isVisible();
     if (cycle_visible)
-        move_widget_within_screen(cycle_test_window_,
-                                  QPoint(host_->x() - cycle_test_window_->width() - kGap, host_->y()), screen);
+        place(cycle_test_window_, QPoint(host_->x() - cycle_test_window_->width() - kGap, host_->y()), {});
     if (ahe_window_ && ahe_window_->isVisible()) {
         int top = host_->y();
-        if (cycle_visible)
+        QList<QRect> avoid;
+        if (cycle_visible) {
             top += cycle_test_window_->height() + kGap;
-        move_widget_within_screen(ahe_window_, QPoint(host_->x() - ahe_window_->width() - kGap, top), screen);
+            avoid.append(cycle_test_window_->frameGeometry());
+        }
+        place(ahe_window_, QPoint(host_->x() - ahe_window_->width() - kGap, top), avoid);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
@@ -10,11 +12,13 @@
 class AheWindow;
 class CycleTestWindow;
 class InstrumentSession;
+class QRect;
 class QWidget;
 
 // The cycle-test and AHE windows of a host window: at most one of each, opened beside the host
 // when the instrument may show their screen, kept beside it when it moves, told what the
-// instrument reports, and forgotten when they finish.
+// instrument reports, and forgotten when they finish. Neither is placed over the host's controls
+// where the screen leaves any other room.
 class ToolWindows : public QObject
 {
     Q_OBJECT
@@ -39,8 +43,11 @@ public:
     void handle_cycle_test(const DeviceMessage &payload);
     void handle_ahe(const DeviceMessage &payload);
 
+    // The parts of the host that a tool window must not hide (its buttons, badges and menus).
+    void keep_clear(const QList<QWidget *> &controls);
+
     void retranslate();
-    // Keeps the open windows to the left of the host after it moved.
+    // Keeps the open windows to the left of the host after it moved (where that hides nothing).
     void follow_host();
     void close_all();
 
@@ -49,10 +56,12 @@ private:
     void open_ahe();
     void on_cycle_test_finished();
     void on_ahe_finished();
+    void place(QWidget *window, QPoint preferred, const QList<QRect> &avoid);
 
     InstrumentSession *session_;
     InstrumentScreenState screen_state_;
     QWidget *host_;
+    QList<QPointer<QWidget>> controls_;
     QPointer<CycleTestWindow> cycle_test_window_;
     QPointer<AheWindow> ahe_window_;
 };

@@ -39,6 +39,7 @@ void DownloadThread::run()
     // half file under the installer's name.
     QSaveFile file(destination_);
     QString failure;
+    QString redirect_refusal;
     if (!file.open(QIODevice::WriteOnly))
         failure = file.errorString();
 
@@ -94,7 +95,9 @@ void DownloadThread::run()
                 take_headers();
         });
         QObject::connect(reply, &QNetworkReply::readyRead, reply, take_body);
-        update_settings::wait_for_reply(reply, *this);
+        update_settings::wait_for_reply(reply, *this, &redirect_refusal);
+        if (failure.isEmpty() && !redirect_refusal.isEmpty())
+            failure = redirect_refusal;
         if (failure.isEmpty())
             take_body();
     } else {

@@ -121,16 +121,30 @@ QString FirmwareUpdateDialog::get_firmware_version()
     return QString::fromUtf8(file.read(4096)).trimmed();
 }
 
+// "Update" is only offered when it can work; whenever it is not, the status line says why and
+// what the technician can do about it.
 void FirmwareUpdateDialog::apply_state_rule()
 {
+    const auto refuse = [this](const QString &reason) {
+        ui_.btn_update->setEnabled(false);
+        ui_.lbl_status->setText(reason);
+    };
+    const bool version_known = connected_ && current_version_ && !current_version_->isEmpty();
     // A worker without firmware operations (the simulator) can never update.
     if (!target_) {
         ui_.lbl_current_version->setText(connected_ && current_version_ ? *current_version_ : QString());
-        ui_.btn_update->setEnabled(false);
+        refuse(tr("This connection cannot update firmware (simulated instrument). Connect the instrument "
+                  "itself by USB."));
         return;
     }
     if (updating_) {
         ui_.btn_update->setEnabled(false);
+        return;
+    }
+    ui_.lbl_current_version->setText(version_known ? *current_version_ : QString());
+    if (new_version_.isEmpty()) {
+        refuse(tr("No firmware image came with this program, so there is nothing to install. Install the "
+                  "latest version of the program: it brings the newest firmware."));
         return;
     }
     if (pico_drive_present_) {
@@ -138,22 +152,25 @@ void FirmwareUpdateDialog::apply_state_rule()
         ui_.lbl_status->setText(tr("Bootloader detected. Ready to update."));
         return;
     }
-    if (connected_ && current_version_ && !current_version_->isEmpty()) {
-        ui_.lbl_current_version->setText(*current_version_);
-        if (new_version_ != *current_version_) {
-            if (version::is_newer(new_version_, *current_version_) || override_downgrade_check_) {
-                ui_.btn_update->setEnabled(true);
-            } else {
-                ui_.btn_update->setEnabled(false);
-                ui_.lbl_status->setText(tr("Downgrade not allowed. New version must be greater than current version."));
-            }
-        } else {
-            ui_.btn_update->setEnabled(false);
-        }
+    if (!connected_) {
+        refuse(tr("The instrument is not connected. Connect it by USB and switch it on."));
         return;
     }
-    ui_.lbl_current_version->setText(QString());
-    ui_.btn_update->setEnabled(false);
+    if (!version_known) {
+        refuse(tr("The instrument has not reported its firmware version yet. Wait a moment; if this stays, "
+                  "disconnect the instrument and connect it again."));
+        return;
+    }
+    if (new_version_ == *current_version_) {
+        refuse(tr("The instrument already has this firmware; there is nothing to update."));
+        return;
+    }
+    if (version::is_newer(new_version_, *current_version_) || override_downgrade_check_) {
+        ui_.btn_update->setEnabled(true);
+        ui_.lbl_status->clear();
+        return;
+    }
+    refuse(tr("Downgrade not allowed. New version must be greater than current version."));
 }
 
 void FirmwareUpdateDialog::update_connection_status(bool connected, const QString &, const QString &)

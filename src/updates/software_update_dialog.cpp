@@ -5,21 +5,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-
-#include <shellapi.h>
-#endif
 
 #include "core/installer_check.h"
 #include "core/minisign_verify.h"
 #include "core/update_package.h"
 #include "updates/download_thread.h"
+#include "updates/package_handover.h"
 #include "widgets/user_prompts.h"
 
 namespace {
@@ -31,37 +25,8 @@ QString text_of(const DeviceMessage &info, const char *key)
 }
 } // namespace
 
-// The freedesktop way to open a file with the program the desktop has chosen for its type; for a
-// Debian package that is the desktop's package installer (GNOME Software, Discover, GDebi, ...),
-// which shows what will change and asks for the administrator's password itself. Qt's own
-// QDesktopServices does the same through xdg-open on a desktop, but not under every platform
-// plugin (the offscreen one refuses), so the program calls it directly.
-//
-// On Windows the package is the installer itself. It is started through the shell rather than
-// CreateProcess, because an installer that needs the administrator gets its elevation prompt only
-// that way.
-std::function<bool(const QString &, QString *)> SoftwareUpdateDialog::open_package = [](const QString &package,
-                                                                                        QString *error) {
-#ifdef Q_OS_WIN
-    const std::wstring file = QDir::toNativeSeparators(package).toStdWString();
-    const auto started =
-        reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    if (started > 32)
-        return true;
-    if (error)
-        *error = tr("the installer could not be started: ") + qt_error_string(int(GetLastError()));
-    return false;
-#else
-    QProcess process;
-    process.setProgram(QStringLiteral("xdg-open"));
-    process.setArguments({package});
-    if (process.startDetached())
-        return true;
-    if (error)
-        *error = tr("the package could not be handed to the desktop's package installer: ") + process.errorString();
-    return false;
-#endif
-};
+std::function<bool(const QString &, QString *)> SoftwareUpdateDialog::open_package =
+    &package_handover::open_with_installer;
 
 std::function<void(int)> SoftwareUpdateDialog::exit_application = [](int status) { QCoreApplication::exit(status); };
 
@@ -182,7 +147,7 @@ void SoftwareUpdateDialog::set_download_limits(qint64 installer_bytes, qint64 si
 }
 
 // The signature sits beside the installer on the server. A missing or oversized signature is not
-// a download failure: the installer is then refused when it would be installed.
+// a download failure: the installer is then refused by the check that follows.
 void SoftwareUpdateDialog::fetch_signature(const QString &installer_path)
 {
     const QString file_name = update_package::file_name(new_version_info_);
@@ -192,11 +157,11 @@ void SoftwareUpdateDialog::fetch_signature(const QString &installer_path)
     auto *thread = new DownloadThread(channel_url_ + file_name + QStringLiteral(".minisig"), signature_path,
                                       max_signature_bytes_, this);
     connect(thread, qOverload<const QString &>(&DownloadThread::finished), this,
-            [this, installer_path] { install_update(installer_path); });
+            [this, installer_path] { verify_download(installer_path); });
     connect(thread, &DownloadThread::error, this, [this, thread, installer_path] {
         if (thread->exceeded_limit())
             signature_failure_ = tr("the signature file is larger than %1 KiB").arg(max_signature_bytes_ / 1024);
-        install_update(installer_path);
+        verify_download(installer_path);
     });
     replace_download_thread(thread);
     thread->start();
@@ -243,35 +208,42 @@ void SoftwareUpdateDialog::discard_download()
     download_dir_.reset();
 }
 
-void SoftwareUpdateDialog::install_update(const QString &path)
+// Checked as soon as both files are here: the user is asked only about a package that may be
+// installed, and a refused one is gone before anyone could open it by hand.
+void SoftwareUpdateDialog::verify_download(const QString &path)
 {
     ui_.progress_bar->setValue(100);
-    const auto answer =
-        prompts().question(this, tr("Download Complete"), tr("The update has been downloaded. Install now?"),
-                           QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes) {
-        // The user may still want the file; it stays where it was downloaded.
-        if (download_dir_)
-            download_dir_->setAutoRemove(false);
-        reject();
-        return;
-    }
-    auto refuse = [this](const QString &reason) {
-        discard_download();
-        prompts().critical(this, tr("Error"), tr("Failed to start installer: ") + reason);
-        reject();
-    };
     const QString refusal = refusal_reason(path);
     if (!refusal.isEmpty()) {
-        refuse(refusal);
+        discard_download();
+        prompts().critical(this, tr("Update Refused"),
+                           tr("The downloaded update failed its check and has been deleted: %1").arg(refusal));
+        reject();
         return;
     }
-    // The package installer reads the file after we exit; its folder must outlive this dialog.
+    offer_install(path);
+}
+
+void SoftwareUpdateDialog::offer_install(const QString &path)
+{
+    const auto answer = prompts().question(this, tr("Download Complete"),
+                                           tr("The update has been downloaded and its signature checked. Install now?"),
+                                           QMessageBox::Yes | QMessageBox::No);
+    // Either way the verified package stays: the user may want it later, and the package
+    // installer reads it after the program has ended.
     if (download_dir_)
         download_dir_->setAutoRemove(false);
+    if (answer != QMessageBox::Yes) {
+        reject();
+        return;
+    }
     QString open_error;
     if (!open_package(path, &open_error)) {
-        refuse(open_error);
+        prompts().critical(this, tr("Installer Not Started"),
+                           tr("The package installer could not be started: %1\n\nThe verified package is kept "
+                              "here, so that you can install it by hand:\n%2")
+                               .arg(open_error, QDir::toNativeSeparators(path)));
+        reject();
         return;
     }
     exit_application(0);

@@ -15,22 +15,29 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-// Offers a newer version of the program and downloads its package into a private folder. The
-// package is handed to the desktop's package installer only when its minisign signature, made
-// with the publisher key, names this very file and the offered version, that version is newer
-// than the running one, and the file is a Debian package; otherwise it is deleted. Nothing
-// downloaded is ever executed by the program itself.
+// Offers a newer version of the program and downloads its package into a private folder. As soon
+// as the download ends the package is checked: its minisign signature, made with the publisher
+// key, must name this very file and the offered version, that version must be newer than the
+// running one, and the file must be this platform's package (a Debian package on Linux, a
+// Windows installer on Windows); otherwise it is deleted and the user told why. Only a package
+// that passes is offered for installation and handed over: on Linux to the desktop's package
+// installer (nothing downloaded is executed by the program), on Windows by starting the
+// installer through the shell.
 class SoftwareUpdateDialog : public QDialog
 {
     Q_OBJECT
 public:
     SoftwareUpdateDialog(QWidget *parent, const QString &current_version, const DeviceMessage &new_version_info,
-                         const QString &channel_url, const QString &publisher_key = update_settings::kDefaultPublicKey);
+                         const QString &channel_url, const QString &publisher_key = update_settings::public_key());
     ~SoftwareUpdateDialog() override;
 
     void start_download();
     void update_progress(int percent);
-    void install_update(const QString &path);
+    // Checks the downloaded package, then deletes and reports it or offers it.
+    void verify_download(const QString &path);
+    // Asks whether to install a verified package now and hands it over on "Yes". When the
+    // installer cannot be started the program keeps running and names the package's path.
+    void offer_install(const QString &path);
     void handle_error(const QString &message);
 
     // The final component of a server-given file name; empty when it names no file.
@@ -42,8 +49,8 @@ public:
     void set_download_limits(qint64 installer_bytes, qint64 signature_bytes);
 
     // Seams: how a verified package reaches the system's installer and how the program then
-    // ends. Tests replace them so nothing is opened and nothing exits; the real forms run
-    // `xdg-open` on the package, detached, and quit with status 0.
+    // ends. Tests replace them so nothing is opened and nothing exits; the real forms are
+    // package_handover::open_with_installer and quitting with status 0.
     static std::function<bool(const QString &package, QString *error)> open_package;
     static std::function<void(int status)> exit_application;
 

@@ -6,7 +6,8 @@
 #include "core/device_message.h"
 
 // Asks the update server, on a thread of its own, whether a newer version exists on the channel.
-// Reports only a newer version; every failure ends the check silently.
+// Every check ends with exactly one of its three signals: a newer version, none, or why the
+// server's answer could not be had. The daily check listens only for the first.
 class UpdateCheckThread : public QThread
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ public:
 
 Q_SIGNALS:
     void update_available(const DeviceMessage &version_info, const QString &channel_url);
+    void up_to_date(const QString &server_version);
+    void check_failed(const QString &reason);
 
 protected:
     void run() override;

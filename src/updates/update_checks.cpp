@@ -1,5 +1,6 @@
 #include "updates/update_checks.h"
 
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "updates/software_update_dialog.h"
 #include "updates/update_check_thread.h"
 #include "updates/update_settings.h"
+#include "widgets/user_prompts.h"
 
 namespace {
 QString today_text()
@@ -81,16 +83,82 @@ void UpdateChecks::run_software_check()
         thread_->deleteLater();
     thread_ = new UpdateCheckThread(version_url, channel_url, software_version_, this);
     connect(thread_, &UpdateCheckThread::update_available, this, &UpdateChecks::on_update_available);
+    connect(thread_, &UpdateCheckThread::up_to_date, this, [this] {
+        if (answering_)
+            answer(tr("This program is up to date (version %1).").arg(software_version_), false);
+    });
+    connect(thread_, &UpdateCheckThread::check_failed, this, [this](const QString &reason) {
+        if (answering_)
+            answer(tr("The update server could not be reached: %1").arg(reason), false);
+    });
     thread_->start();
+}
+
+void UpdateChecks::check_now()
+{
+    if (answering_)
+        return; // the answer to the earlier request is on its way
+    answering_ = true;
+    const QString base_url = update_settings::base_url(config_);
+    if (const QString refusal = update_settings::refusal_of_base_url(base_url); !refusal.isEmpty()) {
+        answer(
+            tr("The update server was not asked: %1: %2").arg(refusal, QUrl(base_url).toString(QUrl::RemoveUserInfo)),
+            false);
+        return;
+    }
+    // A daily check still running answers this request too.
+    run_software_check();
+}
+
+QString UpdateChecks::firmware_answer() const
+{
+    const std::optional<QString> &instrument = session_->firmware_version();
+    if (!session_->is_connected() || !instrument || instrument->isEmpty())
+        return tr("The instrument is not connected, so its firmware was not checked.");
+    const QString shipped = FirmwareUpdateDialog::get_firmware_version();
+    if (shipped.isEmpty())
+        return tr("No firmware comes with this program, so the instrument's firmware was not checked.");
+    if (version::is_newer(shipped, *instrument))
+        return {};
+    return tr("The instrument's firmware is up to date (version %1).").arg(*instrument);
+}
+
+void UpdateChecks::answer(const QString &software_answer, bool software_offered)
+{
+    answering_ = false;
+    const QString firmware = firmware_answer();
+    QStringList lines;
+    if (!software_offered)
+        lines << software_answer;
+    if (!firmware.isEmpty())
+        lines << firmware;
+    if (!lines.isEmpty())
+        prompts().information(host_, tr("Check for Updates"), lines.join(QStringLiteral("\n\n")));
+    if (firmware.isEmpty() && offer_firmware_update_)
+        offer_firmware_update_();
+    if (software_offered)
+        on_update_available(offered_info_, offered_channel_url_);
 }
 
 void UpdateChecks::on_update_available(const DeviceMessage &version_info, const QString &channel_url)
 {
     // A release without a package for this platform is not offered here.
-    if (update_package::file_name(version_info).isEmpty())
+    if (update_package::file_name(version_info).isEmpty()) {
+        if (answering_)
+            answer(tr("Version %1 is published, but not yet for this system; this program stays at version %2.")
+                       .arg(QString::fromStdString(version_info.value("version", std::string())), software_version_),
+                   false);
         return;
-    auto *dialog = new SoftwareUpdateDialog(host_, software_version_, version_info, channel_url,
-                                            update_settings::public_key(config_));
+    }
+    if (answering_) {
+        // Shown after the rest of the answer, so the offer is what stays in front.
+        offered_info_ = version_info;
+        offered_channel_url_ = channel_url;
+        answer({}, true);
+        return;
+    }
+    auto *dialog =
+        new SoftwareUpdateDialog(host_, software_version_, version_info, channel_url, update_settings::public_key());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(true);
     dialog->open();

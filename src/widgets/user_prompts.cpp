@@ -1,9 +1,20 @@
 #include "widgets/user_prompts.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
+// A box shows its text in a label that Qt lets guess the format, and lets open links; for outside
+// text neither may happen. Called before the box is shown, when the label exists.
+void show_as_plain_text(QMessageBox &box)
+{
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+        label->setOpenExternalLinks(false);
+}
+
 // The button a box answers with when the user dismisses it without choosing: the rejecting one.
 QMessageBox::StandardButton rejecting_button(QMessageBox::StandardButtons buttons)
 {
@@ -21,6 +32,7 @@ public:
                                         QMessageBox::StandardButton default_button) override
     {
         QMessageBox box(icon, title, text, buttons, parent);
+        show_as_plain_text(box);
         if (default_button != QMessageBox::NoButton)
             box.setDefaultButton(default_button);
         if (const QMessageBox::StandardButton escape = rejecting_button(buttons); escape != QMessageBox::NoButton)
@@ -32,6 +44,7 @@ public:
                const QList<PromptChoice> &choices, int default_index) override
     {
         QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+        show_as_plain_text(box);
         QList<QAbstractButton *> buttons;
         for (const PromptChoice &choice : choices) {
             QPushButton *button = box.addButton(choice.text, choice.role);
@@ -45,6 +58,13 @@ public:
             box.setDefaultButton(qobject_cast<QPushButton *>(buttons.at(default_index)));
         box.exec();
         return static_cast<int>(buttons.indexOf(box.clickedButton()));
+    }
+
+    void rich_information(QWidget *parent, const QString &title, const QString &html) override
+    {
+        QMessageBox box(QMessageBox::Information, title, html, QMessageBox::Ok, parent);
+        box.setTextFormat(Qt::RichText);
+        box.exec();
     }
 
     QString open_file(QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override
@@ -70,6 +90,11 @@ UserPrompts *&installed()
     return current;
 }
 } // namespace
+
+void UserPrompts::rich_information(QWidget *parent, const QString &title, const QString &html)
+{
+    message(parent, QMessageBox::Information, title, html, QMessageBox::Ok, QMessageBox::Ok);
+}
 
 void UserPrompts::warning(QWidget *parent, const QString &title, const QString &text)
 {

@@ -16,6 +16,10 @@ struct PromptChoice
 
 // Every message box and file dialog goes through here. The real form shows Qt's dialogs; tests
 // install a scripted form that answers at once, so no test blocks in a nested event loop.
+//
+// Texts are shown as plain text: they often carry what the instrument, a server or a file said,
+// and markup in those must neither be drawn nor turn into a link. Only `rich_information` shows
+// markup, for a caller's own fixed text.
 class UserPrompts
 {
 public:
@@ -35,6 +39,10 @@ public:
     virtual QString save_file(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
                               QString *selected_filter) = 0;
     virtual QString existing_directory(QWidget *parent, const QString &caption, const QString &dir) = 0;
+
+    // An information box whose text is the caller's own fixed markup (never outside text); its
+    // links open in the desktop's browser. The test form records it like any other box.
+    virtual void rich_information(QWidget *parent, const QString &title, const QString &html);
 
     // Shorthands for the common boxes.
     void warning(QWidget *parent, const QString &title, const QString &text);

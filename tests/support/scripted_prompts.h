@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 #include "widgets/user_prompts.h"
 
@@ -25,6 +26,7 @@ public:
                                         QMessageBox::StandardButton default_button) override
     {
         shown.append({icon, title, text});
+        while_open();
         if (real_boxes)
             return dialog_prompts().message(parent, icon, title, text, buttons, default_button);
         if (!button_answers.isEmpty())
@@ -35,15 +37,21 @@ public:
                const QList<PromptChoice> &choices, int default_index) override
     {
         shown.append({icon, title, text});
+        while_open();
         if (real_boxes)
             return dialog_prompts().choose(parent, icon, title, text, choices, default_index);
         return choice_answers.isEmpty() ? default_index : choice_answers.takeFirst();
     }
-    QString open_file(QWidget *, const QString &, const QString &, const QString &) override { return next_path(); }
+    QString open_file(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        while_open();
+        return next_path();
+    }
     QString save_file(QWidget *, const QString &, const QString &dir, const QString &,
                       QString *selected_filter) override
     {
         last_save_dir = dir;
+        while_open();
         if (selected_filter && !selected_filters.isEmpty())
             *selected_filter = selected_filters.takeFirst();
         return next_path();
@@ -59,7 +67,17 @@ public:
     QStringList selected_filters;
     QString last_save_dir;
     QList<Shown> shown;
+    // What happens while the next dialogs are open (events that arrive meanwhile), one per dialog;
+    // an empty function for a dialog during which nothing happens.
+    QList<std::function<void()>> meanwhile;
 
 private:
+    void while_open()
+    {
+        if (meanwhile.isEmpty())
+            return;
+        if (const std::function<void()> happens = meanwhile.takeFirst())
+            happens();
+    }
     QString next_path() { return path_answers.isEmpty() ? QString() : path_answers.takeFirst(); }
 };

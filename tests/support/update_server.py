@@ -1,11 +1,13 @@
 """A small update server for tests: serves a folder on 127.0.0.1, plus /redirect/<path> (302 to
-/<path>), /nolength/<path> (the file without a Content-Length) and /endless/<anything> (a body
-without a Content-Length that never ends, until the client goes away). Prints its port on the
-first line and appends every requested path to the log file."""
+/<path>), /away/<address> (302 to that percent-encoded address), /nolength/<path> (the file
+without a Content-Length), /reason/<text>/... (status 500 with that reason phrase) and
+/endless/<anything> (a body without a Content-Length that never ends, until the client goes
+away). Prints its port on the first line and appends every requested path to the log file."""
 import functools
 import http.server
 import os
 import sys
+import urllib.parse
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -20,6 +22,20 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if self.path.startswith("/redirect/"):
             self.send_response(302)
             self.send_header("Location", self.path[len("/redirect"):])
+            self.end_headers()
+            return
+        if self.path.startswith("/away/"):
+            # A redirect to whatever address the path names (percent-encoded).
+            self.send_response(302)
+            self.send_header("Location", urllib.parse.unquote(self.path[len("/away/"):]))
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        if self.path.startswith("/reason/"):
+            # A failure whose reason phrase is whatever the path names (percent-decoded).
+            reason = urllib.parse.unquote(self.path[len("/reason/"):].split("/")[0])
+            self.send_response_only(500, reason)
+            self.send_header("Content-Length", "0")
             self.end_headers()
             return
         if self.path.startswith("/endless/"):

@@ -1,0 +1,119 @@
+#include "core/csv_table.h"
+
+#include "core/test_set.h"
+
+#include <QStringBuilder>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QLatin1String kLineEnd("\r\n");
+
+bool runs_as_formula(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.front();
+    return first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') ||
+           first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r');
+}
+
+QString number_text(double value)
+{
+    if (!std::isfinite(value))
+        return QString();
+    // Fifteen digits read back as the same double nearly always; else all seventeen. Never a
+    // locale's comma.
+    const QString short_text = QString::number(value, 'g', 15);
+    return short_text.toDouble() == value ? short_text : QString::number(value, 'g', 17);
+}
+
+void append_row(QString &out, const QList<CsvCell> &row)
+{
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        if (i > 0)
+            out += QLatin1Char(',');
+        out += csv_cell_text(row.at(i));
+    }
+    out += kLineEnd;
+}
+
+QByteArray with_bom(const QString &text)
+{
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+} // namespace
+
+QString csv_cell_text(const CsvCell &cell)
+{
+    if (const double *number = std::get_if<double>(&cell))
+        return number_text(*number);
+    const QString *text_ptr = std::get_if<QString>(&cell);
+    if (!text_ptr)
+        return QString();
+    QString text = runs_as_formula(*text_ptr) ? QLatin1Char('\'') + *text_ptr : *text_ptr;
+    const bool quote = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
+                       text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
+                       text.contains(QLatin1Char(';')) || text.startsWith(QLatin1Char(' ')) ||
+                       text.endsWith(QLatin1Char(' '));
+    if (!quote)
+        return text;
+    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') % text % QLatin1Char('"');
+}
+
+QByteArray csv_document(const QList<CsvCell> &header, const QList<QList<CsvCell>> &rows)
+{
+    QString out;
+    append_row(out, header);
+    for (const QList<CsvCell> &row : rows)
+        append_row(out, row);
+    return with_bom(out);
+}
+
+QByteArray csv_columns(const std::vector<CsvColumn> &columns)
+{
+    QString out;
+    QList<CsvCell> header;
+    std::size_t rows = 0;
+    for (const CsvColumn &column : columns) {
+        header.append(column.unit.isEmpty() ? column.name : QStringLiteral("%1 (%2)").arg(column.name, column.unit));
+        rows = std::max(rows, column.values.size());
+    }
+    append_row(out, header);
+    out.reserve(out.size() + static_cast<qsizetype>(rows * columns.size() * 12));
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (c > 0)
+                out += QLatin1Char(',');
+            const std::vector<double> &values = columns[c].values;
+            if (r < values.size())
+                out += number_text(values[r]);
+        }
+        out += kLineEnd;
+    }
+    return with_bom(out);
+}
+
+QByteArray traces_csv(const std::vector<TraceSeries> &traces, const QStringList &names, const QString &time_name,
+                      const QString &time_of_pattern)
+{
+    const auto name_of = [&](std::size_t i) {
+        return i < std::size_t(names.size()) ? names.at(qsizetype(i)) : traces[i].kind;
+    };
+    const bool shared_time =
+        std::all_of(traces.begin(), traces.end(), [&](const TraceSeries &t) { return t.xs == traces.front().xs; });
+    std::vector<CsvColumn> columns;
+    if (shared_time && !traces.empty())
+        columns.push_back(CsvColumn{time_name, QStringLiteral("s"), traces.front().xs});
+    for (std::size_t i = 0; i < traces.size(); ++i) {
+        if (!shared_time)
+            columns.push_back(CsvColumn{time_of_pattern.arg(name_of(i)), QStringLiteral("s"), traces[i].xs});
+        columns.push_back(CsvColumn{name_of(i), traces[i].unit, traces[i].ys});
+    }
+    if (columns.empty())
+        columns.push_back(CsvColumn{time_name, QStringLiteral("s"), {}});
+    return csv_columns(columns);
+}

@@ -1,0 +1,267 @@
+#include "report/report_document.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QLocale>
+#include <QPagedPaintDevice>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextObjectInterface>
+#include <cmath>
+#include <set>
+#include <tuple>
+
+#include "core/fault_tooltips.h"
+#include "core/pulse_status_model.h"
+#include "report/report_texts.h"
+#include "report/trace_overlay_plot.h"
+
+namespace {
+
+constexpr int kGraphObjectType = QTextFormat::UserObject + 31;
+constexpr qreal kGraphHeightShare = 0.42; // of the page body
+constexpr qreal kFooterHeight = 24.0;
+constexpr qreal kMarginMm = 15.0;
+const QColor kOutsideColour(255, 214, 214);
+
+QString esc(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+// Places the overlaid traces in the text flow and draws them through QCustomPlot's own vector
+// painter. QTextDocument hands drawObject the painter given to drawContents, which is the
+// report's QCPPainter; any other painter gets nothing rather than a wrong cast.
+class GraphObject : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    GraphObject(TraceOverlayPlot *plot, QSizeF size) : plot_(plot), size_(size) {}
+    void set_painter(QCPPainter *painter) { painter_ = painter; }
+    // Where it was drawn last, in the painter's device units.
+    const std::optional<QRectF> &drawn_at() const { return drawn_at_; }
+
+    QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &) override { return size_; }
+    void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *, int, const QTextFormat &) override
+    {
+        if (!painter_ || painter != painter_)
+            return;
+        drawn_at_ = painter_->transform().mapRect(rect);
+        painter_->save();
+        painter_->translate(rect.topLeft());
+        plot_->toPainter(painter_, int(rect.width()), int(rect.height()));
+        painter_->restore();
+    }
+
+private:
+    TraceOverlayPlot *plot_;
+    QSizeF size_;
+    QCPPainter *painter_ = nullptr;
+    std::optional<QRectF> drawn_at_;
+};
+
+QString row_html(const QString &label, const QString &value)
+{
+    return QStringLiteral("<tr><td style='padding-right:12px'><b>%1</b></td><td>%2</td></tr>")
+        .arg(esc(label), esc(value));
+}
+
+} // namespace
+
+ReportDocument::ReportDocument(const TestSet &set, const QString &language, const QDateTime &printed_at)
+    : set_(set), language_(language), printed_at_(printed_at), plot_(new TraceOverlayPlot)
+{
+    plot_->show_set(set_, language_);
+}
+
+ReportDocument::~ReportDocument()
+{
+    delete plot_;
+}
+
+QPageSize ReportDocument::default_page_size(const QLocale &locale)
+{
+    return QPageSize(locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4);
+}
+
+QString ReportDocument::header_html() const
+{
+    QString html = QStringLiteral("<h2>%1</h2>").arg(esc(tr("Injector test report")));
+    html += QStringLiteral("<table cellspacing='0' cellpadding='1'>");
+    html += row_html(tr("Workshop"), set_.job.workshop);
+    html += row_html(tr("Customer or vehicle"), set_.job.customer);
+    if (!set_.job.note.trimmed().isEmpty())
+        html += row_html(tr("Note"), set_.job.note);
+    html += row_html(tr("Date"), ReportTexts::date_text(printed_at_, language_));
+    // Usually one instrument tested the whole set; each one that did is named.
+    std::set<std::tuple<QString, QString, QString>> seen;
+    for (const InjectorEntry &e : set_.entries) {
+        const auto key = std::make_tuple(e.instrument.serial_number, e.instrument.firmware, e.instrument.hardware);
+        if (seen.insert(key).second)
+            html += row_html(tr("Instrument"), ReportTexts::instrument_text(e.instrument));
+    }
+    html += QStringLiteral("</table>");
+
+    html += QStringLiteral("<p>%1</p>")
+                .arg(esc(tr("Deviations are from the set's median. Values more than %1 % away are highlighted.")
+                             .arg(QString::number(set_.tolerance_percent, 'f', 1))));
+    html += QStringLiteral("<table border='1' cellspacing='0' cellpadding='3' width='100%' "
+                           "style='border-collapse:collapse; border-color:#888; font-size:8.5pt'><tr>");
+    for (int c = 0; c < ReportTexts::ColumnCount; ++c)
+        html += QStringLiteral("<th bgcolor='#e8e8e8' align='left'>%1</th>")
+                    .arg(esc(ReportTexts::column_title(ReportTexts::Column(c))));
+    html += QStringLiteral("</tr>");
+    for (std::size_t row = 0; row < set_.entries.size(); ++row) {
+        html += QStringLiteral("<tr>");
+        for (int c = 0; c < ReportTexts::ColumnCount; ++c) {
+            const auto column = ReportTexts::Column(c);
+            QString cell = esc(ReportTexts::cell_text(set_, row, column, language_));
+            QString attributes;
+            if (column == ReportTexts::Name)
+                cell = QStringLiteral("<span style='color:%1'>&#9632;</span>&nbsp;<b>%2</b>")
+                           .arg(TraceOverlayPlot::entry_colour(row).name(), cell);
+            if (ReportTexts::is_compared(column) &&
+                outside_tolerance(entry_deviation(set_, row, ReportTexts::compared_of(column)),
+                                  set_.tolerance_percent)) {
+                attributes = QStringLiteral(" bgcolor='%1'").arg(kOutsideColour.name());
+                cell = QStringLiteral("<b>%1</b>").arg(cell);
+            }
+            html += QStringLiteral("<td%1>%2</td>").arg(attributes, cell);
+        }
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table>");
+    if (set_.entries.empty())
+        html += QStringLiteral("<p>%1</p>").arg(esc(tr("The set holds no injectors.")));
+    return html;
+}
+
+QString ReportDocument::details_html() const
+{
+    QString html;
+    for (const InjectorEntry &e : set_.entries) {
+        html += QStringLiteral("<h3>%1</h3>").arg(esc(e.name));
+        html += QStringLiteral("<p>%1<br/>%2<br/>%3</p>")
+                    .arg(esc(tr("Tested: %1").arg(ReportTexts::date_text(e.time, language_))),
+                         esc(tr("Pulse test: %1").arg(ReportTexts::pulse_text(e))),
+                         esc(tr("Instrument: %1").arg(ReportTexts::instrument_text(e.instrument))));
+        if (e.program) {
+            html += QStringLiteral("<p><b>%1</b><br/>").arg(esc(tr("Pulse program: %1").arg(e.program->name)));
+            QStringList steps;
+            for (int i = 0; i < e.program->steps.size(); ++i)
+                steps.append(esc(ReportTexts::step_text(i, e.program->steps.at(i), language_)));
+            html += steps.join(QStringLiteral("<br/>")) + QStringLiteral("</p>");
+        }
+        bool any_fault = false;
+        for (const auto &[key, count] : e.pulse.errors) {
+            if (count <= 0)
+                continue;
+            any_fault = true;
+            QString tooltip = build_fault_tooltip(key, count, pulse_error_badge_text(key, count), kTooltipModeNormal);
+            tooltip.remove(QStringLiteral("<html><body>"));
+            tooltip.remove(QStringLiteral("</body></html>"));
+            html += QStringLiteral("<div>%1</div>").arg(tooltip);
+        }
+        if (!any_fault)
+            html += QStringLiteral("<p>%1</p>").arg(esc(tr("No faults were reported.")));
+    }
+    return html;
+}
+
+bool ReportDocument::render(QPagedPaintDevice *device)
+{
+    page_count_ = 0;
+    graph_area_.reset();
+    QCPPainter painter;
+    if (!painter.begin(device))
+        return false;
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const QRect page = painter.viewport();
+    const qreal width = page.width();
+    const qreal body_height = page.height() - kFooterHeight;
+
+    QTextDocument doc;
+    doc.documentLayout()->setPaintDevice(device);
+    doc.setDocumentMargin(0);
+    QFont font = doc.defaultFont();
+    font.setPointSizeF(9.5);
+    doc.setDefaultFont(font);
+    doc.setPageSize(QSizeF(width, body_height));
+
+    auto *graph = new GraphObject(plot_, QSizeF(width, std::floor(body_height * kGraphHeightShare)));
+    doc.documentLayout()->registerHandler(kGraphObjectType, graph);
+    graph->setParent(&doc);
+    graph->set_painter(&painter);
+
+    QTextCursor cursor(&doc);
+    cursor.insertHtml(header_html());
+    cursor.insertBlock();
+    QTextCharFormat graph_format;
+    graph_format.setObjectType(kGraphObjectType);
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), graph_format);
+    // The first page is the summary a customer reads; each injector's details follow from the
+    // second page on.
+    QTextBlockFormat details_start;
+    if (!set_.entries.empty())
+        details_start.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor.insertBlock(details_start, QTextCharFormat());
+    cursor.insertHtml(details_html());
+
+    page_count_ = doc.pageCount();
+    for (int p = 0; p < page_count_; ++p) {
+        if (p > 0 && !device->newPage())
+            break;
+        painter.save();
+        painter.translate(0, -p * body_height);
+        doc.drawContents(&painter, QRectF(0, p * body_height, width, body_height));
+        painter.restore();
+        if (!graph_area_ && graph->drawn_at())
+            graph_area_ = GraphArea{p, *graph->drawn_at()};
+        if (page_count_ > 1) {
+            painter.save();
+            painter.setPen(Qt::darkGray);
+            QFont footer = font;
+            footer.setPointSizeF(8.5);
+            painter.setFont(footer);
+            painter.drawText(QRectF(0, body_height, width, kFooterHeight), Qt::AlignRight | Qt::AlignBottom,
+                             tr("Page %1 of %2").arg(p + 1).arg(page_count_));
+            painter.restore();
+        }
+    }
+    graph->set_painter(nullptr);
+    return painter.end();
+}
+
+std::optional<QString> ReportDocument::write_pdf(const QString &path, const QPageSize &page_size)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(96);
+        writer.setPageSize(page_size);
+        writer.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
+        writer.setTitle(tr("Injector test report"));
+        writer.setCreator(QStringLiteral("Velora II"));
+        if (!render(&writer)) {
+            file.cancelWriting();
+            return tr("The report could not be drawn.");
+        }
+    }
+    if (file.error() != QFileDevice::NoError) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+#include "report_document.moc"

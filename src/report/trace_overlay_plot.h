@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+
+#include "core/test_set.h"
+#include "measurement/qcustomplot_include.h"
+
+// The set's traces on one graph, one colour per injector with its name in the legend: the
+// current trace of each entry (another trace where it has none). The window shows it and the
+// report draws the same plot as vectors.
+class TraceOverlayPlot : public QCustomPlot
+{
+    Q_OBJECT
+public:
+    explicit TraceOverlayPlot(QWidget *parent = nullptr);
+
+    void show_set(const TestSet &set, const QString &language);
+
+    // The trace of an entry that the overlay shows; null when the entry has none.
+    static const TraceSeries *shown_trace(const InjectorEntry &entry);
+    // Distinct colours that stay apart on white paper and in grey print.
+    static QColor entry_colour(std::size_t index);
+
+    QCPItemText *empty_text() const { return empty_text_; }
+
+private:
+    QCPItemText *empty_text_ = nullptr;
+};

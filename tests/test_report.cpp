@@ -1,0 +1,543 @@
+#include <QApplication>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <QTimeZone>
+#include <QTranslator>
+#include <cmath>
+
+#include "app/main_window.h"
+#include "core/config_manager.h"
+#include "core/fault_tooltips.h"
+#include "core/pulse_status_model.h"
+#include "fake_device_worker.h"
+#include "link/instrument_session.h"
+#include "measurement/graph_widget.h"
+#include "offline_config.h"
+#include "report/report_document.h"
+#include "report/report_texts.h"
+#include "report/report_window.h"
+#include "report/trace_overlay_plot.h"
+#include "scripted_prompts.h"
+
+namespace {
+
+// A current trace rising to `peak` amperes with a ripple, `samples` long over 5 ms.
+TraceSeries current_trace(double peak, int samples, double phase)
+{
+    TraceSeries t{QStringLiteral("current"), QStringLiteral("A"), {}, {}};
+    for (int i = 0; i < samples; ++i) {
+        const double x = 0.005 * i / samples;
+        t.xs.push_back(x);
+        t.ys.push_back(peak * (1.0 - std::exp(-x / 0.0008)) + 0.05 * peak * std::sin(x * 6000.0 + phase));
+    }
+    return t;
+}
+
+// Four injectors as a workshop would test them; the third one is out of line and faulty.
+TestSet four_injectors(int samples = 2000)
+{
+    TestSet set;
+    set.job = {QStringLiteral("Autoremont Ülo & Pojad"), QStringLiteral("VW Golf 123 ABC"),
+               QStringLiteral("Engine misfires when cold")};
+    const int resistance[] = {1510, 1495, 1880, 1502};
+    const int current[] = {820, 815, 700, 830};
+    const double time[] = {410.0, 405.5, 520.0, 412.0};
+    for (int i = 0; i < 4; ++i) {
+        InjectorEntry e;
+        e.name = i == 1 ? QStringLiteral("Форсунка 2") : QStringLiteral("Injector %1").arg(i + 1);
+        e.measurement.type = "coil";
+        e.measurement.resistance = resistance[i];
+        e.measurement.opening_current = current[i];
+        e.measurement.opening_time = time[i];
+        e.pulse.state = i == 2 ? QStringLiteral("failed") : QStringLiteral("success");
+        e.pulse.success = i == 2 ? 80 : 100;
+        e.pulse.failed = i == 2 ? 20 : 0;
+        e.pulse.total = 100;
+        if (i == 2)
+            e.pulse.errors = {{QStringLiteral("short"), 12}, {QStringLiteral("OCP"), 8}};
+        EditorStep boost;
+        boost.mode = kLowVoltageBoostCurrent;
+        boost.length = 400;
+        boost.current = 10.0;
+        e.program = PulseProgram{QStringLiteral("PFI 1"), {boost}};
+        e.traces = {current_trace(1.0 + 0.1 * i, samples, i)};
+        e.instrument = {QStringLiteral("VL2-00417"), QStringLiteral("2.3.1"), QStringLiteral("B")};
+        e.time = QDateTime(QDate(2026, 12, 17), QTime(9, 10 + i), Qt::UTC);
+        set.entries.push_back(e);
+    }
+    return set;
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Text as compared: ligatures undone (pdftotext gives "ﬁ"), no-break spaces as spaces.
+QString simplified(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_KC).replace(QChar(0x00A0), QLatin1Char(' ')).simplified();
+}
+
+QString pdf_text(const QString &pdf)
+{
+    return run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+}
+
+// The first page as pixels, 100 dots per inch.
+QImage first_page(const QString &pdf, const QString &folder)
+{
+    const QString prefix = QDir(folder).filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+         QStringLiteral("1"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix});
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+// Pixels of the page close to a colour; only traces and the small swatches beside the names have
+// the injectors' colours.
+int pixels_near(const QImage &image, const QColor &colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40 &&
+                std::abs(c.blue() - colour.blue()) < 40)
+                ++count;
+        }
+    return count;
+}
+
+// A rectangle of the report's 96-dpi device units on a page rendered at 100 dpi with 15 mm margins.
+QRect page_pixels(const QRectF &rect)
+{
+    const double scale = 100.0 / 96.0;
+    const double margin = 15.0 / 25.4 * 100.0;
+    return QRectF(margin + rect.x() * scale, margin + rect.y() * scale, rect.width() * scale, rect.height() * scale)
+        .toAlignedRect();
+}
+
+QString plain(const QString &html)
+{
+    return simplified(QTextDocumentFragment::fromHtml(html).toPlainText());
+}
+
+} // namespace
+
+class TestReport : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QFAIL("poppler-utils is missing: run scripts/deps.sh");
+    }
+
+    // What the customer reads: the job, every injector with its values and deviations, the
+    // faults explained in words, the program that ran.
+    void pdf_holds_the_job_values_and_fault_texts()
+    {
+        QTemporaryDir dir;
+        const TestSet set = four_injectors();
+        const QString path = dir.filePath(QStringLiteral("report.pdf"));
+        ReportDocument document(set, QStringLiteral("en"), QDateTime(QDate(2026, 12, 17), QTime(10, 0), Qt::UTC));
+        QCOMPARE(document.write_pdf(path, QPageSize(QPageSize::A4)), std::nullopt);
+        const QString text = simplified(pdf_text(path));
+        QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
+        for (const QString &expected : {QStringLiteral("Injector test report"), set.job.workshop, set.job.customer,
+                                        set.job.note, QStringLiteral("VL2-00417"),
+                                        QStringLiteral("Step 1: 14 V Boost, 400 μs, 10.00 A"), QStringLiteral("PFI 1")})
+            QVERIFY2(text.contains(simplified(expected)), qPrintable(expected + QStringLiteral("\n---\n") + text));
+        for (std::size_t i = 0; i < set.entries.size(); ++i) {
+            const InjectorEntry &e = set.entries[i];
+            QVERIFY2(text.contains(e.name), qPrintable(e.name));
+            for (const ComparedValue v :
+                 {ComparedValue::Resistance, ComparedValue::OpeningCurrent, ComparedValue::OpeningTime}) {
+                const QString value = simplified(ReportTexts::value_text(e, v, QStringLiteral("en")));
+                QVERIFY2(text.contains(value), qPrintable(value));
+                const QString deviation = simplified(ReportTexts::deviation_text(entry_deviation(set, i, v)));
+                QVERIFY2(text.contains(deviation), qPrintable(deviation));
+            }
+        }
+        // The third injector is 24.8 % over the median resistance (1506 mΩ).
+        QVERIFY2(text.contains(QStringLiteral("1.88 Ω")) && text.contains(QStringLiteral("(+24.8 %)")),
+                 qPrintable(text));
+        for (const QString &key : {QStringLiteral("short"), QStringLiteral("OCP")}) {
+            const QStringList parts = fault_tooltip_specs().value(key).parts;
+            QVERIFY(!parts.isEmpty());
+            const QString description = simplified(plain(parts.first()));
+            QVERIFY2(text.contains(description), qPrintable(description));
+            QVERIFY(text.contains(pulse_error_badge_text(key, 12)) || text.contains(pulse_error_badge_text(key, 8)));
+        }
+        QVERIFY(!text.contains(QStringLiteral("<b>")));
+        QCOMPARE(document.page_count() > 1, text.contains(QStringLiteral("Page 1 of")));
+    }
+
+    // The graph is drawn into the page (as vectors) and is not blank; without traces it is.
+    void graph_area_is_drawn_data()
+    {
+        QTest::addColumn<bool>("with_traces");
+        QTest::newRow("traces") << true;
+        QTest::newRow("no traces") << false;
+    }
+    void graph_area_is_drawn()
+    {
+        QFETCH(bool, with_traces);
+        QTemporaryDir dir;
+        TestSet set = four_injectors();
+        if (!with_traces)
+            for (InjectorEntry &e : set.entries)
+                e.traces.clear();
+        const QString path = dir.filePath(QStringLiteral("report.pdf"));
+        ReportDocument document(set, QStringLiteral("en"), QDateTime::currentDateTimeUtc());
+        QCOMPARE(document.write_pdf(path, QPageSize(QPageSize::A4)), std::nullopt);
+        const QImage page = first_page(path, dir.path());
+        QVERIFY(!page.isNull());
+        QVERIFY(document.graph_area());
+        QCOMPARE(document.graph_area()->page, 0);
+        const QRect area = page_pixels(document.graph_area()->rect);
+        QVERIFY2(
+            area.height() > 200 && page.rect().contains(area),
+            qPrintable(QStringLiteral("%1 %2 %3 %4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())));
+        const QImage graph = page.copy(area);
+        QVERIFY(pixels_near(graph, Qt::black) > 500); // axes, ticks and their labels
+        for (std::size_t i = 0; i < set.entries.size(); ++i) {
+            const int n = pixels_near(graph, TraceOverlayPlot::entry_colour(i));
+            if (with_traces)
+                QVERIFY2(n > 300, qPrintable(QStringLiteral("colour %1: %2 pixels").arg(i).arg(n)));
+            else
+                QVERIFY2(n == 0, qPrintable(QStringLiteral("colour %1: %2 pixels").arg(i).arg(n)));
+        }
+        if (!with_traces)
+            QVERIFY(simplified(pdf_text(path)).contains(QStringLiteral("No traces in this set")));
+    }
+
+    // Eight faulty injectors run over a page: every page is numbered and nothing is lost.
+    void long_report_is_numbered()
+    {
+        QTemporaryDir dir;
+        TestSet set = four_injectors(200);
+        TestSet more = four_injectors(200);
+        for (InjectorEntry &e : more.entries) {
+            e.name += QStringLiteral(" B");
+            e.pulse.errors = {{QStringLiteral("60V"), 1}, {QStringLiteral("HiZ"), 2}, {QStringLiteral("timing"), 3}};
+        }
+        set.entries.insert(set.entries.end(), more.entries.begin(), more.entries.end());
+        const QString path = dir.filePath(QStringLiteral("long.pdf"));
+        ReportDocument document(set, QStringLiteral("en"), QDateTime::currentDateTimeUtc());
+        QCOMPARE(document.write_pdf(path, QPageSize(QPageSize::Letter)), std::nullopt);
+        QVERIFY(document.page_count() > 1);
+        const QString text = pdf_text(path);
+        QCOMPARE(text.count(QLatin1Char('\f')), document.page_count());
+        for (int p = 1; p <= document.page_count(); ++p)
+            QVERIFY(text.contains(QStringLiteral("Page %1 of %2").arg(p).arg(document.page_count())));
+        for (const InjectorEntry &e : set.entries)
+            QVERIFY2(simplified(text).contains(e.name), qPrintable(e.name));
+    }
+
+    void unwritable_pdf_is_reported()
+    {
+        QTemporaryDir dir;
+        const TestSet set = four_injectors(10);
+        ReportDocument document(set, QStringLiteral("en"), QDateTime::currentDateTimeUtc());
+        QVERIFY(document.write_pdf(dir.filePath(QStringLiteral("missing/report.pdf")), QPageSize(QPageSize::A4)));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing/report.pdf"))));
+    }
+
+    void page_size_follows_the_locale()
+    {
+        QCOMPARE(ReportDocument::default_page_size(QLocale(QLocale::English, QLocale::UnitedStates)).id(),
+                 QPageSize::Letter);
+        QCOMPARE(ReportDocument::default_page_size(QLocale(QLocale::Estonian, QLocale::Estonia)).id(), QPageSize::A4);
+        QCOMPARE(ReportDocument::default_page_size(QLocale(QLocale::Russian, QLocale::Russia)).id(), QPageSize::A4);
+    }
+
+    // The report is in the program's language, with the panel's units.
+    void report_follows_the_language_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("et") << "et";
+        QTest::newRow("ru") << "ru";
+    }
+    void report_follows_the_language()
+    {
+        QFETCH(QString, language);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(VELORA_BINARY_DIR "/translations/velora_%1.qm").arg(language)));
+        QCoreApplication::installTranslator(&translator);
+        QTemporaryDir dir;
+        const TestSet set = four_injectors();
+        const QString path = dir.filePath(QStringLiteral("report.pdf"));
+        ReportDocument document(set, language, QDateTime(QDate(2026, 12, 17), QTime(10, 0), Qt::UTC));
+        QCOMPARE(document.write_pdf(path, QPageSize(QPageSize::A4)), std::nullopt);
+        const QString title = ReportDocument::tr("Injector test report");
+        const QString fault = pulse_error_label(QStringLiteral("short"));
+        const QString value = ReportTexts::value_text(set.entries[0], ComparedValue::Resistance, language);
+        QCoreApplication::removeTranslator(&translator);
+        QVERIFY(title != QStringLiteral("Injector test report"));
+        const QString text = simplified(pdf_text(path));
+        for (const QString &expected : {title, fault, value})
+            QVERIFY2(text.contains(simplified(expected)), qPrintable(expected + QStringLiteral("\n---\n") + text));
+        if (const QByteArray keep = qgetenv("VELORA_KEEP_REPORTS"); !keep.isEmpty())
+            QFile::copy(path, QStringLiteral("%1/report_%2.pdf").arg(QString::fromLocal8Bit(keep), language));
+    }
+
+    // ---- the window ----
+
+    // Add, rename, replace and remove; the set is kept after each and read back by a new window.
+    void window_keeps_the_set()
+    {
+        ScriptedPrompts prompts;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("test_set.json"));
+        const TestSet sample = four_injectors(50);
+        std::size_t next = 0;
+        const ReportSource source{[&] { return sample.entries[next++ % sample.entries.size()]; },
+                                  [] { return QStringLiteral("en"); }};
+        {
+            ReportWindow window(source, path);
+            QTest::keyClicks(window.ui().edit_workshop, QStringLiteral("Ülo"));
+            QTest::keyClicks(window.ui().edit_customer, QStringLiteral("=cmd"));
+            window.ui().btn_add->click();
+            QCOMPARE(window.test_set().entries.back().name, QStringLiteral("Injector 1"));
+            window.ui().edit_entry_name->setText(QStringLiteral("Left bank 2"));
+            QTest::keyClick(window.ui().edit_entry_name, Qt::Key_Return);
+            window.ui().btn_add->click();
+            QCOMPARE(window.test_set().entries.size(), std::size_t(3));
+            QCOMPARE(window.test_set().entries[1].name, QStringLiteral("Left bank 2"));
+            QCOMPARE(window.test_set().entries[2].name, QStringLiteral("Injector 3"));
+
+            // Renamed in the table (F2 or the button), replaced after a question, removed after one.
+            window.ui().table->item(0, ReportTexts::Name)->setText(QStringLiteral("Cyl 1"));
+            window.ui().table->selectRow(1);
+            prompts.button_answers = {QMessageBox::Yes};
+            window.ui().btn_replace->click();
+            QCOMPARE(window.test_set().entries[1].name, QStringLiteral("Left bank 2"));
+            QVERIFY(window.test_set().entries[1].measurement.resistance == sample.entries[3].measurement.resistance);
+            window.ui().table->selectRow(2);
+            prompts.button_answers = {QMessageBox::No};
+            window.ui().btn_remove->click();
+            QCOMPARE(window.test_set().entries.size(), std::size_t(3));
+            prompts.button_answers = {QMessageBox::Yes};
+            window.ui().btn_remove->click();
+            QCOMPARE(window.test_set().entries.size(), std::size_t(2));
+            window.close();
+        }
+        ReportWindow reopened(source, path);
+        QVERIFY(!reopened.load_problem());
+        QCOMPARE(reopened.test_set().job.workshop, QStringLiteral("Ülo"));
+        QCOMPARE(reopened.test_set().job.customer, QStringLiteral("=cmd"));
+        QCOMPARE(reopened.test_set().entries.size(), std::size_t(2));
+        QCOMPARE(reopened.test_set().entries[0].name, QStringLiteral("Cyl 1"));
+        QCOMPARE(reopened.ui().table->rowCount(), 2);
+        QCOMPARE(reopened.ui().plot->graphCount(), 2);
+
+        // A new set keeps the workshop and forgets the rest.
+        prompts.button_answers = {QMessageBox::Yes};
+        reopened.ui().btn_new_set->click();
+        QVERIFY(reopened.test_set().entries.empty());
+        QCOMPARE(reopened.test_set().job.workshop, QStringLiteral("Ülo"));
+        QVERIFY(reopened.test_set().job.customer.isEmpty());
+        QCOMPARE(load_test_set(path).set.job.workshop, QStringLiteral("Ülo"));
+    }
+
+    // A field typed just before the program closes is kept, though its delayed save had not run.
+    void job_typed_before_closing_is_kept()
+    {
+        ScriptedPrompts prompts;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("set.json"));
+        {
+            auto *window = new ReportWindow({}, path);
+            QTest::keyClicks(window->ui().edit_customer, QStringLiteral("Audi A4"));
+            delete window;
+        }
+        QCOMPARE(load_test_set(path).set.job.customer, QStringLiteral("Audi A4"));
+    }
+
+    void window_refuses_an_empty_result()
+    {
+        ScriptedPrompts prompts;
+        QTemporaryDir dir;
+        ReportWindow window({[] { return InjectorEntry{}; }, {}}, dir.filePath(QStringLiteral("set.json")));
+        window.add_current();
+        QVERIFY(window.test_set().entries.empty());
+        QCOMPARE(prompts.shown.size(), 1);
+        QCOMPARE(prompts.shown.first().title, QStringLiteral("No Result"));
+        QVERIFY(!window.ui().btn_pdf->isEnabled());
+    }
+
+    // A damaged set file is set aside and the technician is told where it went.
+    void window_sets_a_damaged_file_aside()
+    {
+        ScriptedPrompts prompts;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("test_set.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"format\": \"velora-test-set\", \"entries\": [");
+        file.close();
+        ReportWindow window({[] { return four_injectors(10).entries[0]; }, {}}, path);
+        QTRY_COMPARE(prompts.shown.size(), 1);
+        QCOMPARE(prompts.shown.first().title, QStringLiteral("Test Set Damaged"));
+        const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("test_set.damaged-*.json")});
+        QCOMPARE(aside.size(), 1);
+        QVERIFY2(prompts.shown.first().text.contains(aside.first()), qPrintable(prompts.shown.first().text));
+        window.add_current();
+        QCOMPARE(load_test_set(path).set.entries.size(), std::size_t(1));
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("test_set.damaged-*.json")}).size(), 1);
+    }
+
+    // The outlier is highlighted; a wider tolerance takes the mark away.
+    void table_marks_values_outside_the_tolerance()
+    {
+        ScriptedPrompts prompts;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("set.json"));
+        QCOMPARE(save_test_set(path, four_injectors(10)), std::nullopt);
+        ReportWindow window({}, path);
+        const auto marked = [&](int row, int column) {
+            return window.ui().table->item(row, column)->background().style() != Qt::NoBrush;
+        };
+        QVERIFY(marked(2, ReportTexts::Resistance));
+        QVERIFY(marked(2, ReportTexts::OpeningCurrent));
+        QVERIFY(marked(2, ReportTexts::OpeningTime));
+        QVERIFY(!marked(0, ReportTexts::Resistance));
+        QVERIFY(!marked(2, ReportTexts::Name));
+        const auto cell = [&](int row, int column) { return simplified(window.ui().table->item(row, column)->text()); };
+        QCOMPARE(cell(2, ReportTexts::Resistance), QStringLiteral("1.88 Ω (+24.8 %)"));
+        QCOMPARE(cell(0, ReportTexts::Resistance), QStringLiteral("1.51 Ω (+0.3 %)"));
+        QCOMPARE(cell(2, ReportTexts::OpeningCurrent), QStringLiteral("700.0 mA (−14.4 %)"));
+        window.ui().spin_tolerance->setValue(25.0);
+        QVERIFY(!marked(2, ReportTexts::Resistance));
+        QVERIFY(marked(2, ReportTexts::OpeningTime)); // 26.5 % over, still outside 25
+        window.ui().spin_tolerance->setValue(10.0);
+        QVERIFY(marked(2, ReportTexts::Resistance));
+    }
+
+    // Print hands the same pages to the printer the dialog set up.
+    void print_draws_the_same_pages()
+    {
+        ScriptedPrompts prompts;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("set.json"));
+        QCOMPARE(save_test_set(path, four_injectors(100)), std::nullopt);
+        ReportWindow window({}, path);
+        const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+        int asked = 0;
+        window.set_print_dialog([&](QPrinter *printer, QWidget *) {
+            ++asked;
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(printed);
+            return asked == 2; // the first dialog is cancelled
+        });
+        window.ui().btn_print->click();
+        QVERIFY(!QFile::exists(printed));
+        window.ui().btn_print->click();
+        const QString text = simplified(pdf_text(printed));
+        QVERIFY(text.contains(QStringLiteral("Injector test report")));
+        QVERIFY(text.contains(QStringLiteral("Форсунка 2")));
+        QVERIFY(pixels_near(first_page(printed, dir.path()), TraceOverlayPlot::entry_colour(0)) > 300);
+    }
+
+    void save_pdf_and_table_csv_from_the_window()
+    {
+        ScriptedPrompts prompts;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("set.json"));
+        TestSet set = four_injectors(10);
+        set.entries[0].name = QStringLiteral("=SUM(A1)");
+        QCOMPARE(save_test_set(path, set), std::nullopt);
+        ReportWindow window({}, path);
+        prompts.path_answers = {dir.filePath(QStringLiteral("out")), dir.filePath(QStringLiteral("table"))};
+        window.ui().btn_pdf->click();
+        QVERIFY(simplified(pdf_text(dir.filePath(QStringLiteral("out.pdf")))).contains(QStringLiteral("=SUM(A1)")));
+        QCOMPARE(prompts.shown.last().title, QStringLiteral("Report Saved"));
+        window.ui().btn_csv->click();
+        QFile csv(dir.filePath(QStringLiteral("table.csv")));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QByteArray bytes = csv.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 6); // header, four rows, the last line end
+        QVERIFY2(lines[0].startsWith(QStringLiteral("Injector,Type,Resistance (mΩ),Resistance deviation (%),")),
+                 qPrintable(lines[0]));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("'=SUM(A1),Coil,1510,")), qPrintable(lines[1]));
+        QVERIFY2(lines[3].startsWith(QStringLiteral("Injector 3,Coil,1880,24.83,700,-14.37,520,26.52,yes,")),
+                 qPrintable(lines[3]));
+    }
+
+    // ---- the main window's side ----
+
+    // The current result is what the panel, the status badges, the graph and the session show.
+    void main_window_gives_the_current_result()
+    {
+        QTemporaryDir dir;
+        ConfigManager config(dir.filePath(QStringLiteral("config.json")));
+        mark_update_checks_done(config);
+        QTranslator translator;
+        ScriptedPrompts prompts;
+        MainWindow window(&translator, &config, new FakeDeviceWorker);
+        window.set_test_set_path(dir.filePath(QStringLiteral("set.json")));
+        window.session()->set_serial_number(QStringLiteral("VL2-7"));
+        window.handle_data(DeviceMessage::parse(
+            R"({"injector": {"type": "coil", "resistance": 1500, "opening current": 800, "opening time": 400}})"));
+        window.handle_data(
+            DeviceMessage::parse(R"({"capture": {"type": "adc_current", "data": "0a00ff7ff", "frequency": 1000}})"));
+        window.handle_pulse_data(DeviceMessage{
+            {"status", DeviceMessage::parse(R"({"state":"failed","success":3,"failed":1,"error":{"OCP":1}})")}});
+        const InjectorEntry entry = window.current_result();
+        QVERIFY(entry.measurement.resistance == DeviceMessage(1500));
+        QCOMPARE(entry.pulse.error_count(QStringLiteral("OCP")), 1);
+        QCOMPARE(entry.instrument.serial_number, QStringLiteral("VL2-7"));
+        QCOMPARE(entry.traces.size(), std::size_t(1));
+        QCOMPARE(entry.traces[0].kind, QStringLiteral("current"));
+        QCOMPARE(entry.traces[0].ys, window.ui().plot_widget->series_y(QStringLiteral("current")));
+
+        window.ui().btn_report->click();
+        QVERIFY(window.report_window());
+        window.report_window()->ui().btn_add->click();
+        QCOMPARE(window.report_window()->test_set().entries.size(), std::size_t(1));
+        QCOMPARE(simplified(window.report_window()->ui().table->item(0, ReportTexts::Resistance)->text()),
+                 QStringLiteral("1.50 Ω (0.0 %)"));
+
+        // Save Raw Data offers CSV of what the graph shows.
+        const QString csv_path = dir.filePath(QStringLiteral("raw"));
+        prompts.path_answers = {csv_path};
+        prompts.selected_filters = {QStringLiteral("CSV Files (*.csv)")};
+        window.save_raw_data();
+        QFile csv(csv_path + QStringLiteral(".csv"));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QByteArray bytes = csv.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QString text = QString::fromUtf8(bytes.mid(3));
+        const QString header =
+            QStringLiteral("Time (s),%1 (A)\r\n").arg(window.ui().plot_widget->series_title(QStringLiteral("current")));
+        QVERIFY2(text.startsWith(header), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("\r\n")), int(entry.traces[0].xs.size()) + 1);
+    }
+};
+
+QTEST_MAIN(TestReport)
+#include "test_report.moc"

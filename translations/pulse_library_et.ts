@@ -1,0 +1,100 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="et_EE">
+<context>
+    <name>ManagePulsesWindow</name>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 on juba olemas. Kas asendada see?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Asenda</translation>
+    </message>
+    <message>
+        <source>Pulses exported: %1
+File: %2</source>
+        <translation>Eksporditud impulsse: %1
+Fail: %2</translation>
+    </message>
+    <message>
+        <source>Left out, because their steps have not arrived from the instrument:</source>
+        <translation>Välja jäid need, mille samme pole seadmest veel saabunud:</translation>
+    </message>
+    <message>
+        <source>Pulses are still arriving from the instrument, so nothing was imported. Import the file again when they have arrived.</source>
+        <translation>Impulsse alles laaditakse seadmest, seega midagi ei imporditud. Impordi fail uuesti, kui need on kohale jõudnud.</translation>
+    </message>
+    <message>
+        <source>%1 is not a pulse file: it is not written in the JSON format that pulse files use.</source>
+        <translation>%1 ei ole impulsifail: see pole kirjutatud JSON-vormingus, mida impulsifailid kasutavad.</translation>
+    </message>
+    <message>
+        <source>It stops making sense at line %1, character %2.</source>
+        <translation>Sisu muutub arusaamatuks real %1, märgil %2.</translation>
+    </message>
+    <message>
+        <source>%1 is not a pulse file: it holds no list of pulses.</source>
+        <translation>%1 ei ole impulsifail: selles pole impulsside loendit.</translation>
+    </message>
+    <message>
+        <source>These pulses already exist:</source>
+        <translation>Need impulsid on juba olemas:</translation>
+    </message>
+    <message>
+        <source>Override replaces them with the pulses of the file; Skip keeps them as they are.</source>
+        <translation>„Kirjuta üle“ asendab need failis olevatega; „Jäta vahele“ jätab need muutmata.</translation>
+    </message>
+    <message>
+        <source>it has no name</source>
+        <translation>sellel pole nime</translation>
+    </message>
+    <message>
+        <source>the name is longer than %1 characters</source>
+        <translation>nimi on pikem kui %1 märki</translation>
+    </message>
+    <message>
+        <source>the name may hold only ASCII letters, digits and spaces</source>
+        <translation>nimes võivad olla ainult ASCII-tähed, numbrid ja tühikud</translation>
+    </message>
+    <message>
+        <source>invalid: it holds no steps</source>
+        <translation>vigane: sellel pole ühtegi sammu</translation>
+    </message>
+    <message>
+        <source>the instrument holds another pulse under this name</source>
+        <translation>seadmes on selle nimega teine impulss</translation>
+    </message>
+    <message>
+        <source>the library already holds %1 pulses</source>
+        <translation>teegis on juba %1 impulssi</translation>
+    </message>
+    <message>
+        <source>(no name)</source>
+        <translation>(nimeta)</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Not Imported</source>
+        <translation>Importimata</translation>
+    </message>
+    <message>
+        <source>These pulses of the file were not imported:</source>
+        <translation>Neid faili impulsse ei imporditud:</translation>
+    </message>
+    <message>
+        <source>“%1” is now “%2”</source>
+        <translation>„%1“ on nüüd „%2“</translation>
+    </message>
+    <message>
+        <source>Names Taken</source>
+        <translation>Nimed on kasutusel</translation>
+    </message>
+    <message>
+        <source>The instrument holds pulses under the names of pulses made here. Those made here keep their steps under new names; nothing on the instrument was changed:</source>
+        <translation>Seadmes on impulsid samade nimedega, mis siin loodud impulssidel. Siin loodud impulsid säilitavad oma sammud uute nimede all; seadmes ei muudetud midagi:</translation>
+    </message>
+</context>
+</TS>
