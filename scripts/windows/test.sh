@@ -48,6 +48,10 @@ for _ in $(seq 1 25); do [ -s "$out/serial_peer.log" ] && break; sleep 0.2; done
 "$WINE" reg add 'HKLM\Software\Wine\Ports' /v COM9 /d "$(head -n 1 "$out/serial_peer.log")" /f >/dev/null
 wineserver -k 2>/dev/null || true
 export VELORA_TEST_SERIAL_PORT=COM9
+# Qt's own Russian catalogue, where the tests' Qt looks for it (the installer ships it beside
+# the program); the cross-built Qt has no translations of its own.
+mkdir -p "$prefix/translations"
+cp /usr/share/qt6/translations/qtbase_ru.qm "$prefix/translations/"
 # The offscreen platform of a Windows Qt draws with FreeType from a font folder.
 export QT_QPA_FONTDIR="Z:\\usr\\share\\fonts\\truetype\\dejavu"
 echo "== Windows tests under Wine ($WINEPREFIX)"
@@ -104,8 +108,11 @@ Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 sleep 2
 export DISPLAY="$display"
-(cd "$fresh" && VELORA_PULSE_SHIM=1 "$WINE" "C:\\Program Files\\Marrowfell\\Velora II\\velora-ii.exe" \
-  >"$out/program.log" 2>&1) &
+# Under Wine, Qt's GDI font engine leaves the text of line edits and spin boxes undrawn (labels,
+# buttons and lists are drawn); the FreeType engine of the same Windows platform plugin draws
+# them all, so the screenshots show every field's value.
+(cd "$fresh" && VELORA_PULSE_SHIM=1 QT_QPA_PLATFORM="windows:fontengine=freetype" \
+  "$WINE" "C:\\Program Files\\Marrowfell\\Velora II\\velora-ii.exe" >"$out/program.log" 2>&1) &
 program_pid=$!
 shown=""
 for _ in $(seq 1 90); do
@@ -123,17 +130,20 @@ else
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null || true
   import -window root "$out/main-window.png"
   echo "screenshot: $out/main-window.png"
-  # The service chord shows "Manage Pulses"; the button is found by its label's place, which
-  # the first screenshot shows. Alt+K R Y B, then the button.
+  # The service chord (Alt+K R Y B) shows "Manage Pulses". Qt's buttons are no windows of their
+  # own for xdotool, so the button is clicked at its place in the right-hand column, which keeps
+  # its distance from the window's right edge: measured on service-mode.png (1366 x 768 screen);
+  # VELORA_WINDOWS_PULSES_BUTTON="<from right> <from top>" moves it.
   for key in k r y b; do
     xdotool key --window "$window" "alt+$key"
     sleep 0.3
   done
   sleep 2
   import -window root "$out/service-mode.png"
-  if [ -n "${VELORA_WINDOWS_PULSES_BUTTON:-}" ]; then
-    xdotool mousemove --window "$window" ${VELORA_WINDOWS_PULSES_BUTTON} click 1
-  fi
+  eval "$(xdotool getwindowgeometry --shell "$window")" # X Y WIDTH HEIGHT
+  echo "main window at $X,$Y, $WIDTH x $HEIGHT"
+  read -r from_right from_top <<<"${VELORA_WINDOWS_PULSES_BUTTON:-170 515}"
+  xdotool mousemove $((X + WIDTH - from_right)) $((Y + from_top)) click 1
   for _ in $(seq 1 20); do
     xdotool search --name 'Pulse' >/dev/null 2>&1 && break
     sleep 1
