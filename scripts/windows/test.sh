@@ -59,6 +59,13 @@ if ! (cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@" 2>&1 | tee "$o
   status=1
 fi
 grep -q '100% tests passed' "$out/ctest.log" || status=1
+# What the failing tests said (their own logs; see tests/CMakeLists.txt).
+if [ $status != 0 ] && [ -f "$build/Testing/Temporary/LastTestsFailed.log" ]; then
+  while IFS=: read -r _ name; do
+    echo "-- $name"
+    grep -E -A2 '^(FAIL!|QFATAL)' "$build/tests/$name.log" 2>/dev/null | cut -c1-300 | head -n 12 || true
+  done <"$build/Testing/Temporary/LastTestsFailed.log" | tee -a "$out/ctest.log"
+fi
 kill "$peer_pid" 2>/dev/null || true
 "$WINE" reg delete 'HKLM\Software\Wine\Ports' /v COM9 /f >/dev/null 2>&1 || true
 rm -f "$WINEPREFIX/dosdevices/q:" "$WINEPREFIX/dosdevices/r:" "$WINEPREFIX/dosdevices/com9"
@@ -111,7 +118,8 @@ export DISPLAY="$display"
 # Under Wine, Qt's GDI font engine leaves the text of line edits and spin boxes undrawn (labels,
 # buttons and lists are drawn); the FreeType engine of the same Windows platform plugin draws
 # them all, so the screenshots show every field's value.
-(cd "$fresh" && VELORA_PULSE_SHIM=1 QT_QPA_PLATFORM="windows:fontengine=freetype" \
+# (Wine passes QT_ variables to Windows programs only under WINE-prefixed names.)
+(cd "$fresh" && VELORA_PULSE_SHIM=1 WINEQT_QPA_PLATFORM="windows:fontengine=freetype" \
   "$WINE" "C:\\Program Files\\Marrowfell\\Velora II\\velora-ii.exe" >"$out/program.log" 2>&1) &
 program_pid=$!
 shown=""

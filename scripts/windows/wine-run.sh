@@ -15,6 +15,11 @@ gcc_dir="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")"
 pthread_dir=/usr/x86_64-w64-mingw32/lib
 to_windows() { echo "Z:${1//\//\\}"; }
 export WINEPATH="$(to_windows "$prefix/bin");$(to_windows "$gcc_dir");$(to_windows "$pthread_dir")"
+# Wine keeps the Unix variables that start with QT_ from Windows programs (they are meant for the
+# build machine's Qt); the same names prefixed with WINE reach the program without the prefix.
+for name in $(compgen -e); do
+  if [[ $name == QT_* ]]; then export "WINE$name=${!name}"; fi
+done
 if [ ! -d "$WINEPREFIX" ]; then
   mkdir -p "$WINEPREFIX"
   "$WINE" wineboot --init >/dev/null 2>&1 || true
