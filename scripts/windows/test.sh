@@ -54,6 +54,11 @@ mkdir -p "$prefix/translations"
 cp /usr/share/qt6/translations/qtbase_ru.qm "$prefix/translations/"
 # The offscreen platform of a Windows Qt draws with FreeType from a font folder.
 export QT_QPA_FONTDIR="Z:\\usr\\share\\fonts\\truetype\\dejavu"
+# Wine's own services start with the first program of a prefix and inherit its output; under
+# ctest they kept the first tests' output open, so ctest waited for them until the time-out. They
+# are started here, with no output, and kept for the whole run.
+wineserver -p
+bash "$here/scripts/windows/wine-run.sh" cmd /c exit 0 >/dev/null 2>&1 </dev/null
 echo "== Windows tests under Wine ($WINEPREFIX)"
 if ! (cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@" 2>&1 | tee "$out/ctest.log"); then
   status=1
@@ -78,7 +83,8 @@ if [[ " $parts " != *" install "* ]]; then
 fi
 
 # ---- 2. the installer ----------------------------------------------------------------------
-[ -f "$installer" ] || bash "$here/scripts/windows/package.sh"
+# An installer older than the program it would install is made again.
+[ "$installer" -nt "$build/velora-ii.exe" ] || bash "$here/scripts/windows/package.sh"
 fresh="$(mktemp -d /tmp/velora-wine-XXXXXX)"
 export WINEPREFIX="$fresh/prefix"
 "$WINE" wineboot --init >/dev/null 2>&1
