@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -16,7 +18,12 @@ private Q_SLOTS:
 
     void shows_logo_maker_and_version()
     {
-        set_app_base_dir_for_tests(VELORA_SOURCE_DIR);
+        // The logo as shipped: the SVG, and the picture drawn from it for builds without Qt Svg.
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("image"));
+        QVERIFY(QFile::copy(VELORA_SOURCE_DIR "/image/logo_2.svg", dir.filePath("image/logo_2.svg")));
+        QVERIFY(QFile::copy(VELORA_SOURCE_DIR "/packaging/windows/logo_2.png", dir.filePath("image/logo_2.png")));
+        set_app_base_dir_for_tests(dir.path());
         AboutDialog dialog(nullptr, "1.0.34");
         QCOMPARE(dialog.windowTitle(), QString("About"));
         QCOMPARE(dialog.ui().lbl_version->text(), QString("Version: 1.0.34"));

@@ -1,11 +1,18 @@
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <psapi.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 #include "core/json_input.h"
 #include "core/pulse_files.h"
@@ -42,9 +49,16 @@ class TestPulseFiles : public QObject
     // The most memory this process has held so far.
     static long peak_resident_kib()
     {
+#ifdef Q_OS_WIN
+        PROCESS_MEMORY_COUNTERS counters{};
+        counters.cb = sizeof(counters);
+        K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+        return long(counters.PeakWorkingSetSize / 1024);
+#else
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         return usage.ru_maxrss;
+#endif
     }
 
 private Q_SLOTS:
@@ -64,7 +78,7 @@ private Q_SLOTS:
         QCOMPARE(f.prompts.shown[0].text,
                  QStringLiteral("Pulses exported: 2\nFile: %1\n\nLeft out, because their steps have not arrived "
                                 "from the instrument:\n• Zürich")
-                     .arg(path));
+                     .arg(QDir::toNativeSeparators(path)));
     }
 
     // Without a suffix the import dialog would hide the file: ".json" is added, and a file of
@@ -104,11 +118,12 @@ private Q_SLOTS:
         const bool replaced = !exists || answer == 0;
         QCOMPARE(read_all(path).startsWith("{"), replaced);
         if (exists)
-            QCOMPARE(f.prompts.shown.value(0).text,
-                     QStringLiteral("%1 already exists. Do you want to replace it?").arg(path));
+            QCOMPARE(
+                f.prompts.shown.value(0).text,
+                QStringLiteral("%1 already exists. Do you want to replace it?").arg(QDir::toNativeSeparators(path)));
         if (replaced) {
             QCOMPARE(f.prompts.shown.last().title, QStringLiteral("Export Pulses"));
-            QVERIFY(f.prompts.shown.last().text.endsWith(QStringLiteral("File: ") + path));
+            QVERIFY(f.prompts.shown.last().text.endsWith(QStringLiteral("File: ") + QDir::toNativeSeparators(path)));
         }
     }
 
@@ -278,7 +293,7 @@ private Q_SLOTS:
         f.window->import_pulses();
         QCOMPARE(f.prompts.shown.size(), 1);
         QTEST(f.prompts.shown[0].title, "title");
-        QCOMPARE(f.prompts.shown[0].text, told.arg(path));
+        QCOMPARE(f.prompts.shown[0].text, told.arg(QDir::toNativeSeparators(path)));
         QCOMPARE(f.window->library()->order(), QStringList{"keep"});
     }
 
@@ -288,10 +303,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("text");
+#ifndef Q_OS_WIN // Windows has neither FIFOs in its folders nor device files
         QTest::newRow("FIFO that never ends") << "fifo"
                                               << "This is not a regular file.";
         QTest::newRow("device") << "device"
                                 << "This is not a regular file.";
+#endif
         QTest::newRow("folder") << "folder"
                                 << "This is not a regular file.";
         QTest::newRow("file past the limit") << "large"
@@ -303,7 +320,15 @@ private Q_SLOTS:
         PulseWindowFixture f(false, {QStringLiteral("keep")});
         QString path = f.dir.filePath(QStringLiteral("in.json"));
         QProcess writer;
-        if (kind == QLatin1String("fifo")) {
+        if (kind == QLatin1String("folder")) {
+            path = f.dir.path();
+        } else if (kind == QLatin1String("large")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(16 * 1024 * 1024 + 1)); // sparse: nothing is written
+        }
+#ifndef Q_OS_WIN
+        else if (kind == QLatin1String("fifo")) {
             QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
             // Writes for as long as anyone reads.
             writer.start(QStringLiteral("/bin/sh"),
@@ -311,13 +336,8 @@ private Q_SLOTS:
             QVERIFY(writer.waitForStarted());
         } else if (kind == QLatin1String("device")) {
             path = QStringLiteral("/dev/zero");
-        } else if (kind == QLatin1String("folder")) {
-            path = f.dir.path();
-        } else {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QVERIFY(file.resize(16 * 1024 * 1024 + 1)); // sparse: nothing is written
         }
+#endif
         const long peak_before = peak_resident_kib();
         QElapsedTimer took;
         took.start();

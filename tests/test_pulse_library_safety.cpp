@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
@@ -439,7 +440,7 @@ void export_leaves_out_unknown_steps(PulseWindowFixture &f)
     QCOMPARE(written["pulses"][0]["name"], "a");
     QCOMPARE(f.prompts.shown.value(0).title, QStringLiteral("Export Pulses"));
     QVERIFY(f.prompts.shown.value(0).text.contains(QStringLiteral("• b")));
-    QVERIFY(f.prompts.shown.value(0).text.contains(file));
+    QVERIFY(f.prompts.shown.value(0).text.contains(QDir::toNativeSeparators(file)));
 }
 
 void import_without_steps_refused(PulseWindowFixture &f)

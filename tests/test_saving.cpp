@@ -245,6 +245,9 @@ private Q_SLOTS:
     }
     void proposal_is_numbered_where_the_dialog_opens()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows takes the Pictures and home folders from the user's shell folders, which HOME does not move");
+#endif
         QFETCH(bool, pictures);
         Fixture f;
         const QByteArray home = qgetenv("HOME");

@@ -25,6 +25,7 @@
 #include "core/installer_check.h"
 #include "core/json_input.h"
 #include "core/minisign_verify.h"
+#include "core/update_package.h"
 #include "deep_json.h"
 #include "fake_device_worker.h"
 #include "offline_config.h"
@@ -896,7 +897,8 @@ private Q_SLOTS:
     void check_on_request_always_answers_data()
     {
         QTest::addColumn<QString>("base");       // %1 = the test server's port
-        QTest::addColumn<QString>("served");     // version.json's "version"; "" = none (404)
+        QTest::addColumn<QString>("served");     // version.json's "version"; "" = none (404); a second word
+                                                 // "elsewhere": only the other system's package is named
         QTest::addColumn<QString>("shipped");    // the firmware that comes with the program; "" = none
         QTest::addColumn<QString>("instrument"); // its firmware; "" = not connected
         QTest::addColumn<QString>("software");   // the box's first paragraph; "offer" = the dialog opens
@@ -907,6 +909,13 @@ private Q_SLOTS:
                                        << "1.0.4"
                                        << ""
                                        << "offer" << not_connected;
+        QTest::newRow("newer program for the other system only")
+            << "http://127.0.0.1:%1/asked/"
+            << "1.0.35 elsewhere"
+            << "1.0.4"
+            << ""
+            << "Version 1.0.35 is published, but not yet for this system; this program stays at version 1.0.34."
+            << not_connected;
         QTest::newRow("all up to date") << "http://127.0.0.1:%1/asked/"
                                         << "1.0.34"
                                         << "1.0.4"
@@ -955,9 +964,16 @@ private Q_SLOTS:
         QFETCH(QString, instrument);
         QFETCH(QString, software);
         QFETCH(QString, firmware);
-        if (!served.isEmpty())
+        if (!served.isEmpty()) {
+            const QString version = served.section(' ', 0, 0);
+            const bool elsewhere = served.endsWith(" elsewhere");
+            const auto other = update_package::kThisPlatform == update_package::Platform::Windows
+                                   ? update_package::Platform::Linux
+                                   : update_package::Platform::Windows;
+            const char *member = update_package::file_name_member(elsewhere ? other : update_package::kThisPlatform);
             write_file(this->served.filePath("asked/release/version.json"),
-                       QString(R"({"version":"%1","file_name":"velora-ii-%1.deb"})").arg(served).toUtf8());
+                       QString(R"({"version":"%1","%2":"velora-ii-%1.pkg"})").arg(version, member).toUtf8());
+        }
         QTemporaryDir app_dir;
         if (!shipped.isEmpty())
             write_file(app_dir.filePath("update/build_number.txt"), shipped.toUtf8() + "\n");

@@ -2,6 +2,7 @@
 // desktop. The offscreen platform is given both screens side by side before the application
 // starts, so each case places the window on the screen it is about.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
@@ -267,8 +268,15 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
+#ifdef Q_OS_WIN
+    // The platform's options are split at colons, so the path cannot start with a drive letter:
+    // a folder under the current one, named relative to it.
+    QTemporaryDir dir(QStringLiteral("window_fit-XXXXXX"));
+    const QString config = QDir::current().relativeFilePath(dir.filePath(QStringLiteral("screens.json")));
+#else
     QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("screens.json"));
+#endif
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly))
         return 1;

@@ -322,8 +322,13 @@ void TestWire::log_file_holds_only_printable_text()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString line = QString::fromUtf8(file.readAll());
-    QVERIFY2(line.endsWith(QLatin1Char('\n')), qPrintable(line));
-    const QString content = line.chopped(1);
+#ifdef Q_OS_WIN
+    const QLatin1String line_end("\r\n"); // written as text, with Windows' line ends
+#else
+    const QLatin1String line_end("\n");
+#endif
+    QVERIFY2(line.endsWith(line_end), qPrintable(line));
+    const QString content = line.chopped(line_end.size());
     for (const QChar c : content) {
         const char16_t code = c.unicode();
         QVERIFY2(code == u'\t' || (code >= 0x20 && code != 0x7f && !(code >= 0x80 && code <= 0x9f) && code != 0x2028 &&

@@ -5,8 +5,10 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#ifndef Q_OS_WIN
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include "app/demo_menu.h"
 #include "app/main_window.h"
@@ -17,6 +19,7 @@
 #include "settings/language_dialog.h"
 
 namespace {
+#ifndef Q_OS_WIN
 // SIGINT may arrive at any instruction; the handler only writes one byte to a socket, and the
 // event loop turns that byte into the close-and-quit below (the classic self-pipe pattern).
 int interrupt_fds[2] = {-1, -1};
@@ -26,6 +29,7 @@ extern "C" void on_interrupt_signal(int)
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(interrupt_fds[0], &byte, 1);
 }
+#endif
 
 int run(int argc, char **argv)
 {
@@ -68,6 +72,10 @@ int run(int argc, char **argv)
         new DemoMenu(&window, demo_worker);
     window.show();
 
+#ifdef Q_OS_WIN
+    // A window program on Windows has no console to be interrupted from.
+    return app.exec();
+#else
     struct sigaction previous
     {
     };
@@ -106,6 +114,7 @@ int run(int argc, char **argv)
             fd = -1;
         }
     return status;
+#endif
 }
 } // namespace
 

@@ -70,7 +70,8 @@ bool append_entry(const QString &path, const DeviceMessage &log_payload)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         return false;
-    const QByteArray bytes = (line + QLatin1Char('\n')).toLocal8Bit();
+    // UTF-8 everywhere: Windows' 8-bit code page would turn Cyrillic and other text into '?'.
+    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
     const bool written = file.write(bytes) == bytes.size();
     file.close();
     return written;

@@ -6,7 +6,11 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace firmware {
 namespace {
@@ -51,8 +55,13 @@ void copy_image(const QString &base_dir, const QString &drive_root)
     }
     if (!target.flush())
         throw FirmwareCopyError(target.errorString());
-    // The drive vanishes as soon as the boot ROM has the image; nothing may stay in a cache.
+        // The drive vanishes as soon as the boot ROM has the image; nothing may stay in a cache.
+#ifdef Q_OS_WIN
+    // Qt's handle() is a C runtime descriptor there; _commit() is FlushFileBuffers on its file.
+    if (::_commit(target.handle()) != 0)
+#else
     if (::fsync(target.handle()) != 0)
+#endif
         throw FirmwareCopyError(QString::fromLocal8Bit(strerror(errno)));
     target.close();
     if (target.error() != QFileDevice::NoError)

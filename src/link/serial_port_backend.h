@@ -53,7 +53,8 @@ public:
     virtual std::unique_ptr<SerialConnection> open(const SerialPortInfo &port, QString *error = nullptr) = 0;
 };
 
-// The real ports of this computer, through QSerialPortInfo and QSerialPort.
+// The real ports of this computer, through QSerialPortInfo and QSerialPort (in a Windows build
+// without Qt SerialPort, through Win32 calls: serial_port_backend_win32.cpp).
 class QtSerialPortBackend : public SerialPortBackend
 {
 public:

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSplitter>
@@ -22,6 +21,7 @@
 
 #include "core/clock.h"
 #include "core/data_saving.h"
+#include "report/print_dialog.h"
 #include "report/report_document.h"
 #include "report/report_texts.h"
 #include "report/trace_overlay_plot.h"
@@ -49,10 +49,7 @@ ReportWindow::ReportWindow(ReportSource source, const QString &set_path, QWidget
 {
     setModal(false);
     setObjectName(QStringLiteral("ReportWindow"));
-    print_dialog_ = [](QPrinter *printer, QWidget *owner) {
-        QPrintDialog dialog(printer, owner);
-        return dialog.exec() == QDialog::Accepted;
-    };
+    print_dialog_ = &ask_print_settings;
     job_save_timer_ = new QTimer(this);
     job_save_timer_->setSingleShot(true);
     job_save_timer_->setInterval(kJobSaveDelayMs);

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#ifndef VELORA_NO_QT_SVG
 #include <QSvgRenderer>
+#endif
 #include <QVBoxLayout>
 
 #include "core/app_paths.h"
@@ -17,6 +19,11 @@ constexpr int kLogoWidth = 200;
 // when the file is missing or unreadable.
 QPixmap render_logo(const QString &path)
 {
+#ifdef VELORA_NO_QT_SVG
+    // A build without Qt Svg ships the logo drawn beforehand, beside the SVG.
+    const QPixmap drawn(QString(path).replace(QStringLiteral(".svg"), QStringLiteral(".png")));
+    return drawn.isNull() ? drawn : drawn.scaledToWidth(kLogoWidth, Qt::SmoothTransformation);
+#else
     QSvgRenderer renderer(path);
     if (!renderer.isValid())
         return {};
@@ -32,6 +39,7 @@ QPixmap render_logo(const QString &path)
     renderer.render(&painter);
     painter.end();
     return picture.scaledToWidth(kLogoWidth, Qt::SmoothTransformation);
+#endif
 }
 } // namespace
 

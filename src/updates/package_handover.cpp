@@ -10,6 +10,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
+
 #include "core/installer_check.h"
 
 namespace {
@@ -18,6 +24,8 @@ struct PackageHandover
 {
     Q_DECLARE_TR_FUNCTIONS(PackageHandover)
 };
+
+#ifndef Q_OS_WIN
 
 // Why the desktop cannot install Debian packages as far as its own settings tell; empty when it
 // can or when it cannot be asked (xdg-mime missing: the opener then has the last word).
@@ -64,8 +72,36 @@ QString meaning_of_opener_status(int status)
         return PackageHandover::tr("xdg-open ended with status %1").arg(status);
     }
 }
+#endif
 } // namespace
 
+#ifdef Q_OS_WIN
+// On Windows the package is the installer itself. It is started through the shell rather than
+// CreateProcess, because an installer that needs the administrator gets its elevation prompt only
+// that way. ShellExecuteEx returns once the installer runs, or once the start failed or the user
+// declined the elevation, so the program never exits on an installer that did not start.
+bool package_handover::open_with_installer(const QString &package, QString *error)
+{
+    const std::wstring file = QDir::toNativeSeparators(QFileInfo(package).absoluteFilePath()).toStdWString();
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = L"open";
+    info.lpFile = file.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (ShellExecuteExW(&info)) {
+        if (info.hProcess)
+            CloseHandle(info.hProcess);
+        return true;
+    }
+    const DWORD failure = GetLastError();
+    if (error)
+        *error = failure == ERROR_CANCELLED
+                     ? PackageHandover::tr("the installer was not allowed to make changes to this computer")
+                     : PackageHandover::tr("the installer could not be started: %1").arg(qt_error_string(int(failure)));
+    return false;
+}
+#else
 bool package_handover::open_with_installer(const QString &package, QString *error)
 {
     auto fail = [error](const QString &reason) {
@@ -107,3 +143,4 @@ bool package_handover::open_with_installer(const QString &package, QString *erro
         return true;
     return fail(meaning_of_opener_status(number ? status : -1));
 }
+#endif

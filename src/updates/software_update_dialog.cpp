@@ -11,6 +11,7 @@
 
 #include "core/installer_check.h"
 #include "core/minisign_verify.h"
+#include "core/update_package.h"
 #include "updates/download_thread.h"
 #include "updates/package_handover.h"
 #include "widgets/user_prompts.h"
@@ -106,7 +107,7 @@ void SoftwareUpdateDialog::start_download()
     ui_.progress_bar->setValue(0);
     ui_.progress_bar->show();
 
-    const QString file_name = text_of(new_version_info_, "file_name");
+    const QString file_name = update_package::file_name(new_version_info_);
     const QString local_name = safe_file_name(file_name);
     if (file_name.isEmpty() || local_name.isEmpty()) {
         prompts().critical(this, tr("Error"), tr("Update file name not found in version info."));
@@ -149,7 +150,7 @@ void SoftwareUpdateDialog::set_download_limits(qint64 installer_bytes, qint64 si
 // a download failure: the installer is then refused by the check that follows.
 void SoftwareUpdateDialog::fetch_signature(const QString &installer_path)
 {
-    const QString file_name = text_of(new_version_info_, "file_name");
+    const QString file_name = update_package::file_name(new_version_info_);
     const QString signature_path = installer_path + QStringLiteral(".minisig");
     QFile::remove(signature_path);
     signature_failure_.clear();
@@ -191,8 +192,10 @@ QString SoftwareUpdateDialog::refusal_reason(const QString &path) const
     case installer_check::Release::NotNewer:
         return tr("the offered version is not newer than the running one");
     }
-    if (!installer_check::is_debian_package(path))
-        return tr("the downloaded file is not a Debian package");
+    if (!update_package::is_installable(path))
+        return update_package::kThisPlatform == update_package::Platform::Windows
+                   ? tr("the downloaded file is not a Windows installer")
+                   : tr("the downloaded file is not a Debian package");
     return {};
 }
 

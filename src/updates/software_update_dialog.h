@@ -18,9 +18,11 @@ class QPushButton;
 // Offers a newer version of the program and downloads its package into a private folder. As soon
 // as the download ends the package is checked: its minisign signature, made with the publisher
 // key, must name this very file and the offered version, that version must be newer than the
-// running one, and the file must be a Debian package; otherwise it is deleted and the user told
-// why. Only a package that passes is offered for installation and handed to the desktop's package
-// installer. Nothing downloaded is ever executed by the program itself.
+// running one, and the file must be this platform's package (a Debian package on Linux, a
+// Windows installer on Windows); otherwise it is deleted and the user told why. Only a package
+// that passes is offered for installation and handed over: on Linux to the desktop's package
+// installer (nothing downloaded is executed by the program), on Windows by starting the
+// installer through the shell.
 class SoftwareUpdateDialog : public QDialog
 {
     Q_OBJECT

@@ -7,6 +7,7 @@
 
 #include "core/clock.h"
 #include "core/config_manager.h"
+#include "core/update_package.h"
 #include "core/version.h"
 #include "link/instrument_session.h"
 #include "updates/firmware_update_dialog.h"
@@ -141,6 +142,14 @@ void UpdateChecks::answer(const QString &software_answer, bool software_offered)
 
 void UpdateChecks::on_update_available(const DeviceMessage &version_info, const QString &channel_url)
 {
+    // A release without a package for this platform is not offered here.
+    if (update_package::file_name(version_info).isEmpty()) {
+        if (answering_)
+            answer(tr("Version %1 is published, but not yet for this system; this program stays at version %2.")
+                       .arg(QString::fromStdString(version_info.value("version", std::string())), software_version_),
+                   false);
+        return;
+    }
     if (answering_) {
         // Shown after the rest of the answer, so the offer is what stays in front.
         offered_info_ = version_info;
