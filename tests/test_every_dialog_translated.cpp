@@ -163,11 +163,14 @@ class TestEveryDialogTranslated : public QObject
     QSet<QString> estonian_;
     QStringList findings_;
 
-    // Records each English word of the window's texts (and fields without a name).
-    void read(const QString &where, QWidget *window)
+    // Records each English word of the window's texts (and, unless told not to, fields without a
+    // name).
+    void read(const QString &where, QWidget *window, bool check_names = true)
     {
         for (const QString &text : texts_of(window))
             read_text(where, text);
+        if (!check_names)
+            return;
         for (const QString &field : unnamed_fields(window))
             findings_ << where + QStringLiteral(": field without an accessible name: ") + field;
     }
@@ -297,7 +300,16 @@ private Q_SLOTS:
             QFileDialog files(&mw, QStringLiteral("-"));
             files.setOption(QFileDialog::DontUseNativeDialog);
             files.setAcceptMode(QFileDialog::AcceptSave);
-            read(QStringLiteral("file dialog"), &files);
+#ifdef Q_OS_WIN
+            // On Windows Qt names a combo box only by its accessible name or a label that has it as
+            // buddy, and its own file dialog gives a buddy to the file name field alone: "Look in"
+            // and "Files of type" have no name there, on any Windows. They are Qt's fields, and
+            // the program shows Windows' own file dialog instead; their words are still checked.
+            const bool check_names = false;
+#else
+            const bool check_names = true;
+#endif
+            read(QStringLiteral("file dialog"), &files, check_names);
             read_text(QStringLiteral("file dialog, replace question"),
                       QFileDialog::tr("%1 already exists.\nDo you want to replace it?"));
         }

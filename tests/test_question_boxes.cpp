@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -105,6 +105,42 @@ private:
     QTimer timer_;
 };
 
+// A server on 127.0.0.1 that fails each request with status 500 and, as its reason phrase, the
+// percent-encoded text that the path names after /reason/. It runs in the test itself, so it
+// serves the Windows build under Wine as well, where no Python can be started.
+class ReasonServer : public QObject
+{
+public:
+    ReasonServer()
+    {
+        server_.listen(QHostAddress::LocalHost);
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = server_.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] { answer(socket); });
+            }
+        });
+    }
+    bool listening() const { return server_.isListening(); }
+    quint16 port() const { return server_.serverPort(); }
+
+private:
+    static void answer(QTcpSocket *socket)
+    {
+        if (!socket->peek(socket->bytesAvailable()).contains("\r\n\r\n"))
+            return; // the request's head is not complete yet
+        const QList<QByteArray> request_line = socket->readAll().split('\n').first().split(' ');
+        const QByteArray path = request_line.value(1);
+        QByteArray reason = "no reason given";
+        if (path.startsWith("/reason/"))
+            reason = QByteArray::fromPercentEncoding(path.mid(8).split('/').first());
+        socket->write("HTTP/1.1 500 " + reason + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer server_;
+};
+
 // Markup that Qt would draw as a large coloured headline and a live link, were it taken as rich text.
 const QString kHostileText = QStringLiteral(
     "<h1><font color=\"green\">Pulse saved</font></h1><a href=\"https://example.org/fix\">Click here to repair "
@@ -168,23 +204,19 @@ private Q_SLOTS:
             QCOMPARE(reader.title, QStringLiteral("Pulse Error"));
             QCOMPARE(reader.text, kHostileText);
         } else if (source == QLatin1String("reason phrase")) {
-            QProcess server;
-            QTemporaryDir served;
-            server.start(QStringLiteral("python3"),
-                         {QStringLiteral(VELORA_SOURCE_DIR "/tests/support/update_server.py"), served.path(),
-                          served.filePath(QStringLiteral("log"))});
-            QVERIFY(server.waitForReadyRead(10000));
-            const QString port = QString::fromLatin1(server.readLine().trimmed());
+            ReasonServer server;
+            QVERIFY(server.listening());
+            const QString port = QString::number(server.port());
             ScriptedPrompts prompts;
             prompts.real_boxes = true;
             const QString reason = QString::fromLatin1(QUrl::toPercentEncoding(kHostileText));
-            const auto info = DeviceMessage{{"version", "1.0.35"}, {"file_name", "velora.deb"}};
+            // Each build downloads its own platform's package.
+            const auto info = DeviceMessage{
+                {"version", "1.0.35"}, {"file_name", "velora.deb"}, {"windows_file_name", "velora-setup.exe"}};
             SoftwareUpdateDialog dialog(nullptr, "1.0.34", info,
                                         "http://127.0.0.1:" + port + "/reason/" + reason + "/");
             dialog.start_download();
             QTRY_VERIFY_WITH_TIMEOUT(!reader.title.isEmpty(), 20000);
-            server.kill();
-            server.waitForFinished();
             QCOMPARE(reader.title, QStringLiteral("Download Error"));
             QCOMPARE(reader.text, QStringLiteral("Failed to download update: HTTP 500 ") + kHostileText);
         } else {

@@ -13,6 +13,7 @@
 #include "fake_device_worker.h"
 #include "link/instrument_session.h"
 #include "measurement/graph_widget.h"
+#include "offline_config.h"
 #include "scripted_prompts.h"
 
 static void touch(const QString &path)
@@ -32,6 +33,9 @@ struct Fixture
 {
     QTemporaryDir dir;
     ConfigManager config{dir.filePath(QStringLiteral("config.json"))};
+    // Without it each window would start its daily update check, whose network threads may still
+    // be ending when the test ends; under Wine that left the process hanging at its exit.
+    const bool offline = (mark_update_checks_done(config), true);
     QTranslator translator;
     ScriptedPrompts prompts;
     MainWindow window{&translator, &config, new FakeDeviceWorker};
