@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <algorithm>
 
 #include "link/usb_worker.h"
 #include "link_harness.h"
@@ -50,6 +51,18 @@ void reset_peak_rss()
 int open_file_count()
 {
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
+// The files that stay open: the worker opens the mount table for a moment each time it looks for
+// the boot drive, so the fewest of a few looks, 10 ms apart, counts.
+int lasting_file_count()
+{
+    int fewest = open_file_count();
+    for (int look = 1; look < 5; ++look) {
+        QTest::qWait(10);
+        fewest = std::min(fewest, open_file_count());
+    }
+    return fewest;
 }
 
 QByteArray sequence_line(int seq)
@@ -299,7 +312,7 @@ void TestLinkFaults::hundred_reconnections()
     QStringList expected_events;
     for (int i = 1; i <= cycles; ++i) {
         if (i == 2)
-            files_after_first = open_file_count();
+            files_after_first = lasting_file_count();
         VirtualInstrument instrument;
         expected_events << QStringLiteral("connection 1 %1 0042").arg(instrument.port_path())
                         << QStringLiteral("connection 0  ");
@@ -319,8 +332,8 @@ void TestLinkFaults::hundred_reconnections()
     }
     QCOMPARE(recorder.events, expected_events);
     // Every port, notifier and lock of a connection is released with it: a leak would leave about
-    // a hundred more. (One fewer is seen at times, a file opened only briefly.)
-    const int files_at_end = open_file_count();
+    // a hundred more.
+    const int files_at_end = lasting_file_count();
     QVERIFY2(files_at_end <= files_after_first,
              qPrintable(QStringLiteral("%1 -> %2").arg(files_after_first).arg(files_at_end)));
 }
