@@ -55,9 +55,10 @@ void copy_image(const QString &base_dir, const QString &drive_root)
     }
     if (!target.flush())
         throw FirmwareCopyError(target.errorString());
-        // The drive vanishes as soon as the boot ROM has the image; nothing may stay in a cache.
+    // The drive vanishes as soon as the boot ROM has the image; nothing may stay in a cache.
 #ifdef Q_OS_WIN
-    // Qt's handle() is a C runtime descriptor there; _commit() is FlushFileBuffers on its file.
+    // Qt's handle() is a C runtime descriptor there, and the C runtime's fsync is named _commit
+    // (FlushFileBuffers on its file).
     if (::_commit(target.handle()) != 0)
 #else
     if (::fsync(target.handle()) != 0)
