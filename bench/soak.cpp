@@ -186,10 +186,12 @@ int main(int argc, char **argv)
     worker->set_log_file_path(dir.filePath(QStringLiteral("log.txt")));
     UsbWorker *worker_ptr = worker.get();
     bool connected = false;
-    QObject::connect(worker_ptr, &UsbWorker::connection_status_changed, &app,
+    // Each slot's context dies before what it captures: the worker with the window, the timers
+    // before the samples.
+    QObject::connect(worker_ptr, &UsbWorker::connection_status_changed, worker_ptr,
                      [&connected](bool now_connected) { connected = now_connected; });
     qint64 messages = 0;
-    QObject::connect(worker_ptr, &UsbWorker::data_received, &app, [&messages] { ++messages; });
+    QObject::connect(worker_ptr, &UsbWorker::data_received, worker_ptr, [&messages] { ++messages; });
 
     ScriptedInstrument instrument(ports);
     MainWindow window(&translator, &config, worker.release());
@@ -201,7 +203,7 @@ int main(int argc, char **argv)
     elapsed.start();
     std::printf("seconds,rss_kib,open_files,threads,widgets,messages,bytes_sent_by_instrument\n");
     QTimer sampler;
-    QObject::connect(&sampler, &QTimer::timeout, &app, [&] {
+    QObject::connect(&sampler, &QTimer::timeout, &sampler, [&] {
         if (!connected)
             return; // handles differ while the cable is out; compare like with like
         const Sample sample{elapsed.elapsed() / 1000.0, status_field("VmRSS"), open_file_count(),
@@ -212,16 +214,16 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     });
     // Half a period out of step with the cable pulls, so no sample lands on a reconnection.
-    QTimer::singleShot(sample_seconds * 500, &app, [&] { sampler.start(sample_seconds * 1000); });
+    QTimer::singleShot(sample_seconds * 500, &sampler, [&] { sampler.start(sample_seconds * 1000); });
     QTimer replug;
-    QObject::connect(&replug, &QTimer::timeout, &app, [&] {
+    QObject::connect(&replug, &QTimer::timeout, &replug, [&] {
         instrument.replug();
-        QTimer::singleShot(2000, &app, [&] { instrument.replug(); });
+        QTimer::singleShot(2000, &replug, [&] { instrument.replug(); });
     });
     replug.start(replug_seconds * 1000);
     // The instrument falls silent first: quitting closes the window, which stops the link, and an
     // instrument still writing to a terminal nobody reads would block for good once it is full.
-    QTimer::singleShot(seconds * 1000, &app, [&] {
+    QTimer::singleShot(seconds * 1000, &replug, [&] {
         instrument.stop();
         QApplication::quit();
     });

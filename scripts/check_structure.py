@@ -12,7 +12,10 @@ includes "B.h". Four kinds of finding are printed:
                 instrument through the session, never through the main window;
   cycles        groups of units that reach each other through includes, with one cycle each;
   public data   data members in the public part of a class that is not a plain record (a record
-                is a struct without virtual functions and without Q_OBJECT).
+                is a struct without virtual functions and without Q_OBJECT);
+  contexts      in src/, tests/ and bench/, a slot that captures by reference ([&...]) whose
+                context object outlives the function (this, the application): a call still
+                queued when the function returns would run in its dead frame.
 
 The exit status is 1 when there is any finding, else 0.
 """
@@ -358,6 +361,25 @@ def main_window_includers(src):
     return sorted(found)
 
 
+# connect(..., this, [&...]) or QTimer::singleShot(..., qApp, [&...]) within one statement.
+LONG_LIVED_CONTEXT = re.compile(
+    r"\b(?:connect|singleShot|invokeMethod)\s*\([^;{}]*?,\s*(this|&app|qApp|QCoreApplication::instance\(\)|"
+    r"QApplication::instance\(\))\s*,\s*\[&")
+
+
+def long_lived_context_findings(root):
+    """Slots capturing by reference whose context object outlives the captured frame."""
+    found = []
+    for folder in ("src", "tests", "bench"):
+        for path in source_files(os.path.join(root, folder)):
+            with open(path, encoding="utf-8") as handle:
+                text = strip_comments_and_strings(handle.read())
+            for match in LONG_LIVED_CONTEXT.finditer(text):
+                line = text.count("\n", 0, match.start()) + 1
+                found.append(f"{os.path.relpath(path, root)}:{line}: context {match.group(1)}")
+    return sorted(found)
+
+
 def main():
     parser = argparse.ArgumentParser(
         description=__doc__,
@@ -396,7 +418,12 @@ def main():
     for finding in members:
         print(f"  {finding}")
 
-    return 1 if layers or outsiders or groups or members else 0
+    contexts = long_lived_context_findings(args.source)
+    print(f"Slots capturing by reference with a longer-lived context: {len(contexts)}")
+    for finding in contexts:
+        print(f"  {finding}")
+
+    return 1 if layers or outsiders or groups or members or contexts else 0
 
 
 if __name__ == "__main__":

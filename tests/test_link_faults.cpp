@@ -369,15 +369,18 @@ void TestLinkFaults::flood_at_full_usb_speed()
     int expected_seq = 0;
     int out_of_order = 0;
     std::atomic<int> sent_lines{0};
-    connect(worker, &UsbWorker::data_received, this, [&](const DeviceMessage &message) {
+    int disconnects = 0;
+    int connects = 0;
+    // Dies before the counters its slots write: the instrument hangs up as this function ends,
+    // and the disconnection the worker reports then must not reach a frame that is gone.
+    QObject receiver;
+    connect(worker, &UsbWorker::data_received, &receiver, [&](const DeviceMessage &message) {
         const auto seq = message.find("seq");
         if (seq == message.end() || !seq->is_number_integer() || seq->get<int>() != expected_seq)
             ++out_of_order;
         ++expected_seq;
     });
-    int disconnects = 0;
-    int connects = 0;
-    connect(worker, &UsbWorker::connection_status_changed, this,
+    connect(worker, &UsbWorker::connection_status_changed, &receiver,
             [&](bool connected) { connected ? ++connects : ++disconnects; });
     worker->start();
     QVERIFY(QTest::qWaitFor([&] { return connects == 1; }, 5000));
@@ -466,7 +469,9 @@ void TestLinkFaults::flood_against_a_slow_receiver()
 
     int expected_seq = 0;
     int out_of_order = 0;
-    connect(worker, &UsbWorker::data_received, this, [&](const DeviceMessage &message) {
+    int connects = 0;
+    QObject receiver; // dies before the counters its slots write
+    connect(worker, &UsbWorker::data_received, &receiver, [&](const DeviceMessage &message) {
         const auto seq = message.find("seq");
         if (seq == message.end() || !seq->is_number_integer() || seq->get<int>() != expected_seq)
             ++out_of_order;
@@ -477,8 +482,7 @@ void TestLinkFaults::flood_against_a_slow_receiver()
         if (expected_seq == 1000 || expected_seq == lines / 2)
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     });
-    int connects = 0;
-    connect(worker, &UsbWorker::connection_status_changed, this, [&](bool connected) { connects += connected; });
+    connect(worker, &UsbWorker::connection_status_changed, &receiver, [&](bool connected) { connects += connected; });
     worker->start();
     QVERIFY(QTest::qWaitFor([&] { return connects == 1; }, 5000));
 

@@ -28,12 +28,13 @@ private Q_SLOTS:
         mark_update_checks_done(config);
         QTranslator translator;
         auto *shim = new PulseTestShimWorker;
+        // Before the window, which owns the shim and is the context of the slots that use it.
+        bool manual_routing = false;
         MainWindow mw(&translator, &config, shim);
         mw.set_modes(true, true);
 
         // Where the main window does not route the link's messages itself, route the two families
         // this window depends on the way it does: screen reports and pulse payloads.
-        bool manual_routing = false;
         connect(shim, &DeviceWorker::connection_status_changed, &mw,
                 [&](bool connected, const QString &port, const QString &) {
                     if (connected && mw.session()->port_name() != port) {

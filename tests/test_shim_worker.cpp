@@ -68,10 +68,10 @@ void TestShimWorker::start_reports_connection_screen_and_status()
                             R"("HiZ":11,"ADC":12,"DMA":13,"timing":14,"internal":15}}}})"));
 
     // Stopped before the 50 ms are up: it never reports a connection.
-    PulseTestShimWorker quick;
     int quick_signals = 0;
-    connect(&quick, &DeviceWorker::connection_status_changed, this, [&] { ++quick_signals; });
-    connect(&quick, &DeviceWorker::data_received, this, [&] { ++quick_signals; });
+    PulseTestShimWorker quick; // dies before the count its slots write
+    connect(&quick, &DeviceWorker::connection_status_changed, &quick, [&] { ++quick_signals; });
+    connect(&quick, &DeviceWorker::data_received, &quick, [&] { ++quick_signals; });
     quick.start();
     quick.stop();
     QTest::qWait(120);
@@ -98,9 +98,9 @@ void TestShimWorker::ignored_commands()
     QCOMPARE(replies_to({DeviceMessage::parse(command.toStdString())}), QStringList());
 
     // Before start and after stop nothing is answered, even a command that would be.
-    PulseTestShimWorker idle;
     int replies = 0;
-    connect(&idle, &DeviceWorker::data_received, this, [&] { ++replies; });
+    PulseTestShimWorker idle;
+    connect(&idle, &DeviceWorker::data_received, &idle, [&] { ++replies; });
     idle.send_command(DeviceMessage::parse(R"({"pulse":{"action":"list"}})"));
     shim_->stop();
     shim_->send_command(DeviceMessage::parse(R"({"pulse":{"action":"list"}})"));
