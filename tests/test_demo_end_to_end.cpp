@@ -28,7 +28,7 @@
 
 // The whole program against the demo instrument, on real timers: the mirror and keypad, a pulse
 // program run from the library, the cycle-test and AHE windows, the 22 diagnostic steps, the
-// preferences, and a pulled cable.
+// preferences, slow and lost answers, and a pulled cable.
 class TestDemoEndToEnd : public QObject
 {
     Q_OBJECT
@@ -40,6 +40,8 @@ private Q_SLOTS:
     void cycle_test_and_ahe_windows();
     void all_diagnostic_steps_pass();
     void preferences_read_and_save();
+    void typed_value_survives_a_slow_answer();
+    void pulse_list_after_a_lost_answer();
     void pulled_cable_and_reconnection();
 
 private:
@@ -270,6 +272,58 @@ void TestDemoEndToEnd::preferences_read_and_save()
     window_->preferences_dialog()->close();
 }
 
+void TestDemoEndToEnd::typed_value_survives_a_slow_answer()
+{
+    worker_->instrument().receive(DeviceMessage::parse(R"({"cycle_test":{"boost":12.5,"count":40}})"), 0);
+    menu_->ui().action_slow_reply->trigger();
+    window_->request_cycle_test_window();
+    CycleTestWindow *cycle = window_->cycle_test_window();
+    QVERIFY(cycle);
+    // The technician types a count before the instrument's values have come.
+    cycle->fields().spin_pulse_count->setValue(7);
+    QVERIFY(!cycle->values_known());
+    // While the answer is overdue, nothing built on the window's defaults has reached the instrument.
+    QObject probe;
+    DeviceMessage at_timeout;
+    connect(window_->session(), &InstrumentSession::timed_out, &probe,
+            [&] { at_timeout = worker_->instrument().cycle_parameters(); });
+    QTRY_VERIFY_WITH_TIMEOUT(!at_timeout.is_null(), 5000);
+    QCOMPARE(at_timeout["boost"].get<double>(), 12.5);
+    QCOMPARE(at_timeout["count"].get<int>(), 40);
+    // The late answer fills in the fields the technician left, and the typed count survives it...
+    QTRY_VERIFY_WITH_TIMEOUT(cycle->values_known(), 5000);
+    QCOMPARE(cycle->fields().spin_pulse_count->value(), 7);
+    QCOMPARE(cycle->fields().spin_boost_current->value(), 12.5);
+    // ...and goes out with the instrument's own values.
+    QTRY_COMPARE_WITH_TIMEOUT(worker_->instrument().cycle_parameters()["count"].get<int>(), 7, 3000);
+    QCOMPARE(worker_->instrument().cycle_parameters()["boost"].get<double>(), 12.5);
+}
+
+void TestDemoEndToEnd::pulse_list_after_a_lost_answer()
+{
+    menu_->ui().action_no_reply->trigger();
+    window_->request_manage_pulses_window();
+    ManagePulsesWindow *pulses = window_->manage_pulses_window();
+    QVERIFY(pulses);
+    // When the list is given up as lost, the window says so as it asks again.
+    QObject probe;
+    bool said_so = false;
+    int listed_then = -1;
+    connect(window_->session(), &InstrumentSession::request_ended, &probe,
+            [&](InstrumentSession::RequestId, RequestKind kind, RequestEndReason reason) {
+                if (kind != RequestKind::PulseList || reason != RequestEndReason::Lost)
+                    return;
+                said_so = pulses->ui().lbl_list_missing->isVisible() &&
+                          pulses->ui().lbl_list_missing->text().contains(QStringLiteral("did not come"));
+                listed_then = pulses->ui().list_pulses->count();
+            });
+    QTRY_VERIFY_WITH_TIMEOUT(said_so, 10000);
+    QCOMPARE(listed_then, 0);
+    // The second request is answered: the list is there and the notice gone.
+    QTRY_COMPARE_WITH_TIMEOUT(pulses->ui().list_pulses->count(), 5, 3000);
+    QVERIFY(!pulses->ui().lbl_list_missing->isVisible());
+}
+
 void TestDemoEndToEnd::pulled_cable_and_reconnection()
 {
     // A test is running when the cable comes out.
@@ -282,7 +336,9 @@ void TestDemoEndToEnd::pulled_cable_and_reconnection()
     menu_->ui().action_pull_cable->trigger();
 
     QTRY_VERIFY_WITH_TIMEOUT(!window_->is_connected(), 1000);
-    QCOMPARE(window_->ui().lbl_pulse_status->text(), QStringLiteral("Ready To Test"));
+    // The test was cut short, and the status says so rather than "Ready To Test".
+    QVERIFY2(window_->ui().lbl_pulse_status->text().startsWith(QStringLiteral("Test Interrupted")),
+             qPrintable(window_->ui().lbl_pulse_status->text()));
     QCOMPARE(window_->ui().lbl_com->text(), QStringLiteral("USB: Disconnected"));
     QVERIFY(window_->ui().screen_label->pixmap().isNull());
     QVERIFY(!window_->cycle_test_window());
@@ -297,6 +353,7 @@ void TestDemoEndToEnd::pulled_cable_and_reconnection()
     QCOMPARE(window_->ui().lbl_serial->text(), QStringLiteral("Serial: DEMO-0005"));
     QVERIFY(!window_->ui().lbl_hw->text().isEmpty());
     QCOMPARE(window_->session()->screen().active_screen, QStringLiteral("main"));
+    // The instrument came back with its start-up report: nothing runs now.
     QCOMPARE(window_->ui().lbl_pulse_status->text(), QStringLiteral("Ready To Test"));
     QTRY_VERIFY_WITH_TIMEOUT(window_->ui().btn_cycle_test->isEnabled(), 3000);
     window_->request_cycle_test_window();

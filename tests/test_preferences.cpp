@@ -35,6 +35,8 @@ struct Fixture
         access = mode == "service"  ? SettingsAccess::Service
                  : mode == "normal" ? SettingsAccess::Normal
                                     : SettingsAccess::Expert;
+        // Requests go out only over a link.
+        session.set_port_name(QStringLiteral("ttyACM0"));
     }
     DeviceMessage settings_sent() const
     {
@@ -222,6 +224,30 @@ private Q_SLOTS:
         // A report without the six keys leaves Save sending nothing.
         dialog.save_settings();
         QCOMPARE(f.settings_sent().size(), size_t(0));
+    }
+
+    // The answers to the requests sent before the first one came are late for the user: they
+    // leave the fields changed since, and a settings message nobody asked for sets nothing.
+    void late_answers_keep_what_the_user_changed()
+    {
+        Fixture f("normal");
+        PreferencesDialog dialog(&f.session, f.config.get(), f.access);
+        dialog.show();
+        QTRY_VERIFY(f.requests_sent() >= 2);
+        f.session.deliver(DeviceMessage::parse(R"({"settings":{"brightness":100,"sleep_timer":600}})"));
+        QVERIFY(!dialog.settings_timer()->isActive());
+        QCOMPARE(dialog.ui().spin_sleep_timer->value(), 10);
+        dialog.ui().spin_sleep_timer->setValue(20);
+        const int still_open = f.requests_sent() - 1;
+        for (int i = 0; i < still_open; ++i)
+            f.session.deliver(DeviceMessage::parse(R"({"settings":{"brightness":150,"sleep_timer":1800}})"));
+        QCOMPARE(dialog.ui().spin_sleep_timer->value(), 20);
+        QCOMPARE(dialog.ui().slider_brightness->value(), 150);
+        f.session.deliver(DeviceMessage::parse(R"({"settings":{"brightness":50,"sleep_timer":60}})"));
+        QCOMPARE(dialog.ui().slider_brightness->value(), 150);
+        // Save sends the user's value against the instrument's last answer.
+        dialog.save_settings();
+        QCOMPARE(QString::fromStdString(f.settings_sent().dump()), QStringLiteral(R"([{"sleep_timer":1200}])"));
     }
 
     void closing_stops_the_request()

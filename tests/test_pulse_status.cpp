@@ -232,6 +232,31 @@ private Q_SLOTS:
         QCOMPARE(badge->text(), QStringLiteral("Short Circuit (2)"));
     }
 
+    // A test in progress when the link goes down was cut short and says so, with its counters
+    // and faults; any other state starts again from ready.
+    void disconnection_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("faults");
+        QTest::newRow("in progress")
+            << R"({"state":"in_progress","success":3,"failed":1,"total":10,"error":{"short":1}})"
+            << "Test Interrupted 4/10" << 1;
+        QTest::newRow("finished") << R"({"state":"success","success":10,"total":10})"
+                                  << "Ready To Test" << 0;
+    }
+    void disconnection()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, shown);
+        QFETCH(int, faults);
+        window->update_connection_status(true, QStringLiteral("ttyACM0"), QStringLiteral("S1"));
+        send_status(status.toUtf8().constData());
+        window->update_connection_status(false, QString(), QString());
+        QCOMPARE(window->ui().lbl_pulse_status->text(), shown);
+        QCOMPARE(visible_faults(*window).size(), faults);
+    }
+
     void reset_returns_to_ready()
     {
         send_status(R"({"state":"failed","success":3,"failed":1,"total":4,"error":{"short":5,"ADC":1}})");

@@ -103,12 +103,12 @@ class TestToolWindows : public QObject
                 a->fields().spin_slope_pct->value()};
     }
 
-    static void reply(ScreenTestWindow *window, const DeviceMessage &value)
+    // The instrument's message of the window's family carrying `value`, through the link.
+    void reply(ScreenTestWindow *window, const DeviceMessage &value)
     {
-        if (auto *c = qobject_cast<CycleTestWindow *>(window))
-            c->handle_pulse_response(value);
-        else
-            qobject_cast<AheWindow *>(window)->handle_pulse_response(value);
+        DeviceMessage message = DeviceMessage::object();
+        message[qobject_cast<CycleTestWindow *>(window) ? "cycle_test" : "ahe"] = value;
+        worker->inject(message);
     }
 
     static void flush_deletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -373,6 +373,10 @@ private Q_SLOTS:
         QFETCH(bool, connected);
         QFETCH(QStringList, expected);
         ScreenTestWindow *window = open_on_screen(kind);
+        reply(window, DeviceMessage::parse(kind == QLatin1String("cycle")
+                                               ? R"({"boost":10.0,"hold":5.0,"length":500,"count":50,"ppm":300})"
+                                               : R"({"current":6.0,"slope":10.0,"length":1.0})"));
+        QVERIFY(window->values_known());
         if (!connected)
             set_link(false);
         QAbstractSpinBox *field = nullptr;
@@ -382,6 +386,47 @@ private Q_SLOTS:
             field = qobject_cast<AheWindow *>(window)->fields().spin_time_s;
         field->stepUp();
         QCOMPARE(sent(), expected);
+    }
+
+    // Before the instrument's values have come, a change waits: it goes out with them, and the
+    // answer leaves the changed field as the user set it.
+    void a_change_waits_for_the_instruments_values_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QList<double>>("shown");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("cycle ppm stepped")
+            << "cycle"
+            << R"({"boost":12.5,"hold":5.0,"length":500,"count":50,"ppm":600})"
+            << QList<double>{12.5, 5.0, 500, 50, 360}
+            << R"({"cycle_test":{"boost":12.5,"hold":5.0,"length":500,"count":50,"ppm":360}})";
+        QTest::newRow("AHE length stepped")
+            << "ahe"
+            << R"({"current":7.0,"slope":20.0,"length":0.5})" << QList<double>{7.0, 1.1, 20.0}
+            << R"({"ahe":{"current":7.0,"slope":20.0,"length":1.1}})";
+    }
+    void a_change_waits_for_the_instruments_values()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, answer);
+        QFETCH(QList<double>, shown);
+        QFETCH(QString, sent);
+        ScreenTestWindow *window = open_on_screen(kind);
+        QVERIFY(!window->values_known());
+        if (auto *c = qobject_cast<CycleTestWindow *>(window))
+            c->fields().spin_ppm->stepUp();
+        else
+            qobject_cast<AheWindow *>(window)->fields().spin_time_s->stepUp();
+        QCOMPARE(this->sent(), QStringList());
+        reply(window, DeviceMessage::parse(answer.toStdString()));
+        QVERIFY(window->values_known());
+        QCOMPARE(field_values(window), shown);
+        QCOMPARE(this->sent(), QStringList{sent});
+        // A second message of the family that nobody asked for is no answer: nothing changes.
+        reply(window, DeviceMessage::parse(kind == QLatin1String("cycle") ? R"({"boost":3.0})" : R"({"current":2.0})"));
+        QCOMPARE(field_values(window), shown);
+        QCOMPARE(this->sent(), QStringList{sent});
     }
 
     void reset_sends_the_defaults_once_data()
@@ -512,7 +557,7 @@ private Q_SLOTS:
         QFETCH(QString, look);
         QFETCH(double, current);
         auto *window = qobject_cast<AheWindow *>(open_on_screen(QStringLiteral("ahe")));
-        window->handle_pulse_response(DeviceMessage::parse(reply.toStdString()));
+        this->reply(window, DeviceMessage::parse(reply.toStdString()));
         QCOMPARE(window->ui().btn_start_stop->text(), look);
         QCOMPARE(window->fields().spin_current->value(), current);
         QCOMPARE(sent(), QStringList());

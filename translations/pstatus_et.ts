@@ -80,6 +80,10 @@
         <translation>Test katkestati</translation>
     </message>
     <message>
+        <source>Test Interrupted</source>
+        <translation>Test jäi pooleli</translation>
+    </message>
+    <message>
         <source>Unknown</source>
         <translation>Teadmata</translation>
     </message>

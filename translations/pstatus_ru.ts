@@ -80,6 +80,10 @@
         <translation>Тест отменён</translation>
     </message>
     <message>
+        <source>Test Interrupted</source>
+        <translation>Тест прерван</translation>
+    </message>
+    <message>
         <source>Unknown</source>
         <translation>Неизвестно</translation>
     </message>

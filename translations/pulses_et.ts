@@ -183,6 +183,10 @@
         <source>Fetch Again</source>
         <translation>Küsi uuesti</translation>
     </message>
+    <message>
+        <source>The pulse list did not come from the instrument. Asking again…</source>
+        <translation>Impulsside loend ei saabunud seadmest. Küsin uuesti…</translation>
+    </message>
 </context>
 <context>
     <name>StepEditor</name>

@@ -183,6 +183,10 @@
         <source>Fetch Again</source>
         <translation>Запросить снова</translation>
     </message>
+    <message>
+        <source>The pulse list did not come from the instrument. Asking again…</source>
+        <translation>Список импульсов от прибора не пришёл. Запрашиваю снова…</translation>
+    </message>
 </context>
 <context>
     <name>StepEditor</name>

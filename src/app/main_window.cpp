@@ -21,6 +21,7 @@
 #include "core/config_manager.h"
 #include "core/fault_tooltips.h"
 #include "core/language.h"
+#include "core/pulse_status_model.h"
 #include "diagnostics/diagnostic_window.h"
 #include "link/device_worker.h"
 #include "link/device_worker_factory.h"
@@ -291,8 +292,6 @@ void MainWindow::handle_data(const DeviceMessage &data)
     if (data.contains("settings"))
         run_step([&] {
             const DeviceMessage &settings = data["settings"];
-            if (preferences_dialog_)
-                preferences_dialog_->update_settings(settings);
             if (settings.is_object() && settings.contains("logging_level") && log_window_)
                 log_window_->update_current_level(json_text(settings["logging_level"]));
         });
@@ -301,10 +300,6 @@ void MainWindow::handle_data(const DeviceMessage &data)
     run_step([&] { ui_.measurement_panel->take_message(data); });
     if (diagnostics_window_)
         run_step([&] { diagnostics_window_->on_usb_data(data); });
-    if (data.contains("cycle_test"))
-        run_step([&] { tool_windows_->handle_cycle_test(data["cycle_test"]); });
-    if (data.contains("ahe"))
-        run_step([&] { tool_windows_->handle_ahe(data["ahe"]); });
     run_step([&] { session_->deliver(data); });
 }
 
@@ -358,7 +353,8 @@ void MainWindow::update_connection_status(bool connected, const QString &port, c
     ui_.screen_label->clear();
     update_manage_pulses_button_state();
     update_tool_button_states();
-    reset_pulse_status_ui();
+    pulse_status_ = pulse_status_after_disconnection(pulse_status_);
+    refresh_pulse_status_ui();
     for (QPushButton *button : {ui_.btn_up, ui_.btn_down, ui_.btn_left, ui_.btn_right, ui_.btn_start})
         button->setStyleSheet(QString());
 }

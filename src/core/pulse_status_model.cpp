@@ -44,6 +44,8 @@ constexpr StateLook kStateLooks[] = {
     {"success", QT_TRANSLATE_NOOP("PulseStatusController", "Test Successful"), "#2e7d32"},
     {"failed", QT_TRANSLATE_NOOP("PulseStatusController", "Test Failed"), "#c62828"},
     {"canceled", QT_TRANSLATE_NOOP("PulseStatusController", "Test Canceled"), "#1565c0"},
+    // Not the instrument's word: the link went down while its test was in progress.
+    {"interrupted", QT_TRANSLATE_NOOP("PulseStatusController", "Test Interrupted"), "#6a1b9a"},
 };
 constexpr StateLook kUnknownLook = {"unknown", QT_TRANSLATE_NOOP("PulseStatusController", "Unknown"), "#c62828"};
 
@@ -106,7 +108,7 @@ QString pulse_status_badge_text(const PulseStatusRecord &status)
             return QStringLiteral("%1 %2/%3").arg(text).arg(status.success).arg(finished);
         return text;
     }
-    if (status.state == u"in_progress") {
+    if (status.state == u"in_progress" || status.state == u"interrupted") {
         if (status.total != 0 && status.total != 1)
             return QStringLiteral("%1 %2/%3").arg(text).arg(qint64(status.success) + status.failed).arg(status.total);
         return text;
@@ -170,6 +172,15 @@ PulseStatusRecord next_pulse_status(const PulseStatusRecord &previous, const Dev
     next.failed = counter("failed");
     next.total = counter("total");
     return next;
+}
+
+PulseStatusRecord pulse_status_after_disconnection(const PulseStatusRecord &previous)
+{
+    if (previous.state != u"in_progress")
+        return PulseStatusRecord();
+    PulseStatusRecord interrupted = previous;
+    interrupted.state = QStringLiteral("interrupted");
+    return interrupted;
 }
 
 bool pulse_payload_running(const DeviceMessage &payload)

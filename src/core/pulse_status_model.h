@@ -33,6 +33,10 @@ int coerce_int(const DeviceMessage &value, int default_value = 0);
 PulseStatusRecord next_pulse_status(const PulseStatusRecord &previous, const DeviceMessage &payload,
                                     const QStringList &error_keys);
 
+// The record once the link has gone down: a test that was in progress was cut short and says so
+// ("interrupted", its counters kept); anything else starts again from "not_started".
+PulseStatusRecord pulse_status_after_disconnection(const PulseStatusRecord &previous);
+
 // Whether the payload tells the test windows that a test is running: its state, taken as
 // "in_progress" when it has none, is "in_progress".
 bool pulse_payload_running(const DeviceMessage &payload);

@@ -1,8 +1,17 @@
 #include "link/instrument_session.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/clock.h"
 #include "link/device_worker.h"
 
-InstrumentSession::InstrumentSession(DeviceWorker *worker, QObject *parent) : QObject(parent), worker_(worker) {}
+InstrumentSession::InstrumentSession(DeviceWorker *worker, QObject *parent) : QObject(parent), worker_(worker)
+{
+    instrument_requests::register_metatypes();
+    request_timer_.setSingleShot(true);
+    connect(&request_timer_, &QTimer::timeout, this, &InstrumentSession::check_requests);
+}
 
 void InstrumentSession::send(const DeviceMessage &command) const
 {
@@ -10,8 +19,82 @@ void InstrumentSession::send(const DeviceMessage &command) const
         worker_->send_command(command);
 }
 
+std::int64_t InstrumentSession::now_ms() const
+{
+    return static_cast<std::int64_t>(std::llround(clock_source::monotonic_seconds() * 1000.0));
+}
+
+InstrumentSession::RequestId InstrumentSession::request(RequestKind kind, const DeviceMessage &command, int timeout_ms,
+                                                        int keep_ms)
+{
+    const RequestId id = requests_.open(static_cast<int>(kind), now_ms(), timeout_ms, keep_ms);
+    if (!is_connected() || !worker_) {
+        // Ended from the event loop, so the caller already knows the id it is told about.
+        requests_.end(id, RequestLedger::EndReason::NotConnected);
+        QMetaObject::invokeMethod(
+            this, [this, id, kind] { Q_EMIT request_ended(id, kind, RequestEndReason::NotConnected); },
+            Qt::QueuedConnection);
+        return id;
+    }
+    send(command);
+    arm_request_timer();
+    return id;
+}
+
+void InstrumentSession::deliver(const DeviceMessage &data)
+{
+    // Timeouts that are due go out first, so an answer after its deadline is reported late even
+    // when the timer has not fired yet.
+    check_requests();
+    for (const std::vector<RequestKind> &kinds : instrument_requests::answers_in(data)) {
+        std::vector<int> ledger_kinds;
+        for (const RequestKind kind : kinds)
+            ledger_kinds.push_back(static_cast<int>(kind));
+        const auto answer = requests_.answer_any(ledger_kinds, now_ms());
+        if (answer)
+            Q_EMIT answered(answer->request.id, static_cast<RequestKind>(answer->request.kind), data, answer->late);
+        else if (kinds.size() == 1)
+            Q_EMIT unasked_answer(kinds.front(), data);
+    }
+    arm_request_timer();
+    Q_EMIT data_received(data);
+}
+
+void InstrumentSession::check_requests()
+{
+    const RequestLedger::Due due = requests_.advance(now_ms());
+    for (const RequestLedger::Request &request : due.timed_out)
+        Q_EMIT timed_out(request.id, static_cast<RequestKind>(request.kind));
+    for (const RequestLedger::Ended &ended : due.ended)
+        Q_EMIT request_ended(ended.request.id, static_cast<RequestKind>(ended.request.kind), RequestEndReason::Lost);
+    arm_request_timer();
+}
+
+void InstrumentSession::arm_request_timer()
+{
+    const std::optional<std::int64_t> next = requests_.next_due_ms();
+    if (!next) {
+        request_timer_.stop();
+        return;
+    }
+    request_timer_.start(static_cast<int>(std::clamp<std::int64_t>(*next - now_ms() + 1, 0, 24 * 3600 * 1000)));
+}
+
+void InstrumentSession::end_requests(RequestEndReason reason)
+{
+    const RequestLedger::EndReason ledger_reason = reason == RequestEndReason::Lost ? RequestLedger::EndReason::Lost
+                                                   : reason == RequestEndReason::Disconnected
+                                                       ? RequestLedger::EndReason::Disconnected
+                                                       : RequestLedger::EndReason::NotConnected;
+    for (const RequestLedger::Ended &ended : requests_.end_all(ledger_reason))
+        Q_EMIT request_ended(ended.request.id, static_cast<RequestKind>(ended.request.kind), reason);
+    arm_request_timer();
+}
+
 void InstrumentSession::update_connection(bool connected, const QString &port, const QString &serial_number)
 {
+    // Whatever was open belonged to the link that is gone (or to the instrument before this one).
+    end_requests(RequestEndReason::Disconnected);
     firmware_version_.reset();
     hardware_revision_.reset();
     screen_ = ScreenReport{};

@@ -2,9 +2,12 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <optional>
 
 #include "core/device_message.h"
+#include "core/instrument_requests.h"
+#include "core/request_ledger.h"
 
 class DeviceWorker;
 
@@ -20,6 +23,14 @@ struct ScreenReport
 // The instrument as the windows see it: whether one is connected, what it reported about itself,
 // and the way to send it a command. The main window owns the session and reports into it what the
 // link says, so every window reads the same state without reaching into the main window.
+//
+// Requests that expect an answer go through request() and follow one set of rules (kept by a
+// RequestLedger): an answer belongs to the oldest open request of its kind; a request whose
+// timeout runs out is reported by timed_out() and stays open, so that its answer, if it still
+// comes, arrives as answered(..., late = true) and is never taken for the answer to a newer
+// request; after its keep time without an answer it ends as lost; a disconnection ends every
+// open request. An answer that no open request asked for comes as unasked_answer() and never as
+// answered(). Every message still comes as data_received() afterwards.
 class InstrumentSession : public QObject
 {
     Q_OBJECT
@@ -39,6 +50,19 @@ public:
     // Hands the command to the worker, whether connected or not; the caller decides when to send.
     void send(const DeviceMessage &command) const;
 
+    // ---- requests that expect an answer ----
+    using RequestId = RequestLedger::Id; // never 0
+    static constexpr int kDefaultTimeoutMs = 1500;
+    static constexpr int kDefaultKeepMs = 10000;
+    // Sends `command` as a request of `kind` and returns its id. It times out after `timeout_ms`
+    // and is given up as lost `keep_ms` later. Without a connection nothing is sent and the
+    // request ends with NotConnected from the event loop (after the caller has its id).
+    RequestId request(RequestKind kind, const DeviceMessage &command, int timeout_ms = kDefaultTimeoutMs,
+                      int keep_ms = kDefaultKeepMs);
+    // Whether the request is still waiting for its answer (also after its timeout).
+    bool is_open(RequestId id) const { return requests_.is_open(id); }
+    int open_requests(RequestKind kind) const { return requests_.open_count(static_cast<int>(kind)); }
+
     // ---- the owner's side ----
     // A connection takes the port and serial number and forgets the versions and the screen of the
     // previous instrument until the new one reports them; a disconnection forgets everything.
@@ -50,15 +74,33 @@ public:
     void set_screen(const ScreenReport &screen) { screen_ = screen; }
     void set_active_screen(const QString &screen) { screen_.active_screen = screen; }
     void set_safe_to_switch(bool safe) { screen_.safe_to_switch = safe; }
-    // Passes on a message from the instrument after the owner has taken in what it says.
-    void deliver(const DeviceMessage &data) { Q_EMIT data_received(data); }
+    // Passes on a message from the instrument after the owner has taken in what it says: first
+    // what it answers, then the message itself.
+    void deliver(const DeviceMessage &data);
 
 Q_SIGNALS:
     void connection_changed(bool connected);
     void data_received(const DeviceMessage &data);
 
+    // `answer` is the whole message; `late` when it came after the request's timeout.
+    void answered(InstrumentSession::RequestId id, RequestKind kind, const DeviceMessage &answer, bool late);
+    // Reported once; the request stays open for its keep time.
+    void timed_out(InstrumentSession::RequestId id, RequestKind kind);
+    // The request is closed without an answer.
+    void request_ended(InstrumentSession::RequestId id, RequestKind kind, RequestEndReason reason);
+    // An answer of `kind` that no open request asked for; it is not an answer to anything. (A
+    // pulse library refusal that nobody waits for is not reported here: it names no kind.)
+    void unasked_answer(RequestKind kind, const DeviceMessage &message);
+
 private:
+    std::int64_t now_ms() const;
+    void check_requests();
+    void arm_request_timer();
+    void end_requests(RequestEndReason reason);
+
     DeviceWorker *worker_ = nullptr;
+    RequestLedger requests_;
+    QTimer request_timer_;
     std::optional<QString> port_name_;
     std::optional<QString> serial_number_;
     std::optional<QString> firmware_version_;

@@ -45,12 +45,13 @@ ManagePulsesWindow::ManagePulsesWindow(InstrumentSession *session, PulseWindowHo
     screen_guard_timer_ = new QTimer(this);
     screen_guard_timer_->setInterval(kGuardIntervalMs);
     connect(screen_guard_timer_, &QTimer::timeout, this, &ManagePulsesWindow::guard_usb_mode);
-    library_ = new PulseLibrary([this](const DeviceMessage &m) { send(m); },
+    library_ = new PulseLibrary([this](const DeviceMessage &m) { send_library_command(m); },
                                 [this] { return can_send_pulse_commands(); }, this);
 
     build_layout();
     retranslate_ui();
     connect_library();
+    watch_list_request();
 
     library_->add_device_names(names);
     refresh_pulse_list();
@@ -101,6 +102,11 @@ void ManagePulsesWindow::build_layout()
     ui_.list_pulses = new QListWidget(left);
     ui_.list_pulses->setSelectionMode(QAbstractItemView::SingleSelection);
     left_layout->addWidget(ui_.list_pulses);
+    ui_.lbl_list_missing = new QLabel(left);
+    ui_.lbl_list_missing->setWordWrap(true);
+    ui_.lbl_list_missing->setStyleSheet(QStringLiteral("QLabel { color: rgb(200, 0, 0); }"));
+    ui_.lbl_list_missing->hide();
+    left_layout->addWidget(ui_.lbl_list_missing);
     auto *file_row = new QHBoxLayout();
     ui_.btn_import = new QPushButton(left);
     ui_.btn_export = new QPushButton(left);
@@ -217,6 +223,7 @@ void ManagePulsesWindow::build_layout()
 void ManagePulsesWindow::retranslate_ui()
 {
     setWindowTitle(tr("Manage Pulses"));
+    ui_.lbl_list_missing->setText(tr("The pulse list did not come from the instrument. Asking again…"));
     ui_.btn_add->setText(tr("Add"));
     ui_.btn_delete->setText(tr("Delete"));
     ui_.btn_import->setText(tr("Import"));
@@ -243,6 +250,34 @@ void ManagePulsesWindow::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange)
         retranslate_ui();
     QDialog::changeEvent(event);
+}
+
+void ManagePulsesWindow::send_library_command(const DeviceMessage &message)
+{
+    if (message == pulse_sync::list_command() && session_) {
+        list_request_ = session_->request(RequestKind::PulseList, message, kListTimeoutMs, kListKeepMs);
+        return;
+    }
+    send(message);
+}
+
+void ManagePulsesWindow::watch_list_request()
+{
+    if (!session_)
+        return;
+    connect(session_, &InstrumentSession::answered, this,
+            [this](InstrumentSession::RequestId, RequestKind kind, const DeviceMessage &, bool) {
+                if (kind == RequestKind::PulseList)
+                    ui_.lbl_list_missing->hide();
+            });
+    connect(session_, &InstrumentSession::request_ended, this,
+            [this](InstrumentSession::RequestId id, RequestKind, RequestEndReason reason) {
+                if (id != list_request_ || reason != RequestEndReason::Lost)
+                    return;
+                ui_.lbl_list_missing->show();
+                if (can_send_pulse_commands())
+                    library_->request_list();
+            });
 }
 
 void ManagePulsesWindow::send(const DeviceMessage &message)

@@ -75,6 +75,8 @@ public:
         QPushButton *btn_cancel = nullptr;
         QCheckBox *chk_voltage_graph = nullptr;
         PulsePreview *pulse_preview = nullptr;
+        // Under the list: the name list did not come and is being asked for again.
+        QLabel *lbl_list_missing = nullptr;
     };
 
     // The instrument is reached through `session`, which must outlive the window.
@@ -138,6 +140,10 @@ private:
     void build_layout();
     void connect_library();
     void send(const DeviceMessage &message);
+    // What the library sends: its name list request goes through the session's request rules,
+    // so that a list that does not come is noticed, said and asked for again.
+    void send_library_command(const DeviceMessage &message);
+    void watch_list_request();
 
     // List, selection and editing.
     void refresh_pulse_list();
@@ -173,7 +179,11 @@ private:
     void show_record_removed(const QString &name, qsizetype position);
     bool confirm_discard();
 
+    static constexpr int kListTimeoutMs = 2000;
+    static constexpr int kListKeepMs = 2000;
+
     InstrumentSession *session_ = nullptr;
+    quint64 list_request_ = 0; // the last name list request (an InstrumentSession::RequestId)
     PulseWindowHost host_;
     PulseLibrary *library_ = nullptr;
     Widgets ui_;

@@ -37,7 +37,7 @@ QLabel *bold_label(const QString &text, QWidget *parent)
 
 PreferencesDialog::PreferencesDialog(InstrumentSession *session, ConfigManager *config_manager, SettingsAccess access,
                                      QWidget *parent)
-    : QDialog(parent), session_(session), config_manager_(config_manager)
+    : QDialog(parent), session_(session), config_manager_(config_manager), edits_(kInstrumentFieldCount)
 {
     setWindowTitle(tr("Preferences"));
     setMinimumWidth(300);
@@ -164,6 +164,14 @@ PreferencesDialog::PreferencesDialog(InstrumentSession *session, ConfigManager *
     settings_timer_ = new QTimer(this);
     settings_timer_->setInterval(250);
     connect(settings_timer_, &QTimer::timeout, this, &PreferencesDialog::request_settings);
+    if (session_) {
+        connect(session_, &InstrumentSession::answered, this,
+                [this](InstrumentSession::RequestId id, RequestKind, const DeviceMessage &answer, bool) {
+                    on_answered(id, answer);
+                });
+        connect(session_, &InstrumentSession::request_ended, this,
+                [this](InstrumentSession::RequestId id, RequestKind, RequestEndReason) { asked_.erase(id); });
+    }
     validate_fields();
 }
 
@@ -191,8 +199,21 @@ void PreferencesDialog::done(int result)
 
 void PreferencesDialog::request_settings()
 {
+    // Asked again every 250 ms until the first answer: the answers to the earlier requests that
+    // come after it find the fields the user has changed since and leave them.
     if (session_)
-        session_->send(DeviceMessage{{"settings", "get"}});
+        asked_[session_->request(RequestKind::Settings, DeviceMessage{{"settings", "get"}})] = edits_.stamp();
+}
+
+void PreferencesDialog::on_answered(InstrumentSession::RequestId id, const DeviceMessage &answer)
+{
+    const auto asked = asked_.find(id);
+    const auto settings = answer.find("settings");
+    if (asked == asked_.end() || settings == answer.end())
+        return;
+    const FieldEdits::Stamp since = asked->second;
+    asked_.erase(asked);
+    take_settings(*settings, edits_.settable_by_answer(since));
 }
 
 QList<std::pair<QWidget *, QString>> PreferencesDialog::instrument_fields() const
@@ -235,15 +256,26 @@ void PreferencesDialog::show_waiting()
 
 void PreferencesDialog::update_settings(const DeviceMessage &settings)
 {
+    take_settings(settings, std::vector<bool>(kInstrumentFieldCount, true));
+}
+
+void PreferencesDialog::take_settings(const DeviceMessage &settings, const std::vector<bool> &settable)
+{
+    const auto fields = instrument_fields();
     for (const QString &name : baseline_.take_report(settings)) {
         const double shown = to_field(name, baseline_.reported.value(name));
-        for (const auto &[field, key] : instrument_fields()) {
-            if (key != name)
+        bool may_set = true;
+        for (int i = 0; i < fields.size(); ++i) {
+            if (fields[i].second != name)
                 continue;
-            field->setEnabled(true);
-            if (auto *spin = qobject_cast<QAbstractSpinBox *>(field))
+            may_set = settable[static_cast<std::size_t>(i)];
+            fields[i].first->setEnabled(true);
+            if (auto *spin = qobject_cast<QAbstractSpinBox *>(fields[i].first))
                 spin->setSpecialValueText(QString());
         }
+        // The user's own value stays; Save compares it with what was reported now.
+        if (!may_set)
+            continue;
         // Set with signals blocked, so the fields' signals only see the user's edits.
         if (name == QLatin1String(kBrightness)) {
             const QSignalBlocker block(ui_.slider_brightness);
@@ -258,6 +290,7 @@ void PreferencesDialog::update_settings(const DeviceMessage &settings)
     }
     // Any settings report, even one with only the logging level, means the instrument answered.
     settings_timer_->stop();
+    edits_.answer_taken();
     answered_ = true;
     show_waiting();
     validate_fields();
@@ -300,6 +333,10 @@ void PreferencesDialog::validate_fields()
 void PreferencesDialog::mark_user_change(const QString &key)
 {
     baseline_.edited.insert(key);
+    const auto fields = instrument_fields();
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].second == key)
+            edits_.edited(i);
 }
 
 DeviceMessage PreferencesDialog::changed_settings() const

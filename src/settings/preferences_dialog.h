@@ -2,12 +2,15 @@
 
 #include <QDialog>
 #include <QString>
+#include <map>
+#include <vector>
 
 #include "core/device_message.h"
+#include "core/field_edits.h"
 #include "core/instrument_settings.h"
+#include "link/instrument_session.h"
 
 class ConfigManager;
-class InstrumentSession;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -28,7 +31,9 @@ enum class SettingsAccess
 
 // The instrument's own settings (brightness, sleep timer and, in expert mode, calibration) and the
 // program's update channel. Reads the instrument's values on opening and sends back only what
-// changed.
+// changed. The values are asked for through the session; an answer, on time or late, never
+// overwrites a field the user changed after its request left, and a settings message that no
+// request of this dialog asked for is not taken as an answer.
 class PreferencesDialog : public QDialog
 {
     Q_OBJECT
@@ -38,6 +43,7 @@ public:
                       QWidget *parent = nullptr);
 
     void request_settings();
+    // Takes a report of the instrument's settings into every field.
     void update_settings(const DeviceMessage &settings);
     void validate_fields();
     void save_settings();
@@ -71,12 +77,17 @@ public:
     void done(int result) override;
 
 private:
+    static constexpr int kInstrumentFieldCount = 6; // the entries of instrument_fields()
+
     QList<QWidget *> number_fields() const;
     void mark_user_change(const QString &key);
 
     QSpinBox *spin_for(const QString &key) const;
     QList<std::pair<QWidget *, QString>> instrument_fields() const;
     void show_waiting();
+    // Takes a report; only the fields marked settable (in the order of instrument_fields()) change.
+    void take_settings(const DeviceMessage &settings, const std::vector<bool> &settable);
+    void on_answered(InstrumentSession::RequestId id, const DeviceMessage &answer);
 
     Widgets ui_;
     QTimer *settings_timer_ = nullptr;
@@ -85,4 +96,6 @@ private:
     bool expert_ = false;
     bool answered_ = false;
     instrument_settings::Baseline baseline_;
+    FieldEdits edits_;
+    std::map<InstrumentSession::RequestId, FieldEdits::Stamp> asked_; // open requests and their stamps
 };

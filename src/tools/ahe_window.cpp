@@ -21,7 +21,8 @@ QDoubleSpinBox *make_real_field(QWidget *parent, double minimum, double maximum,
 } // namespace
 
 AheWindow::AheWindow(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *parent)
-    : ScreenTestWindow(session, std::move(screen_state), parent, "ahe", QStringLiteral("AHE"))
+    : ScreenTestWindow(session, std::move(screen_state), parent, "ahe", QStringLiteral("AHE"),
+                       RequestKind::AheParameters, kFieldCount)
 {
     QGridLayout *grid = build_frame();
 
@@ -39,8 +40,10 @@ AheWindow::AheWindow(InstrumentSession *session, InstrumentScreenState screen_st
 
     // Initial values go in before the notifications are connected, so building sends nothing.
     apply_parameters(AheTestParameters{});
-    for (QDoubleSpinBox *spin : {fields_.spin_current, fields_.spin_time_s, fields_.spin_slope_pct})
-        connect(spin, &QDoubleSpinBox::valueChanged, this, &AheWindow::on_parameter_changed);
+    const std::pair<QDoubleSpinBox *, Field> spins[] = {
+        {fields_.spin_current, kCurrent}, {fields_.spin_time_s, kTime}, {fields_.spin_slope_pct, kSlope}};
+    for (const auto &[spin, field] : spins)
+        connect(spin, &QDoubleSpinBox::valueChanged, this, [this, field = field] { field_edited(field); });
 
     retranslate_ui();
 }
@@ -51,7 +54,7 @@ AheTestParameters AheWindow::current_parameters() const
                              fields_.spin_slope_pct->value()};
 }
 
-bool AheWindow::ahe_is_valid() const
+bool AheWindow::parameters_valid() const
 {
     // Compared on the one-decimal values that are sent, so a bound reached by stepping (0.1 + ...)
     // is not lost to binary rounding.
@@ -69,10 +72,9 @@ bool AheWindow::is_pulse_in_progress() const
     return screen_state_.pulse_status && test_window_messages::status_in_progress(screen_state_.pulse_status());
 }
 
-void AheWindow::on_parameter_changed()
+DeviceMessage AheWindow::parameter_message() const
 {
-    if (can_send_pulse_commands() && ahe_is_valid())
-        send(test_window_messages::ahe_parameter_message(current_parameters()));
+    return test_window_messages::ahe_parameter_message(current_parameters());
 }
 
 void AheWindow::apply_parameters(const AheTestParameters &parameters)
@@ -85,21 +87,27 @@ void AheWindow::apply_parameters(const AheTestParameters &parameters)
     fields_.spin_slope_pct->setValue(parameters.slope_pct);
 }
 
-void AheWindow::handle_pulse_response(const DeviceMessage &response)
+void AheWindow::take_answer(const DeviceMessage &value, const std::vector<bool> &settable)
 {
-    if (!response.is_object())
+    if (!value.is_object())
         return;
-    // A reply may carry the pulse status as well; the button then shows running exactly when
-    // that status says the test is in progress.
-    if (const auto running = test_window_messages::running_from_embedded_status(response))
+    if (const auto running = test_window_messages::running_from_embedded_status(value))
         reconfigure_start_stop_buttons(*running);
-    apply_parameters(test_window_messages::ahe_parameters_from_reply(response));
+    const AheTestParameters reported = test_window_messages::ahe_parameters_from_reply(value);
+    AheTestParameters shown = current_parameters();
+    if (settable[kCurrent])
+        shown.current = reported.current;
+    if (settable[kTime])
+        shown.time_s = reported.time_s;
+    if (settable[kSlope])
+        shown.slope_pct = reported.slope_pct;
+    apply_parameters(shown);
 }
 
 void AheWindow::on_reset_clicked()
 {
     apply_parameters(AheTestParameters{});
-    on_parameter_changed();
+    fields_reset();
 }
 
 void AheWindow::retranslate_ui()

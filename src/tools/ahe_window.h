@@ -23,8 +23,6 @@ public:
 
     AheWindow(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *parent = nullptr);
 
-    // `response` is the value of the `ahe` member of a device message.
-    void handle_pulse_response(const DeviceMessage &response);
     void retranslate_ui() override;
 
     AheTestParameters current_parameters() const;
@@ -46,12 +44,23 @@ protected:
     QString stop_text() const override { return tr("STOP"); }
     void on_reset_clicked() override;
     bool may_leave_screen() const override { return !is_pulse_in_progress(); }
+    DeviceMessage parameter_message() const override;
+    bool parameters_valid() const override;
+    // An answer may carry the pulse status as well; the button then shows running exactly when
+    // that status says the test is in progress.
+    void take_answer(const DeviceMessage &value, const std::vector<bool> &settable) override;
 
 private:
+    // The fields in the order FieldEdits counts them.
+    enum Field
+    {
+        kCurrent,
+        kTime,
+        kSlope,
+        kFieldCount,
+    };
     Fields fields_;
 
-    bool ahe_is_valid() const;
     bool is_pulse_in_progress() const;
-    void on_parameter_changed();
     void apply_parameters(const AheTestParameters &parameters);
 };

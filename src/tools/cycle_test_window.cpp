@@ -11,7 +11,8 @@
 #include "core/test_window_messages.h"
 
 CycleTestWindow::CycleTestWindow(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *parent)
-    : ScreenTestWindow(session, std::move(screen_state), parent, "cycle_test", QStringLiteral("Cycle Test"))
+    : ScreenTestWindow(session, std::move(screen_state), parent, "cycle_test", QStringLiteral("Cycle Test"),
+                       RequestKind::CycleTestParameters, kFieldCount)
 {
     QGridLayout *grid = build_frame();
 
@@ -51,10 +52,14 @@ CycleTestWindow::CycleTestWindow(InstrumentSession *session, InstrumentScreenSta
 
     // Initial values go in before the notifications are connected, so building sends nothing.
     apply_parameters(CycleTestParameters{});
-    for (QDoubleSpinBox *spin : {fields_.spin_boost_current, fields_.spin_hold_current})
-        connect(spin, &QDoubleSpinBox::valueChanged, this, &CycleTestWindow::on_parameter_changed);
-    for (QSpinBox *spin : {fields_.spin_time_us, fields_.spin_pulse_count, fields_.spin_ppm})
-        connect(spin, &QSpinBox::valueChanged, this, &CycleTestWindow::on_parameter_changed);
+    const std::pair<QDoubleSpinBox *, Field> reals[] = {{fields_.spin_boost_current, kBoost},
+                                                        {fields_.spin_hold_current, kHold}};
+    for (const auto &[spin, field] : reals)
+        connect(spin, &QDoubleSpinBox::valueChanged, this, [this, field = field] { field_edited(field); });
+    const std::pair<QSpinBox *, Field> whole[] = {
+        {fields_.spin_time_us, kLength}, {fields_.spin_pulse_count, kCount}, {fields_.spin_ppm, kPpm}};
+    for (const auto &[spin, field] : whole)
+        connect(spin, &QSpinBox::valueChanged, this, [this, field = field] { field_edited(field); });
 
     retranslate_ui();
 }
@@ -66,7 +71,7 @@ CycleTestParameters CycleTestWindow::current_parameters() const
                                fields_.spin_ppm->value()};
 }
 
-bool CycleTestWindow::pulse_is_valid() const
+bool CycleTestWindow::parameters_valid() const
 {
     const CycleTestParameters p = current_parameters();
     return p.boost_current >= kMinBoostCurrentA && p.boost_current <= kMaxBoostCurrentA &&
@@ -75,10 +80,9 @@ bool CycleTestWindow::pulse_is_valid() const
            p.ppm >= kMinPulsesPerMinute && p.ppm <= kMaxPulsesPerMinute;
 }
 
-void CycleTestWindow::on_parameter_changed()
+DeviceMessage CycleTestWindow::parameter_message() const
 {
-    if (can_send_pulse_commands() && pulse_is_valid())
-        send(test_window_messages::cycle_test_parameter_message(current_parameters()));
+    return test_window_messages::cycle_test_parameter_message(current_parameters());
 }
 
 void CycleTestWindow::apply_parameters(const CycleTestParameters &parameters)
@@ -95,17 +99,29 @@ void CycleTestWindow::apply_parameters(const CycleTestParameters &parameters)
     fields_.spin_ppm->setValue(parameters.ppm);
 }
 
-void CycleTestWindow::handle_pulse_response(const DeviceMessage &response)
+void CycleTestWindow::take_answer(const DeviceMessage &value, const std::vector<bool> &settable)
 {
-    if (!response.is_object())
+    if (!value.is_object())
         return;
-    apply_parameters(test_window_messages::cycle_test_parameters_from_reply(response));
+    const CycleTestParameters reported = test_window_messages::cycle_test_parameters_from_reply(value);
+    CycleTestParameters shown = current_parameters();
+    if (settable[kBoost])
+        shown.boost_current = reported.boost_current;
+    if (settable[kHold])
+        shown.hold_current = reported.hold_current;
+    if (settable[kLength])
+        shown.time_us = reported.time_us;
+    if (settable[kCount])
+        shown.pulse_count = reported.pulse_count;
+    if (settable[kPpm])
+        shown.ppm = reported.ppm;
+    apply_parameters(shown);
 }
 
 void CycleTestWindow::on_reset_clicked()
 {
     apply_parameters(CycleTestParameters{});
-    on_parameter_changed();
+    fields_reset();
 }
 
 void CycleTestWindow::retranslate_ui()

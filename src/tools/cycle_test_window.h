@@ -9,8 +9,9 @@ class QLabel;
 class QSpinBox;
 
 // Sets up and starts the instrument's cycle test, which runs on its "Cycle Test" screen. The
-// fields and the instrument's parameters are kept equal both ways: every change is sent at once,
-// and the instrument's values are put in with notifications blocked so nothing is echoed.
+// fields and the instrument's parameters are kept equal both ways: every change is sent at once
+// (once the instrument's values are known), and the instrument's values are put in with
+// notifications blocked so nothing is echoed.
 class CycleTestWindow : public ScreenTestWindow
 {
     Q_OBJECT
@@ -29,8 +30,6 @@ public:
 
     CycleTestWindow(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *parent = nullptr);
 
-    // `response` is the value of the `cycle_test` member of a device message.
-    void handle_pulse_response(const DeviceMessage &response);
     void retranslate_ui() override;
 
     CycleTestParameters current_parameters() const;
@@ -55,11 +54,22 @@ protected:
     QString start_text() const override { return tr("Start"); }
     QString stop_text() const override { return tr("STOP"); }
     void on_reset_clicked() override;
+    DeviceMessage parameter_message() const override;
+    bool parameters_valid() const override;
+    void take_answer(const DeviceMessage &value, const std::vector<bool> &settable) override;
 
 private:
+    // The fields in the order FieldEdits counts them.
+    enum Field
+    {
+        kBoost,
+        kHold,
+        kLength,
+        kCount,
+        kPpm,
+        kFieldCount,
+    };
     Fields fields_;
 
-    bool pulse_is_valid() const;
-    void on_parameter_changed();
     void apply_parameters(const CycleTestParameters &parameters);
 };

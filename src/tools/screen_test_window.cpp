@@ -19,12 +19,23 @@ constexpr const char *kRunningStyle = "QPushButton { background-color: #d32f2f; 
 }
 
 ScreenTestWindow::ScreenTestWindow(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *parent,
-                                   const char *family, const QString &screen)
-    : QDialog(parent), session_(session), screen_state_(std::move(screen_state)), family_(family), screen_(screen)
+                                   const char *family, const QString &screen, RequestKind kind, int field_count)
+    : QDialog(parent), session_(session), screen_state_(std::move(screen_state)), family_(family), kind_(kind),
+      edits_(field_count), screen_(screen)
 {
     setModal(false);
     // Each opening is a fresh window; a closed one is of no further use.
     setAttribute(Qt::WA_DeleteOnClose);
+    if (session_) {
+        connect(session_, &InstrumentSession::answered, this,
+                [this](InstrumentSession::RequestId id, RequestKind kind, const DeviceMessage &answer, bool) {
+                    on_answered(id, kind, answer);
+                });
+        connect(session_, &InstrumentSession::request_ended, this,
+                [this](InstrumentSession::RequestId id, RequestKind, RequestEndReason reason) {
+                    on_request_ended(id, reason);
+                });
+    }
 }
 
 QGridLayout *ScreenTestWindow::build_frame()
@@ -94,6 +105,57 @@ void ScreenTestWindow::send(const DeviceMessage &message)
         session_->send(message);
 }
 
+void ScreenTestWindow::ask_on_opening()
+{
+    const auto request = test_window_messages::opening_request(
+        family_, screen_, is_connected(), screen_state_.active_screen ? screen_state_.active_screen() : QString(),
+        is_safe_to_switch());
+    if (request && session_)
+        asked_[session_->request(kind_, *request, kValuesTimeoutMs, kValuesKeepMs)] = edits_.stamp();
+}
+
+void ScreenTestWindow::on_answered(InstrumentSession::RequestId id, RequestKind kind, const DeviceMessage &answer)
+{
+    const auto asked = asked_.find(id);
+    const auto value = answer.find(family_);
+    if (kind != kind_ || asked == asked_.end() || value == answer.end())
+        return;
+    const FieldEdits::Stamp since = asked->second;
+    asked_.erase(asked);
+    take_answer(*value, edits_.settable_by_answer(since));
+    if (edits_.answer_taken())
+        send_parameters();
+}
+
+void ScreenTestWindow::on_request_ended(InstrumentSession::RequestId id, RequestEndReason reason)
+{
+    if (asked_.erase(id) == 0)
+        return;
+    // A lost answer is asked for again (while the instrument may still show this window's screen).
+    if (reason == RequestEndReason::Lost && asked_.empty())
+        ask_on_opening();
+}
+
+void ScreenTestWindow::field_edited(int field)
+{
+    edits_.edited(field);
+    if (edits_.values_known())
+        send_parameters();
+}
+
+void ScreenTestWindow::fields_reset()
+{
+    edits_.edited_all();
+    if (edits_.values_known())
+        send_parameters();
+}
+
+void ScreenTestWindow::send_parameters()
+{
+    if (can_send_pulse_commands() && parameters_valid())
+        send(parameter_message());
+}
+
 void ScreenTestWindow::on_parent_screen_changed(const QString &screen)
 {
     if (screen != screen_)
@@ -135,11 +197,7 @@ void ScreenTestWindow::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     screen_returned_ = false;
-    const auto request = test_window_messages::opening_request(
-        family_, screen_, is_connected(), screen_state_.active_screen ? screen_state_.active_screen() : QString(),
-        is_safe_to_switch());
-    if (request)
-        send(*request);
+    ask_on_opening();
     raise();
     activateWindow();
 }

@@ -3,11 +3,15 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "core/device_message.h"
+#include "core/field_edits.h"
+#include "core/instrument_requests.h"
 #include "core/pulse_status_record.h"
+#include "link/instrument_session.h"
 
-class InstrumentSession;
 class QGridLayout;
 class QPushButton;
 
@@ -24,11 +28,20 @@ struct InstrumentScreenState
 // it on showing, closes when the instrument leaves it, returns the instrument to its main screen
 // on closing, and has one start/stop button whose look follows the pulse-test status. The
 // conditions are read from the session and the screen state at the moment of use, never cached.
+//
+// The fields mirror the instrument's parameters. Their values are asked for through the session
+// on showing (and asked again when an answer is lost); an answer, on time or late, sets only the
+// fields the user has not changed since that request left (FieldEdits), and an answer nobody here
+// asked for sets nothing. Until the first answer has come, the user's changes wait: a message
+// then would carry the window's defaults in the fields not touched. They go out with the
+// instrument's values as soon as those are in.
 class ScreenTestWindow : public QDialog
 {
     Q_OBJECT
 public:
     void on_parent_screen_changed(const QString &screen);
+    // Whether the fields hold the instrument's values (its answer has come).
+    bool values_known() const { return edits_.values_known(); }
     void refresh_ui(bool running);
     void reconfigure_start_stop_buttons(bool running);
 
@@ -44,7 +57,7 @@ protected:
     // `family` is the message family ("cycle_test", "ahe"), `screen` the instrument screen that
     // the window mirrors ("Cycle Test", "AHE").
     ScreenTestWindow(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *parent,
-                     const char *family, const QString &screen);
+                     const char *family, const QString &screen, RequestKind kind, int field_count);
 
     // Builds the frame both windows share and returns the grid for the field rows.
     QGridLayout *build_frame();
@@ -60,6 +73,16 @@ protected:
     // The look the button takes on building and retranslating.
     bool status_shows_running() const;
     void send(const DeviceMessage &message);
+
+    // The user changed field `field` (each window numbers its fields), or reset them all: sent
+    // at once when the instrument's values are known, held until they are otherwise.
+    void field_edited(int field);
+    void fields_reset();
+    // The full parameter message of the fields as they are, and whether the instrument takes it.
+    virtual DeviceMessage parameter_message() const = 0;
+    virtual bool parameters_valid() const = 0;
+    // Puts an answer's values (the family's member) into the fields marked settable.
+    virtual void take_answer(const DeviceMessage &value, const std::vector<bool> &settable) = 0;
 
     // Extra condition for sending the instrument back to "main" on closing.
     virtual bool may_leave_screen() const { return true; }
@@ -80,9 +103,21 @@ protected:
 private:
     void on_start_stop_clicked();
     void return_instrument_to_main();
+    // Asks for the instrument's values (switching it to this window's screen when it may).
+    void ask_on_opening();
+    void send_parameters();
+    void on_answered(InstrumentSession::RequestId id, RequestKind kind, const DeviceMessage &answer);
+    void on_request_ended(InstrumentSession::RequestId id, RequestEndReason reason);
+
+    // An answer later than this is late; one that has not come this much later still is lost.
+    static constexpr int kValuesTimeoutMs = 1500;
+    static constexpr int kValuesKeepMs = 3500;
 
     Widgets ui_;
     const char *family_;
+    RequestKind kind_;
+    FieldEdits edits_;
+    std::map<InstrumentSession::RequestId, FieldEdits::Stamp> asked_; // open requests and their stamps
     QString screen_;
     bool screen_returned_ = false;
 };

@@ -163,18 +163,6 @@ void ToolWindows::on_pulse_status(bool running)
         ahe_window_->refresh_ui(running);
 }
 
-void ToolWindows::handle_cycle_test(const DeviceMessage &payload)
-{
-    if (cycle_test_window_)
-        cycle_test_window_->handle_pulse_response(payload);
-}
-
-void ToolWindows::handle_ahe(const DeviceMessage &payload)
-{
-    if (ahe_window_)
-        ahe_window_->handle_pulse_response(payload);
-}
-
 void ToolWindows::retranslate()
 {
     if (cycle_test_window_)

@@ -37,11 +37,10 @@ public:
     CycleTestWindow *cycle_test_window() const;
     AheWindow *ahe_window() const;
 
-    // What the instrument reports, passed on to the open windows.
+    // What the instrument reports, passed on to the open windows (their parameters they take
+    // from the session themselves).
     void on_screen_changed(const QString &screen);
     void on_pulse_status(bool running);
-    void handle_cycle_test(const DeviceMessage &payload);
-    void handle_ahe(const DeviceMessage &payload);
 
     // The parts of the host that a tool window must not hide (its buttons, badges and menus).
     void keep_clear(const QList<QWidget *> &controls);
