@@ -133,4 +133,11 @@
         <translation>Sulge</translation>
     </message>
 </context>
+<context>
+    <name>BaseResistanceTest</name>
+    <message>
+        <source>%1 Ω</source>
+        <translation>%1 Ω</translation>
+    </message>
+</context>
 </TS>

@@ -133,4 +133,11 @@
         <translation>Закрыть</translation>
     </message>
 </context>
+<context>
+    <name>BaseResistanceTest</name>
+    <message>
+        <source>%1 Ω</source>
+        <translation>%1 Ом</translation>
+    </message>
+</context>
 </TS>
