@@ -93,6 +93,39 @@ private Q_SLOTS:
                                    "0,0.5,0,14\r\n0.001,1,0.002,13.5\r\n0.002,1.5,,\r\n"));
         QCOMPARE(traces_csv({}, {}, "Time", "Time of %1"), kBom + QByteArray("Time (s)\r\n"));
     }
+
+    // Two series of one kind the graph does not know are shown under one name: the file numbers them.
+    void repeated_series_names_are_told_apart()
+    {
+        const std::vector<TraceSeries> twins = {
+            {"adc_x", "V", {0.0}, {1.0}}, {"adc_x", "V", {0.0}, {2.0}}, {"adc_x", "V", {0.0}, {3.0}}};
+        QCOMPARE(traces_csv(twins, {"adc_x", "adc_x", "adc_x"}, "Time", "Time of %1"),
+                 kBom + QByteArray("Time (s),adc_x (V),adc_x 2 (V),adc_x 3 (V)\r\n0,1,2,3\r\n"));
+    }
+
+    // A spreadsheet set to a language with decimal commas splits columns at semicolons.
+    void style_follows_the_language_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray plain = "Name,R (Ω)\r\n\"a;b\",1.5\r\n\"c,d\",-0.25\r\n";
+        const QByteArray local = "Name;R (Ω)\r\n\"a;b\";1,5\r\n\"c,d\";-0,25\r\n";
+        QTest::newRow("English") << "en" << plain;
+        QTest::newRow("Estonian") << "et" << local;
+        QTest::newRow("Russian") << "ru" << local;
+    }
+    void style_follows_the_language()
+    {
+        QFETCH(QString, language);
+        QFETCH(QByteArray, expected);
+        const CsvStyle style = csv_style_for_language(language);
+        QCOMPARE(csv_document({QStringLiteral("Name"), QStringLiteral("R (Ω)")},
+                              {{QStringLiteral("a;b"), 1.5}, {QStringLiteral("c,d"), -0.25}}, style),
+                 kBom + expected);
+        const std::vector<CsvColumn> columns = {{"t", "s", {0.5}}, {"I", "A", {1.25}}};
+        QCOMPARE(csv_columns(columns, style), kBom + (style == CsvStyle{} ? QByteArray("t (s),I (A)\r\n0.5,1.25\r\n")
+                                                                          : QByteArray("t (s);I (A)\r\n0,5;1,25\r\n")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCsvTable)

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -22,6 +24,7 @@
 #include "measurement/measurement_panel.h"
 #include "offline_config.h"
 #include "pulses/manage_pulses_window.h"
+#include "scripted_prompts.h"
 #include "settings/preferences_dialog.h"
 #include "tools/ahe_window.h"
 #include "tools/cycle_test_window.h"
@@ -39,6 +42,8 @@ private Q_SLOTS:
     void pulse_program_from_the_library();
     void cycle_test_and_ahe_windows();
     void all_diagnostic_steps_pass();
+    void load_shortcuts_as_the_keyboard_sends_them_data();
+    void load_shortcuts_as_the_keyboard_sends_them();
     void preferences_read_and_save();
     void typed_value_survives_a_slow_answer();
     void pulse_list_after_a_lost_answer();
@@ -235,6 +240,8 @@ QString TestDemoEndToEnd::drive_diagnostics(DiagnosticWindow *window)
 
 void TestDemoEndToEnd::all_diagnostic_steps_pass()
 {
+    ScriptedPrompts prompts;
+    prompts.choice_answers = {0}; // closing after the run: "Close"
     QString outcome = QStringLiteral("not run");
     int passed = 0;
     window_->set_dialog_runner([&](QDialog *dialog) {
@@ -251,6 +258,50 @@ void TestDemoEndToEnd::all_diagnostic_steps_pass()
     QVERIFY2(outcome.isEmpty(), qPrintable(outcome));
     QCOMPARE(DiagnosticWindow::test_classes().size(), 22);
     QCOMPARE(passed, 21); // all 22 passed; the last run of the 1 ohm step then failed on demand
+}
+
+// Ctrl+Shift+digit as a keyboard sends it: the symbol that the layout puts above the digit, and
+// the key's place in the top row.
+void TestDemoEndToEnd::load_shortcuts_as_the_keyboard_sends_them_data()
+{
+#if defined(Q_OS_WIN)
+    const int first = 2;
+#else
+    const int first = 10;
+#endif
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("scan_code");
+    QTest::addColumn<int>("load"); // index in the Connected to the Outputs menu
+    QTest::newRow("1, English layout: !") << int(Qt::Key_Exclam) << first << 3;
+    QTest::newRow("2, Estonian layout: \"") << int(Qt::Key_QuoteDbl) << first + 1 << 4;
+    QTest::newRow("3, Russian layout: №") << 0x2116 << first + 2 << 5;
+    QTest::newRow("4, English layout: $") << int(Qt::Key_Dollar) << first + 3 << 6;
+    QTest::newRow("6, Estonian layout: &") << int(Qt::Key_Ampersand) << first + 5 << 8;
+    QTest::newRow("5 as a digit") << int(Qt::Key_5) << 0 << 7;
+}
+
+void TestDemoEndToEnd::load_shortcuts_as_the_keyboard_sends_them()
+{
+#if !defined(Q_OS_WIN) && !defined(Q_OS_LINUX)
+    QSKIP("the top row's scan codes are known on Linux and Windows");
+#endif
+    QFETCH(int, key);
+    QFETCH(int, scan_code);
+    QFETCH(int, load);
+    const QList<QAction *> &loads = menu_->ui().load_actions;
+    QVERIFY(loads.first()->isChecked());
+    // A modal window blocks the menu bar, as the diagnostics do.
+    QDialog modal(window_.get());
+    modal.setModal(true);
+    modal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&modal));
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier | Qt::ShiftModifier, quint32(scan_code), 0, 0);
+    QApplication::sendEvent(&modal, &press);
+    QVERIFY(loads.at(load)->isChecked());
+    // Another key of the row with Shift is no shortcut of its own.
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_ParenLeft, Qt::ControlModifier | Qt::ShiftModifier, 0, 0, 0);
+    QApplication::sendEvent(&modal, &other);
+    QVERIFY(loads.at(load)->isChecked());
 }
 
 void TestDemoEndToEnd::preferences_read_and_save()

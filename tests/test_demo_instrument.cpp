@@ -24,6 +24,8 @@ private Q_SLOTS:
     void parameters_settings_and_diagnostics();
     void button_hold_is_reported_while_held();
     void screen_patterns();
+    void main_status_line_fits_data();
+    void main_status_line_fits();
 };
 
 namespace {
@@ -396,6 +398,36 @@ void TestDemoInstrument::screen_patterns()
     view.screen = "all_pixels";
     draw_demo_screen(view, canvas);
     QCOMPARE(canvas.frame_hex().substr(0, 2), std::string("ff"));
+}
+
+// The main screen's last line keeps the result's unit: what does not fit its 128 pixels is left out.
+void TestDemoInstrument::main_status_line_fits_data()
+{
+    QTest::addColumn<QString>("load");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("injector and a result: the result") << "INJECTOR"
+                                                       << "1502 MOHM OPEN 580 US"
+                                                       << "1502 MOHM OPEN 580 US";
+    QTest::newRow("short load and result: both") << "NONE"
+                                                 << "NO INJECTOR"
+                                                 << "LOAD NONE  NO INJECTOR";
+    QTest::newRow("no result yet") << "INJECTOR"
+                                   << ""
+                                   << "LOAD INJECTOR";
+}
+
+void TestDemoInstrument::main_status_line_fits()
+{
+    QFETCH(QString, load);
+    QFETCH(QString, result);
+    QFETCH(QString, line);
+    DemoScreenView view;
+    view.load = load.toStdString();
+    view.last_result = result.toStdString();
+    const std::string shown = demo_main_status_line(view);
+    QCOMPARE(QString::fromStdString(shown), line);
+    QVERIFY(DemoCanvas::text_width(shown, 1) <= DemoCanvas::kWidth - 4);
 }
 
 QTEST_GUILESS_MAIN(TestDemoInstrument)

@@ -190,8 +190,11 @@ private Q_SLOTS:
         for (const QString &text : rig.texts())
             QVERIFY2(!text.contains(QStringLiteral("1/4")), qPrintable(text));
         test->on_usb_data(button_message('r', "start"));
+        // Each step has its own ten seconds, and the panel says what is left of them.
+        QCOMPARE(test->time_left_label()->text(), QStringLiteral("Time left for this step: 10 s"));
         fire(timer_of(test.get(), "timeout_timer"));
         QCOMPARE(test->status(), TestStatus::Failed);
+        QCOMPARE(test->time_left_label()->text(), QString());
         QVERIFY(rig.texts().contains(QStringLiteral("Step 2 of 4")));
         QVERIFY(rig.texts().contains(QStringLiteral("◔ Timeout — test failed.")));
         test->on_usb_data(button_message('p', "start"));
@@ -225,7 +228,7 @@ private Q_SLOTS:
         QCOMPARE(rail->status(), TestStatus::Success);
         Rig later;
         rail->render(later.layout);
-        QVERIFY(later.texts().contains(QStringLiteral("✓ Voltage: 14012.3 mV   Time: 250 μs")));
+        QVERIFY(later.texts().contains(QStringLiteral("✓ 14.01 V, expected 13.5–14.5 V; time 250 μs")));
         rail->reset();
         Rig after_reset;
         rail->render(after_reset.layout);
@@ -339,17 +342,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         const int ok = int(TestStatus::Success), bad = int(TestStatus::Failed), running = int(TestStatus::Running);
         QTest::newRow("valid 14V") << false << R"({"14v_rail":{"valid":true,"voltage":14012.34,"time_us":250}})" << ok
-                                   << "✓ Voltage: 14012.3 mV   Time: 250 μs";
+                                   << "✓ 14.01 V, expected 13.5–14.5 V; time 250 μs";
         QTest::newRow("missing fields") << false << R"({"14v_rail":{"valid":false}})" << bad
-                                        << "✗ Voltage: 0.0 mV   Time: 0 μs";
-        QTest::newRow("empty object") << false << R"({"14v_rail":{}})" << bad << "✗ Voltage: 0.0 mV   Time: 0 μs";
+                                        << "✗ no voltage reported, expected 13.5–14.5 V";
+        QTest::newRow("empty object") << false << R"({"14v_rail":{}})" << bad
+                                      << "✗ no voltage reported, expected 13.5–14.5 V";
+        QTest::newRow("out of range, instrument says invalid")
+            << false << R"({"14v_rail":{"valid":false,"voltage":11776.8,"time_us":210}})" << bad
+            << "✗ 11.78 V, expected 13.5–14.5 V; time 210 μs";
         QTest::newRow("other rail ignored")
             << false << R"({"60v_rail":{"valid":true}})" << running << "Waiting for response...";
         QTest::newRow("not an object") << false << R"({"14v_rail":true})" << running << "Waiting for response...";
         QTest::newRow("voltage not a number")
             << false << R"({"14v_rail":{"valid":true,"voltage":"14"}})" << running << "Waiting for response...";
         QTest::newRow("valid 60V") << true << R"({"60v_rail":{"valid":true,"voltage":60000,"time_us":12}})" << ok
-                                   << "✓ Voltage: 60000.0 mV   Time: 12 μs";
+                                   << "✓ 60.00 V, expected 58.0–62.0 V; time 12 μs";
     }
     void power_rail()
     {

@@ -17,6 +17,7 @@
 #include "diagnostics/usb_connection_test.h"
 #include "fake_device_worker.h"
 #include "link/instrument_session.h"
+#include "scripted_prompts.h"
 
 namespace {
 const char *const STOP = R"({"pulse":{"action":"stop"}})";
@@ -331,7 +332,7 @@ private Q_SLOTS:
         QCOMPARE(rig.test(14)->status(), TestStatus::NotExecuted);
         rig.send(R"({"ui":{"up":false},"14v_rail":{"valid":true,"voltage":14012.34,"time_us":250}})");
         QCOMPARE(rig.test(12)->status(), TestStatus::Success);
-        QVERIFY(rig.panel_texts().contains(QStringLiteral("✓ Voltage: 14012.3 mV   Time: 250 μs")));
+        QVERIFY(rig.panel_texts().contains(QStringLiteral("✓ 14.01 V, expected 13.5–14.5 V; time 250 μs")));
         verify_buttons(rig, false);
     }
 
@@ -344,6 +345,8 @@ private Q_SLOTS:
     void closing_cancels_the_running_test()
     {
         QFETCH(bool, escape);
+        ScriptedPrompts prompts;
+        prompts.choice_answers = {0}; // "Close"
         Rig rig(true);
         rig.window->show();
         rig.window->on_next_clicked();
@@ -357,8 +360,90 @@ private Q_SLOTS:
         QCOMPARE(rig.worker->sent_texts(), QStringList{R"({"ui":{"screen":"main"}})"});
     }
 
+    // One Escape, for example meant for a menu the window blocks, must not throw a run away.
+    void closing_asks_when_steps_have_run_data()
+    {
+        QTest::addColumn<int>("steps");   // steps passed after the opening check
+        QTest::addColumn<bool>("escape"); // else the title-bar close
+        QTest::addColumn<int>("answer");  // 0 "Close", 1 "Go Back"
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("Escape, only the opening check") << 0 << true << 0 << false << true;
+        QTest::newRow("Escape after a step, Go Back") << 1 << true << 1 << true << false;
+        QTest::newRow("Escape after steps, Close") << 3 << true << 0 << true << true;
+        QTest::newRow("close after a step, Go Back") << 1 << false << 1 << true << false;
+        QTest::newRow("close after a step, Close") << 1 << false << 0 << true << true;
+    }
+    void closing_asks_when_steps_have_run()
+    {
+        QFETCH(int, steps);
+        QFETCH(bool, escape);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, closed);
+        ScriptedPrompts prompts;
+        prompts.choice_answers = {answer};
+        Rig rig(true);
+        rig.window->show();
+        for (int i = 0; i < steps; ++i) {
+            rig.window->on_next_clicked();
+            rig.pass_current();
+        }
+        if (escape)
+            QTest::keyClick(rig.window.get(), Qt::Key_Escape);
+        else
+            rig.window->close();
+        QCOMPARE(prompts.shown.size(), asked ? 1 : 0);
+        if (asked)
+            QVERIFY(prompts.shown.first().text.contains(QString::number(steps + 1)));
+        QCOMPARE(!rig.window->isVisible(), closed);
+        for (int i = 1; i <= steps; ++i)
+            QCOMPARE(rig.test(i)->status(), TestStatus::Success);
+    }
+
+    // The same window opened again shows the last run until Reset All starts a new one; another
+    // instrument starts over.
+    void reopening_shows_the_last_run()
+    {
+        ScriptedPrompts prompts;
+        prompts.choice_answers = {0, 0};
+        Rig rig(true);
+        rig.window->show();
+        rig.window->on_next_clicked();
+        rig.pass_current();
+        rig.window->on_next_clicked();
+        rig.fail_current();
+        rig.window->close();
+        QVERIFY(!rig.window->isVisible());
+
+        rig.window->show();
+        QVERIFY(rig.window->showing_summary());
+        QCOMPARE(rig.test(1)->status(), TestStatus::Success);
+        QCOMPARE(rig.test(2)->status(), TestStatus::Failed);
+        QCOMPARE(rig.dot(1), DiagnosticWindow::status_color(TestStatus::Success));
+        QCOMPARE(rig.dot(2), DiagnosticWindow::status_color(TestStatus::Failed));
+        QVERIFY(rig.panel_texts().contains(QStringLiteral("✗ Failed: 1")));
+        rig.click_row(2); // the step's own outcome is there to read
+        QCOMPARE(rig.current(), rig.test(2));
+        QCOMPARE(rig.test(2)->status(), TestStatus::Failed);
+
+        QTest::mouseClick(rig.window->ui().btn_reset_all, Qt::LeftButton);
+        QCOMPARE(rig.test(2)->status(), TestStatus::NotExecuted);
+        QCOMPARE(rig.window->current_index(), 0);
+
+        rig.window->on_next_clicked();
+        rig.pass_current();
+        rig.window->close();
+        rig.session.set_serial_number(QStringLiteral("VELORA_II_0002"));
+        rig.window->show();
+        QVERIFY(!rig.window->showing_summary());
+        QCOMPARE(rig.test(1)->status(), TestStatus::NotExecuted);
+    }
+
     void closing_after_a_verdict_sends_nothing_more()
     {
+        ScriptedPrompts prompts;
+        prompts.choice_answers = {0};
         Rig rig(true);
         rig.window->show();
         rig.window->on_next_clicked();

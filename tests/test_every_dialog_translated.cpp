@@ -53,8 +53,6 @@ const QSet<QString> kSameInEveryLanguage = {
     "debug",   "info",  "warning",    "error",      "critical", "MB",   "KB",
 };
 
-const QSet<QString> kLogLevels = {"Trace", "Debug", "Info", "Warning", "Error", "Critical"};
-
 QStringList words_of(const QString &text)
 {
     static const QRegularExpression word(QStringLiteral("[A-Za-zÀ-ÿŠšŽžÕõ]{2,}"));
@@ -178,11 +176,9 @@ class TestEveryDialogTranslated : public QObject
     {
         if (QFileInfo::exists(text)) // a folder the file dialog shows is data
             return;
-        for (const QString &w : words_of(text)) {
+        // A menu's mnemonic mark splits no word.
+        for (const QString &w : words_of(QString(text).remove(QLatin1Char('&')))) {
             if (kSameInEveryLanguage.contains(w))
-                continue;
-            // The instrument's own names of its log levels, which the log window offers as such.
-            if (where == QLatin1String("log window") && kLogLevels.contains(w))
                 continue;
             const QString lower = w.toLower();
             const bool latin = !w.contains(QRegularExpression(QStringLiteral("[À-ÿŠšŽžÕõ]")));
@@ -263,6 +259,17 @@ private Q_SLOTS:
             window.select_test(int(window.tests().size()) - 1);
             window.on_next_clicked(); // Next on the last test: the summary
             read(QStringLiteral("diagnostics summary"), &window);
+            // No step's name is cut in the list.
+            window.show();
+            QApplication::processEvents();
+            const QListWidget *list = window.ui().list_tests;
+            for (int row = 0; row < list->count(); ++row) {
+                const QString name = list->item(row)->text();
+                if (list->fontMetrics().horizontalAdvance(name) + list->iconSize().width() + 12 >
+                    list->viewport()->width())
+                    findings_ << QStringLiteral("diagnostics list: \"") + name + QStringLiteral("\" is cut");
+            }
+            window.hide();
         }
         {
             const PulseWindowHost host{[] { return true; }, [] {}};

@@ -189,6 +189,17 @@ private Q_SLOTS:
         QCOMPARE(window.ui().btn_pause->text(), translator.translate("LogWindow", "Paused"));
         QVERIFY(window.ui().lbl_log_level->text().startsWith(translator.translate("LogWindow", "Log Level")));
         QCOMPARE(window.ui().btn_update_level->text(), translator.translate("LogWindow", "Update Level"));
+        // The levels are named in Estonian; the instrument still gets its own word.
+        QCOMPARE(window.ui().combo_level->itemText(3), QString::fromUtf8("Hoiatus"));
+        window.ui().combo_level->setCurrentIndex(3);
+        worker.clear_sent();
+        QTest::mouseClick(window.ui().btn_update_level, Qt::LeftButton);
+        QCOMPARE(worker.sent_texts(), QStringList{R"({"settings":{"logging_level":"warning"}})"});
+        qApp->installTranslator(&translator);
+        window.update_current_level("error");
+        qApp->removeTranslator(&translator);
+        QCOMPARE(window.ui().lbl_current_level->text(),
+                 translator.translate("LogWindow", "Current") + QString::fromUtf8(": Viga"));
     }
 };
 

@@ -4,11 +4,14 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "core/app_paths.h"
 #include "diagnostics/diagnostic_window.h"
@@ -17,6 +20,7 @@
 #include "link/usb_worker.h"
 #include "link_harness.h"
 #include "main_window_fixture.h"
+#include "mirror/keypad.h"
 #include "mirror/screen_frame.h"
 #include "pulses/manage_pulses_window.h"
 #include "scripted_prompts.h"
@@ -172,10 +176,10 @@ private Q_SLOTS:
         MainWindow *w = f.window.get();
         w->change_language(QStringLiteral("ru"));
         QCoreApplication::processEvents(); // the language change reaches the windows as an event
-        QCOMPARE(w->ui().settings_menu->title(), QString::fromUtf8("Настройки"));
+        QCOMPARE(w->ui().settings_menu->title(), QString::fromUtf8("&Настройки"));
         QCOMPARE(w->ui().btn_stop_pulse->text(), QString::fromUtf8("СТОП"));
         QCOMPARE(w->ui().btn_start->text(), QStringLiteral("START"));
-        QCOMPARE(w->ui().lang_menu->actions().at(0)->text(), QStringLiteral("Eesti"));
+        QCOMPARE(w->ui().lang_menu->actions().at(0)->text(), QStringLiteral("&Eesti"));
         QCOMPARE(w->ui().lbl_com->text(), QString::fromUtf8("USB: Отключено"));
         QCOMPARE(f.config->get_language(), std::optional<QString>("ru"));
         QVERIFY(f.worker->sent.isEmpty()); // disconnected: nothing sent
@@ -183,7 +187,7 @@ private Q_SLOTS:
         f.worker->connect_instrument();
         w->change_language(QStringLiteral("en"));
         QCoreApplication::processEvents();
-        QCOMPARE(w->ui().settings_menu->title(), QStringLiteral("Settings"));
+        QCOMPARE(w->ui().settings_menu->title(), QStringLiteral("S&ettings"));
         QCOMPARE(f.config->get_language(), std::optional<QString>("en"));
         QCOMPARE(f.worker->sent_texts(), QStringList{R"({"settings":{"language":"en"}})"});
 
@@ -193,9 +197,45 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(QString::fromLocal8Bit(out.text()).trimmed(),
                  QStringLiteral("Failed to load translation for et from ") + data.filePath("translations"));
-        QCOMPARE(w->ui().settings_menu->title(), QStringLiteral("Settings"));
+        QCOMPARE(w->ui().settings_menu->title(), QStringLiteral("S&ettings"));
         QCOMPARE(f.config->get_language(), std::optional<QString>("et"));
         set_app_base_dir_for_tests(QString());
+    }
+
+    // Every menu and entry has its own Alt letter among its neighbours, and the letter opens it.
+    void menus_have_distinct_mnemonics()
+    {
+        MainWindowFixture f;
+        MainWindow *w = f.window.get();
+        w->toggle_service_mode();
+        std::function<void(const QList<QAction *> &)> check = [&](const QList<QAction *> &actions) {
+            QSet<QChar> marks;
+            for (QAction *action : actions) {
+                if (action->isSeparator())
+                    continue;
+                const QString text = action->text();
+                const qsizetype at = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+                QVERIFY2(at >= 0, qPrintable(text));
+                const QChar mark = text[at + 1].toCaseFolded();
+                QVERIFY2(!marks.contains(mark), qPrintable(text));
+                marks.insert(mark);
+                if (action->menu())
+                    check(action->menu()->actions());
+            }
+        };
+        check(w->menuBar()->actions());
+        QCOMPARE(w->ui().help_menu->title(), QStringLiteral("&Help"));
+        // Alt+S stops a pulse, and Alt+K, R, Y, B are the service chord: the bar leaves them.
+        for (QAction *menu : w->menuBar()->actions())
+            for (const QChar letter : Keypad::alt_letters())
+                QVERIFY2(!menu->text().contains(QLatin1Char('&') + letter, Qt::CaseInsensitive),
+                         qPrintable(menu->text()));
+
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(w->windowHandle(), Qt::Key_E, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(w->ui().settings_menu));
+        w->ui().settings_menu->close();
     }
 
     void stop_button_and_serial_label()

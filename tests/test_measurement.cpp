@@ -244,6 +244,58 @@ private Q_SLOTS:
         QCOMPARE(unit("opening_time")->text(), QString());
     }
 
+    // An AHE run or a coil that does not open reports an opening current and time of zero: the
+    // panel shows that nothing is known, and the state (which a report takes) holds no zero.
+    void no_opening_is_no_value_data()
+    {
+        QTest::addColumn<QString>("injector");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("resistance");
+        QTest::newRow("AHE result") << R"({"resistance": 1500, "opening current": 0, "opening time": 0.0})"
+                                    << "-"
+                                    << "-"
+                                    << "1.50";
+        QTest::newRow("zero as text") << R"({"opening current": "0", "opening time": " 0.0 "})"
+                                      << "-"
+                                      << "-"
+                                      << "480";
+        QTest::newRow("only the time is zero") << R"({"opening current": 900, "opening time": 0})"
+                                               << "900.0"
+                                               << "-"
+                                               << "480";
+        QTest::newRow("zero resistance is a reading") << R"({"resistance": 0})"
+                                                      << "1.2"
+                                                      << "250.0"
+                                                      << "0";
+        QTest::newRow("real values") << R"({"opening current": 800, "opening time": 410.5})"
+                                     << "800.0"
+                                     << "410.5"
+                                     << "480";
+    }
+    void no_opening_is_no_value()
+    {
+        QFETCH(QString, injector);
+        QFETCH(QString, current);
+        QFETCH(QString, time);
+        QFETCH(QString, resistance);
+        MeasurementPanel panel([] { return QStringLiteral("en"); });
+        using Column = MeasurementPanel::Column;
+        const auto value = [&](const char *row) {
+            return panel.label(QString::fromLatin1(row), Column::Value)->text();
+        };
+        panel.take_message(
+            DeviceMessage::parse(R"({"injector": {"resistance": 480, "opening current": 1200, "opening time": 250}})"));
+        panel.take_message(DeviceMessage::parse(QStringLiteral(R"({"injector": %1})").arg(injector).toStdString()));
+        QCOMPARE(value("actuator_current"), current);
+        QCOMPARE(value("opening_time"), time);
+        QCOMPARE(value("resistance"), resistance);
+        QCOMPARE(panel.state().opening_current == DeviceMessage("-"), current == QLatin1String("-"));
+        QCOMPARE(panel.state().opening_time == DeviceMessage("-"), time == QLatin1String("-"));
+        if (time == QLatin1String("-"))
+            QCOMPARE(panel.label(QStringLiteral("opening_time"), Column::Unit)->text(), QString());
+    }
+
     // In the main window, the panel takes the instrument's messages and forgets them on disconnect.
     void main_window_routes_measurements_to_the_panel()
     {

@@ -17,6 +17,7 @@
 #include <QTimeZone>
 #include <QTranslator>
 #include <cmath>
+#include <memory>
 
 #include "app/main_window.h"
 #include "core/config_manager.h"
@@ -192,6 +193,17 @@ private Q_SLOTS:
         }
         QVERIFY(!text.contains(QStringLiteral("<b>")));
         QCOMPARE(document.page_count() > 1, text.contains(QStringLiteral("Page 1 of")));
+
+        // The verdict in words, in the table and in each injector's block, agrees with the marks;
+        // the faults are named as the pulse test's.
+        QVERIFY2(text.contains(QStringLiteral("⚠ 1.88 Ω (+24.8 %)")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Verdict: outside tolerance: resistance +24.8 %, opening current −14.4 %, "
+                                              "opening time +26.5 %")),
+                 qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("Verdict: within tolerance")), 3);
+        QVERIFY(text.contains(QStringLiteral("Pulse test faults:")));
+        QCOMPARE(text.count(QStringLiteral("The pulse test reported no faults.")), 3);
+        QVERIFY(!text.contains(QStringLiteral("No faults")));
     }
 
     // The graph is drawn into the page (as vectors) and is not blank; without traces it is.
@@ -303,6 +315,49 @@ private Q_SLOTS:
             QFile::copy(path, QStringLiteral("%1/report_%2.pdf").arg(QString::fromLocal8Bit(keep), language));
     }
 
+    // A four-digit year in every language, on screen and on paper.
+    void dates_have_four_digit_years_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("English") << "en"
+                                 << "17 Dec 2026 10:29";
+        QTest::newRow("Estonian") << "et"
+                                  << "17.12.2026 10:29";
+        QTest::newRow("Russian") << "ru"
+                                 << "17.12.2026 10:29";
+    }
+    void dates_have_four_digit_years()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, expected);
+        const QDateTime local(QDate(2026, 12, 17), QTime(10, 29));
+        QCOMPARE(ReportTexts::date_text(local.toUTC(), language), expected);
+    }
+
+    // An injector's name is written in its trace's hue, never too pale to read on white.
+    void names_are_readable_on_white()
+    {
+        ScriptedPrompts prompts;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("set.json"));
+        TestSet set = four_injectors(10);
+        for (int i = 0; i < 4; ++i) // eight entries: every colour of the palette
+            set.entries.push_back(set.entries[std::size_t(i)]);
+        QCOMPARE(save_test_set(path, set), std::nullopt);
+        ReportWindow window({}, path);
+        for (int row = 0; row < 8; ++row) {
+            const QColor shown = window.ui().table->item(row, ReportTexts::Name)->foreground().color();
+            QVERIFY2(TraceOverlayPlot::contrast_to_white(shown) >= 4.5, qPrintable(shown.name()));
+            const QColor line = TraceOverlayPlot::entry_colour(std::size_t(row));
+            if (line.saturation() > 0)
+                QVERIFY(std::abs(shown.hsvHue() - line.hsvHue()) <= 2);
+        }
+        // The palette's orange and sky blue are the pale ones, and were darkened.
+        QVERIFY(TraceOverlayPlot::contrast_to_white(TraceOverlayPlot::entry_colour(4)) < 4.5);
+        QVERIFY(TraceOverlayPlot::text_colour(4) != TraceOverlayPlot::entry_colour(4));
+    }
+
     // ---- the window ----
 
     // Add, rename, replace and remove; the set is kept after each and read back by a new window.
@@ -360,6 +415,57 @@ private Q_SLOTS:
         QCOMPARE(reopened.test_set().job.workshop, QStringLiteral("Ülo"));
         QVERIFY(reopened.test_set().job.customer.isEmpty());
         QCOMPARE(load_test_set(path).set.job.workshop, QStringLiteral("Ülo"));
+    }
+
+    // Return in the name field, then another name and Return, must not file one result twice.
+    void adding_the_same_result_again_asks_data()
+    {
+        QTest::addColumn<bool>("same");     // the second result is the first one again
+        QTest::addColumn<bool>("reopened"); // the window is opened again in between
+        QTest::addColumn<int>("answer");    // 0 "Add Once More", 1 "Do Not Add"
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("another result") << false << false << 1 << false << 2;
+        QTest::newRow("same result, Do Not Add") << true << false << 1 << true << 1;
+        QTest::newRow("same result, Add Once More") << true << false << 0 << true << 2;
+        QTest::newRow("same result after reopening") << true << true << 1 << true << 1;
+    }
+    void adding_the_same_result_again_asks()
+    {
+        QFETCH(bool, same);
+        QFETCH(bool, reopened);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(int, entries);
+        ScriptedPrompts prompts;
+        prompts.choice_answers = {answer};
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("set.json"));
+        const TestSet sample = four_injectors(50);
+        int calls = 0;
+        const ReportSource source{[&] {
+                                      // Added later: the time differs, the result does not.
+                                      InjectorEntry e = sample.entries[same ? 0 : std::size_t(calls)];
+                                      e.time = e.time.addSecs(60 * calls++);
+                                      return e;
+                                  },
+                                  [] { return QStringLiteral("en"); }};
+        auto window = std::make_unique<ReportWindow>(source, path);
+        window->ui().edit_entry_name->setText(QStringLiteral("Cyl 1"));
+        QTest::keyClick(window->ui().edit_entry_name, Qt::Key_Return);
+        if (reopened)
+            window = std::make_unique<ReportWindow>(source, path);
+        window->ui().edit_entry_name->setText(QStringLiteral("Cyl 2"));
+        QTest::keyClick(window->ui().edit_entry_name, Qt::Key_Return);
+
+        QCOMPARE(prompts.shown.size(), asked ? 1 : 0);
+        if (asked)
+            QVERIFY2(prompts.shown.first().text.contains(QStringLiteral("“Cyl 1”")),
+                     qPrintable(prompts.shown.first().text));
+        QCOMPARE(int(window->test_set().entries.size()), entries);
+        QCOMPARE(int(load_test_set(path).set.entries.size()), entries);
+        // A name not used is kept for the next result.
+        QCOMPARE(window->ui().edit_entry_name->text(), entries == 1 ? QStringLiteral("Cyl 2") : QString());
     }
 
     // A field typed just before the program closes is kept, though its delayed save had not run.
@@ -426,12 +532,22 @@ private Q_SLOTS:
         QVERIFY(!marked(0, ReportTexts::Resistance));
         QVERIFY(!marked(2, ReportTexts::Name));
         const auto cell = [&](int row, int column) { return simplified(window.ui().table->item(row, column)->text()); };
-        QCOMPARE(cell(2, ReportTexts::Resistance), QStringLiteral("1.88 Ω (+24.8 %)"));
+        // Recognisable without colour: a mark, bold, and the verdict in words.
+        const auto bold = [&](int row, int column) { return window.ui().table->item(row, column)->font().bold(); };
+        QCOMPARE(cell(2, ReportTexts::Resistance), QStringLiteral("⚠ 1.88 Ω (+24.8 %)"));
         QCOMPARE(cell(0, ReportTexts::Resistance), QStringLiteral("1.51 Ω (+0.3 %)"));
-        QCOMPARE(cell(2, ReportTexts::OpeningCurrent), QStringLiteral("700.0 mA (−14.4 %)"));
+        QCOMPARE(cell(2, ReportTexts::OpeningCurrent), QStringLiteral("⚠ 700.0 mA (−14.4 %)"));
+        QVERIFY(bold(2, ReportTexts::Resistance) && !bold(0, ReportTexts::Resistance));
+        QCOMPARE(cell(2, ReportTexts::Verdict),
+                 QStringLiteral("outside tolerance: resistance +24.8 %, opening current −14.4 %, opening time +26.5 %"));
+        QVERIFY(bold(2, ReportTexts::Verdict) && !bold(0, ReportTexts::Verdict));
+        QCOMPARE(cell(0, ReportTexts::Verdict), QStringLiteral("within tolerance"));
+        QCOMPARE(window.ui().table->horizontalHeaderItem(ReportTexts::Faults)->text(), QStringLiteral("Pulse test faults"));
         window.ui().spin_tolerance->setValue(25.0);
         QVERIFY(!marked(2, ReportTexts::Resistance));
         QVERIFY(marked(2, ReportTexts::OpeningTime)); // 26.5 % over, still outside 25
+        QCOMPARE(cell(2, ReportTexts::Resistance), QStringLiteral("1.88 Ω (+24.8 %)"));
+        QCOMPARE(cell(2, ReportTexts::Verdict), QStringLiteral("outside tolerance: opening time +26.5 %"));
         window.ui().spin_tolerance->setValue(10.0);
         QVERIFY(marked(2, ReportTexts::Resistance));
     }

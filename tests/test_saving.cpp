@@ -151,10 +151,102 @@ private Q_SLOTS:
         const QString target = f.path(QStringLiteral("raw.json"));
         f.prompts.path_answers = {target};
         f.window.save_raw_data();
-        QCOMPARE(f.last_shown(), QStringLiteral("Success|Data saved successfully."));
+        QCOMPARE(f.last_shown(),
+                 QStringLiteral("Success|The data was saved as %1.").arg(QDir::toNativeSeparators(target)));
         QCOMPARE(read_all(target), QByteArray("{\n    \"type\": \"adc_current\",\n    \"data\": \"0a0\",\n"
                                               "    \"rise\": 2000,\n    \"note\": \"\\u03a9\",\n"
                                               "    \"a\": [\n        1,\n        2\n    ]\n}"));
+    }
+
+    // The file gets the suffix of the type chosen, the message names it, and a spreadsheet in
+    // Estonian or Russian gets semicolons and decimal commas when asked for.
+    void raw_data_gets_the_suffix_of_its_type_data()
+    {
+        const QString json = QStringLiteral("JSON Files (*.json)");
+        const QString text = QStringLiteral("Text Files (*.txt)");
+        const QString csv = QStringLiteral("CSV Files (*.csv)");
+        const QString local =
+            QStringLiteral("CSV for a Spreadsheet in This Language, Semicolons and Decimal Commas (*.csv)");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("kind"); // json, csv or local csv
+        QTest::newRow("no suffix, JSON") << "en"
+                                         << "raw" << json << "raw.json"
+                                         << "json";
+        QTest::newRow("no suffix, text") << "en"
+                                         << "raw" << text << "raw.txt"
+                                         << "json";
+        QTest::newRow("no suffix, CSV") << "en"
+                                        << "raw" << csv << "raw.csv"
+                                        << "csv";
+        QTest::newRow("other suffix, CSV") << "en"
+                                           << "raw.v2" << csv << "raw.v2.csv"
+                                           << "csv";
+        QTest::newRow("CSV typed, JSON chosen") << "en"
+                                                << "raw.CSV" << json << "raw.CSV"
+                                                << "csv";
+        QTest::newRow("Estonian, plain CSV") << "et"
+                                             << "raw" << csv << "raw.csv"
+                                             << "csv";
+        QTest::newRow("Estonian, its own CSV") << "et"
+                                               << "raw" << local << "raw.csv"
+                                               << "local csv";
+        QTest::newRow("Russian, its own CSV") << "ru"
+                                              << "raw.csv" << local << "raw.csv"
+                                              << "local csv";
+    }
+    void raw_data_gets_the_suffix_of_its_type()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, typed);
+        QFETCH(QString, filter);
+        QFETCH(QString, written);
+        QFETCH(QString, kind);
+        Fixture f;
+        f.config.set_language(language);
+        f.give_capture(DeviceMessage::parse(R"({"type":"adc_current","data":"0a0fff","frequency":1000})"));
+        f.prompts.path_answers = {f.path(typed)};
+        f.prompts.selected_filters = {filter};
+        f.window.save_raw_data();
+        const QString path = f.path(written);
+        QCOMPARE(f.last_shown(),
+                 QStringLiteral("Success|The data was saved as %1.").arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files).filter(QStringLiteral("raw")), QStringList{written});
+        const QString content = QString::fromUtf8(read_all(path));
+        if (kind == QLatin1String("json")) {
+            QVERIFY2(content.startsWith(QLatin1Char('{')), qPrintable(content));
+            return;
+        }
+        const QStringList lines = content.mid(1).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QVERIFY(lines.size() > 2);
+        // The headers' units are the panel's.
+        const bool russian = language == QLatin1String("ru");
+        QCOMPARE(lines.first().contains(QStringLiteral("(с)")), russian);
+        QCOMPARE(lines.first().contains(QStringLiteral("(А)")), russian);
+        const bool local = kind == QLatin1String("local csv");
+        for (const QString &line : lines.mid(1)) {
+            QCOMPARE(line.split(local ? QLatin1Char(';') : QLatin1Char(',')).size(), 2);
+            QVERIFY2(!line.contains(local ? QLatin1Char('.') : QLatin1Char(';')), qPrintable(line));
+        }
+        QVERIFY2(lines.last().contains(local ? QLatin1Char(',') : QLatin1Char('.')), qPrintable(lines.last()));
+    }
+
+    // Every file dialog opens where the last file went, in any window.
+    void file_dialogs_open_in_the_last_folder()
+    {
+        Fixture f;
+        QDir(f.dir.path()).mkdir(QStringLiteral("job"));
+        f.give_capture(DeviceMessage::parse(R"({"type":"adc_current","data":"0a0fff","frequency":1000})"));
+        f.prompts.path_answers = {f.path(QStringLiteral("job/raw.json"))};
+        f.window.save_raw_data();
+        QCOMPARE(f.config.get_last_image_save_folder().value_or(QString()), f.path(QStringLiteral("job")));
+        f.window.save_graph_image(); // cancelled
+        QCOMPARE(f.prompts.last_save_dir, f.path(QStringLiteral("job/IMG_001.png")));
+        f.prompts.path_answers = {QString()};
+        f.window.save_raw_data();
+        QCOMPARE(f.prompts.last_save_dir, f.path(QStringLiteral("job")));
     }
 
     void raw_data_failures_data()
@@ -240,26 +332,26 @@ private Q_SLOTS:
     }
 
     // Without a remembered folder the proposal is numbered in the folder the dialog opens, which
-    // exists: Pictures, else (a fresh account) the home folder.
+    // exists: Documents, else (a fresh account) the home folder.
     void proposal_is_numbered_where_the_dialog_opens_data()
     {
-        QTest::addColumn<bool>("pictures");
-        QTest::newRow("with a Pictures folder") << true;
+        QTest::addColumn<bool>("documents");
+        QTest::newRow("with a Documents folder") << true;
         QTest::newRow("without one") << false;
     }
     void proposal_is_numbered_where_the_dialog_opens()
     {
 #ifdef Q_OS_WIN
-        QSKIP("Windows takes the Pictures and home folders from the user's shell folders, which HOME does not move");
+        QSKIP("Windows takes the Documents and home folders from the user's shell folders, which HOME does not move");
 #endif
-        QFETCH(bool, pictures);
+        QFETCH(bool, documents);
         Fixture f;
         const QByteArray home = qgetenv("HOME");
         const QByteArray config_home = qgetenv("XDG_CONFIG_HOME");
         QDir(f.dir.path()).mkpath(QStringLiteral("home/.config"));
         qputenv("HOME", f.path(QStringLiteral("home")).toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", f.path(QStringLiteral("home/.config")).toLocal8Bit());
-        const QString folder = f.path(pictures ? QStringLiteral("home/Pictures") : QStringLiteral("home"));
+        const QString folder = f.path(documents ? QStringLiteral("home/Documents") : QStringLiteral("home"));
         QDir().mkpath(folder);
         touch(QDir(folder).filePath(QStringLiteral("IMG_001.png")));
         f.window.save_graph_image(); // the dialog is cancelled

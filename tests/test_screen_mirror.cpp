@@ -9,6 +9,7 @@
 #include "measurement/graph_widget.h"
 #include "mirror/keypad.h"
 #include "mirror/screen_frame.h"
+#include "report/report_window.h"
 #include "stdout_capture.h"
 
 namespace {
@@ -358,12 +359,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         const Qt::KeyboardModifiers none = Qt::NoModifier;
         QTest::newRow("STOP, Up") << "stop" << int(Qt::Key_Up) << none << R"({"ui":"up"})";
-        QTest::newRow("STOP, Return starts, it does not press STOP")
-            << "stop" << int(Qt::Key_Return) << none << R"({"ui":"start"})";
         QTest::newRow("column button, Left") << "reset graph" << int(Qt::Key_Left) << none << R"({"ui":"back"})";
         QTest::newRow("column button, Right") << "save image" << int(Qt::Key_Right) << none << R"({"ui":"enter"})";
-        QTest::newRow("column button, keypad Enter")
-            << "save image" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << R"({"ui":"start"})";
         QTest::newRow("graph, Down") << "graph" << int(Qt::Key_Down) << none << R"({"ui":"down"})";
         QTest::newRow("graph, S") << "graph" << int(Qt::Key_S) << none << R"({"pulse":{"action":"stop"}})";
         QTest::newRow("screen picture, Up") << "screen" << int(Qt::Key_Up) << none << R"({"ui":"up"})";
@@ -393,6 +390,55 @@ private Q_SLOTS:
         QCOMPARE(f.worker->sent_texts(), QStringList{expected});
         QCOMPARE(QApplication::focusWidget(), target);     // no arrow moved the focus
         QVERIFY(!w->keypad()->repeat_timer()->isActive()); // the release came through as well
+    }
+
+    // Return and Enter are START only where no control of its own takes them: START runs a pulse
+    // test on whatever is connected.
+    void return_presses_the_focused_button_and_starts_only_elsewhere_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<bool>("report_opened");
+        const Qt::KeyboardModifiers none = Qt::NoModifier;
+        const Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
+        const QStringList start{R"({"ui":"start"})"};
+        const QStringList stop{R"({"pulse":{"action":"stop"}})"};
+        QTest::newRow("graph, Return") << "graph" << int(Qt::Key_Return) << none << start << false;
+        QTest::newRow("screen picture, keypad Enter") << "screen" << int(Qt::Key_Enter) << keypad << start << false;
+        QTest::newRow("START button, Return") << "start" << int(Qt::Key_Return) << none << start << false;
+        QTest::newRow("STOP button, Return") << "stop" << int(Qt::Key_Return) << none << stop << false;
+        QTest::newRow("STOP button, keypad Enter") << "stop" << int(Qt::Key_Enter) << keypad << stop << false;
+        QTest::newRow("Test Report button, Return") << "report" << int(Qt::Key_Return) << none << QStringList{} << true;
+        QTest::newRow("Test Report button, Space") << "report" << int(Qt::Key_Space) << none << QStringList{} << true;
+    }
+    void return_presses_the_focused_button_and_starts_only_elsewhere()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QStringList, expected);
+        QFETCH(bool, report_opened);
+        MainWindowFixture f;
+        MainWindow *w = f.window.get();
+        const QMap<QString, QWidget *> targets{{"stop", w->ui().btn_stop_pulse},
+                                               {"start", w->ui().btn_start},
+                                               {"report", w->ui().btn_report},
+                                               {"graph", static_cast<QWidget *>(w->ui().plot_widget)},
+                                               {"screen", w->ui().screen_label}};
+        w->set_test_set_path(f.dir.filePath(QStringLiteral("test_set.json")));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        targets.value(focus)->setFocus();
+        QTest::keyClick(w->windowHandle(), Qt::Key(key), modifiers);
+        // A button pressed from the keyboard clicks when its short press animation ends.
+        if (!expected.isEmpty())
+            QTRY_COMPARE(f.worker->sent_texts(), expected);
+        QTRY_COMPARE(w->report_window() != nullptr, report_opened);
+        QCOMPARE(f.worker->sent_texts(), expected);
+        if (w->report_window())
+            w->report_window()->close();
     }
 
     void tab_space_and_chords_from_a_focused_button()

@@ -13,10 +13,13 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "core/pulse_status_model.h"
 #include "main_window_fixture.h"
+#include "measurement/measurement_panel.h"
 #include "pulses/pulse_status_controller.h"
+#include "report/report_window.h"
 #include "tools/ahe_window.h"
 #include "tools/cycle_test_window.h"
 #include "widgets/window_placement.h"
@@ -156,6 +159,42 @@ private Q_SLOTS:
         // The fault badges stand above the status badge.
         QVERIFY(faults->mapTo(&window, QPoint(0, faults->height())).y() <=
                 window.ui().lbl_pulse_status->mapTo(&window, QPoint(0, 0)).y());
+    }
+
+    // The report opens beside the screen, keypad and result column and below the menu bar: the
+    // next injector is tested and added with the report open.
+    void report_opens_beside_the_controls()
+    {
+        QScreen *target = screen_of_size({1366, 768});
+        QVERIFY(target);
+        MainWindowFixture fixture;
+        MainWindow &window = *fixture.window;
+        window.set_test_set_path(fixture.dir.filePath(QStringLiteral("set.json")));
+        const QRect area = target->geometry().adjusted(0, 0, 0, -48);
+        window.setGeometry(area);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.setGeometry(area);
+        QApplication::processEvents();
+
+        window.show_report_window();
+        QWidget *report = window.report_window();
+        QVERIFY(report);
+        QVERIFY(QTest::qWaitForWindowExposed(report));
+        const QRect shown = report->frameGeometry();
+        QVERIFY2(
+            target->availableGeometry().contains(shown),
+            qPrintable(
+                QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+        const auto global = [](const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+        const QWidget *column = window.ui().screen_layout->parentWidget();
+        QVERIFY(!shown.intersects(global(column)));
+        QVERIFY(!shown.intersects(global(window.menuBar())));
+        for (const QWidget *control :
+             {static_cast<QWidget *>(window.ui().btn_start), static_cast<QWidget *>(window.ui().lbl_pulse_status),
+              static_cast<QWidget *>(window.ui().measurement_panel)})
+            QVERIFY(!shown.intersects(global(control)));
+        report->close();
     }
 
     // Opened at its usual size, the window grows when the faults arrive, as far as the screen

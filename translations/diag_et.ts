@@ -242,8 +242,8 @@
 <context>
     <name>OpenCircuitTest</name>
     <message>
-        <source>Remove the injector or shunt from the device, then press Start.</source>
-        <translation>Eemaldage pihusti või šunt seadmest ja vajutage seejärel Alusta.</translation>
+        <source>Remove the injector or shunt from the device. The step passes as soon as the outputs read open.</source>
+        <translation>Eemaldage pihusti või šunt seadmest. Samm läbitakse kohe, kui väljundid on avatud.</translation>
     </message>
     <message>
         <source>Waiting for open circuit response...</source>
@@ -275,8 +275,8 @@
 <context>
     <name>ShortCircuitTest</name>
     <message>
-        <source>Connect the shunt to the device, then press Start.</source>
-        <translation>Ühendage šunt seadmega ja vajutage seejärel Alusta.</translation>
+        <source>Connect the shunt to the device. The step passes as soon as the outputs read shorted.</source>
+        <translation>Ühendage šunt seadmega. Samm läbitakse kohe, kui väljundid on lühises.</translation>
     </message>
     <message>
         <source>Waiting for short circuit response...</source>

@@ -59,11 +59,11 @@
     </message>
     <message>
         <source>Measured: %1 Ω  (target: %2 Ω)</source>
-        <translation>Измерено: %1 Ω  (номинал: %2 Ω)</translation>
+        <translation>Измерено: %1 Ом  (номинал: %2 Ом)</translation>
     </message>
     <message>
         <source>Measured: %1 Ω  (expected: %2 Ω ± %3%)</source>
-        <translation>Измерено: %1 Ω  (ожидалось: %2 Ω ± %3%)</translation>
+        <translation>Измерено: %1 Ом  (ожидалось: %2 Ом ± %3%)</translation>
     </message>
 </context>
 <context>
@@ -125,27 +125,27 @@
     </message>
     <message>
         <source>0.05 Ω</source>
-        <translation>0.05 Ω</translation>
+        <translation>0.05 Ом</translation>
     </message>
     <message>
         <source>0.1 Ω</source>
-        <translation>0.1 Ω</translation>
+        <translation>0.1 Ом</translation>
     </message>
     <message>
         <source>0.5 Ω</source>
-        <translation>0.5 Ω</translation>
+        <translation>0.5 Ом</translation>
     </message>
     <message>
         <source>1 Ω</source>
-        <translation>1 Ω</translation>
+        <translation>1 Ом</translation>
     </message>
     <message>
         <source>4 Ω</source>
-        <translation>4 Ω</translation>
+        <translation>4 Ом</translation>
     </message>
     <message>
         <source>8 Ω</source>
-        <translation>8 Ω</translation>
+        <translation>8 Ом</translation>
     </message>
     <message>
         <source>Screen: All Pixels</source>
@@ -242,8 +242,8 @@
 <context>
     <name>OpenCircuitTest</name>
     <message>
-        <source>Remove the injector or shunt from the device, then press Start.</source>
-        <translation>Отсоедините форсунку или шунт от устройства, затем нажмите «Старт».</translation>
+        <source>Remove the injector or shunt from the device. The step passes as soon as the outputs read open.</source>
+        <translation>Отсоедините форсунку или шунт от устройства. Шаг пройден, как только выходы покажут обрыв.</translation>
     </message>
     <message>
         <source>Waiting for open circuit response...</source>
@@ -275,8 +275,8 @@
 <context>
     <name>ShortCircuitTest</name>
     <message>
-        <source>Connect the shunt to the device, then press Start.</source>
-        <translation>Подключите шунт к устройству, затем нажмите «Старт».</translation>
+        <source>Connect the shunt to the device. The step passes as soon as the outputs read shorted.</source>
+        <translation>Подключите шунт к устройству. Шаг пройден, как только выходы покажут замыкание.</translation>
     </message>
     <message>
         <source>Waiting for short circuit response...</source>

@@ -95,8 +95,8 @@
         <translation>Salvesta toorandmed</translation>
     </message>
     <message>
-        <source>JSON Files (*.json);;Text Files (*.txt)</source>
-        <translation>JSON-failid (*.json);;Tekstifailid (*.txt)</translation>
+        <source>JSON Files (*.json)</source>
+        <translation>JSON-failid (*.json)</translation>
     </message>
     <message>
         <source>Failed to save file</source>
@@ -107,8 +107,8 @@
         <translation>Valmis</translation>
     </message>
     <message>
-        <source>Data saved successfully.</source>
-        <translation>Andmed on salvestatud.</translation>
+        <source>The data was saved as %1.</source>
+        <translation>Andmed salvestati faili %1.</translation>
     </message>
     <message>
         <source>Save Graph</source>

@@ -95,8 +95,8 @@
         <translation>Сохранить исходные данные</translation>
     </message>
     <message>
-        <source>JSON Files (*.json);;Text Files (*.txt)</source>
-        <translation>Файлы JSON (*.json);;Текстовые файлы (*.txt)</translation>
+        <source>JSON Files (*.json)</source>
+        <translation>Файлы JSON (*.json)</translation>
     </message>
     <message>
         <source>Failed to save file</source>
@@ -107,8 +107,8 @@
         <translation>Готово</translation>
     </message>
     <message>
-        <source>Data saved successfully.</source>
-        <translation>Данные сохранены.</translation>
+        <source>The data was saved as %1.</source>
+        <translation>Данные сохранены в файл %1.</translation>
     </message>
     <message>
         <source>Save Graph</source>

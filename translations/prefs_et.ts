@@ -66,6 +66,30 @@
 <context>
     <name>LogWindow</name>
     <message>
+        <source>Trace</source>
+        <translation>Jälitus</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Silumine</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Teave</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Hoiatus</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Viga</translation>
+    </message>
+    <message>
+        <source>Critical</source>
+        <translation>Kriitiline</translation>
+    </message>
+    <message>
         <source>Log Window</source>
         <translation>Logiaken</translation>
     </message>

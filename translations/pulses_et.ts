@@ -116,8 +116,8 @@
         <translation>On salvestamata muudatusi. Kas loobuda neist ja sulgeda?</translation>
     </message>
     <message>
-        <source>Discard</source>
-        <translation>Loobu muudatustest</translation>
+        <source>Close Without Saving</source>
+        <translation>Sulge salvestamata</translation>
     </message>
     <message>
         <source>Pulse Error</source>

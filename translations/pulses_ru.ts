@@ -116,8 +116,8 @@
         <translation>Есть несохранённые изменения. Отменить их и закрыть окно?</translation>
     </message>
     <message>
-        <source>Discard</source>
-        <translation>Отменить изменения</translation>
+        <source>Close Without Saving</source>
+        <translation>Закрыть без сохранения</translation>
     </message>
     <message>
         <source>Pulse Error</source>

@@ -62,8 +62,8 @@
         <translation>Seade</translation>
     </message>
     <message>
-        <source>Deviations are from the set's median. Values more than %1 % away are highlighted.</source>
-        <translation>Hälbed on arvutatud komplekti mediaanist. Väärtused, mis erinevad sellest rohkem kui %1 %, on esile tõstetud.</translation>
+        <source>Deviations are from the set's median. Values more than %1 % away are marked ⚠ and highlighted.</source>
+        <translation>Hälbed on arvutatud komplekti mediaanist. Väärtused, mis erinevad sellest rohkem kui %1 %, on märgitud ⚠ ja esile tõstetud.</translation>
     </message>
     <message>
         <source>The set holds no injectors.</source>
@@ -86,8 +86,8 @@
         <translation>Impulsiprogramm: %1</translation>
     </message>
     <message>
-        <source>No faults were reported.</source>
-        <translation>Rikkeid ei tuvastatud.</translation>
+        <source>The pulse test reported no faults.</source>
+        <translation>Impulsskatse rikkeid ei tuvastanud.</translation>
     </message>
     <message>
         <source>Page %1 of %2</source>
@@ -125,8 +125,8 @@
         <translation>Impulsstest</translation>
     </message>
     <message>
-        <source>Faults</source>
-        <translation>Rikked</translation>
+        <source>Pulse test faults</source>
+        <translation>Impulsskatse rikked</translation>
     </message>
     <message>
         <source>Injector %1</source>

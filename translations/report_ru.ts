@@ -62,8 +62,8 @@
         <translation>Прибор</translation>
     </message>
     <message>
-        <source>Deviations are from the set's median. Values more than %1 % away are highlighted.</source>
-        <translation>Отклонения рассчитаны от медианы комплекта. Значения, отличающиеся более чем на %1 %, выделены.</translation>
+        <source>Deviations are from the set's median. Values more than %1 % away are marked ⚠ and highlighted.</source>
+        <translation>Отклонения рассчитаны от медианы комплекта. Значения, отличающиеся более чем на %1 %, отмечены ⚠ и выделены.</translation>
     </message>
     <message>
         <source>The set holds no injectors.</source>
@@ -86,8 +86,8 @@
         <translation>Импульсная программа: %1</translation>
     </message>
     <message>
-        <source>No faults were reported.</source>
-        <translation>Неисправностей не обнаружено.</translation>
+        <source>The pulse test reported no faults.</source>
+        <translation>Импульсный тест не выявил неисправностей.</translation>
     </message>
     <message>
         <source>Page %1 of %2</source>
@@ -125,8 +125,8 @@
         <translation>Импульсный тест</translation>
     </message>
     <message>
-        <source>Faults</source>
-        <translation>Ошибки</translation>
+        <source>Pulse test faults</source>
+        <translation>Неисправности по импульсному тесту</translation>
     </message>
     <message>
         <source>Injector %1</source>

@@ -11,6 +11,8 @@
 
 #include "core/pulse_status_model.h"
 #include "link/demo_worker.h"
+#include "mirror/keypad.h"
+#include "widgets/menu_mnemonics.h"
 
 namespace {
 
@@ -34,6 +36,25 @@ constexpr ButtonName kButtons[] = {{"up", QT_TRANSLATE_NOOP("DemoMenu", "Up Butt
 constexpr int kDemoModifiers = Qt::CTRL | Qt::SHIFT;
 constexpr int kLoadShortcutKeys[] = {Qt::Key_I, Qt::Key_E, Qt::Key_H, Qt::Key_1, Qt::Key_2,
                                      Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6};
+
+// Shift+digit arrives as the symbol the keyboard layout puts above that digit ("!" for 1 on an
+// English layout, "\"" for 2 on an Estonian one, "№" for 3 on a Russian one), so Ctrl+Shift+1
+// would never match. The key's place in the top row tells its digit whatever the layout: X11 and
+// Wayland give the evdev code plus 8 (10 to 19), Windows the set-1 scan code (2 to 11).
+int top_row_digit_key(const QKeyEvent *event)
+{
+#if defined(Q_OS_WIN)
+    constexpr quint32 kFirst = 2;
+#elif defined(Q_OS_LINUX)
+    constexpr quint32 kFirst = 10;
+#else
+    return 0;
+#endif
+    const quint32 code = event->nativeScanCode();
+    if (code < kFirst || code > kFirst + 9)
+        return 0;
+    return code == kFirst + 9 ? Qt::Key_0 : Qt::Key_1 + int(code - kFirst);
+}
 
 DemoLoad load_at(int index)
 {
@@ -144,6 +165,7 @@ void DemoMenu::retranslate()
     for (int i = 0; i < ui_.button_actions.size(); ++i)
         ui_.button_actions[i]->setText(tr(kButtons[i].label));
     ui_.action_diagnostics_out_of_line->setText(tr("Diagnostics Read Out of Line"));
+    menu_mnemonics::assign(window_->menuBar(), Keypad::alt_letters());
 }
 
 void DemoMenu::mark_title()
@@ -163,7 +185,11 @@ bool DemoMenu::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         auto *key_event = static_cast<QKeyEvent *>(event);
         const int combined = key_event->keyCombination().toCombined() & ~int(Qt::KeypadModifier);
-        if (QAction *action = shortcuts_.value(combined)) {
+        QAction *action = shortcuts_.value(combined);
+        if (!action && (key_event->modifiers() & Qt::ShiftModifier))
+            if (const int digit = top_row_digit_key(key_event))
+                action = shortcuts_.value(int(key_event->modifiers() & ~Qt::KeypadModifier) | digit);
+        if (action) {
             // The override claims the key, so that the press arrives here and nowhere else.
             event->accept();
             if (event->type() == QEvent::KeyPress && !key_event->isAutoRepeat())

@@ -40,6 +40,7 @@
 #include "tools/tool_windows.h"
 #include "updates/firmware_update_dialog.h"
 #include "updates/update_checks.h"
+#include "widgets/file_folders.h"
 #include "widgets/window_placement.h"
 
 namespace {
@@ -69,6 +70,11 @@ MainWindow::MainWindow(QTranslator *translator, ConfigManager *config_manager, D
     : translator_(translator), config_manager_(config_manager)
 {
     run_modal_dialog_ = [](QDialog *dialog) { return dialog->exec(); };
+    // Every window's file dialogs share the folder this configuration remembers.
+    if (config_manager_)
+        file_folders::set_store(
+            {[config_manager] { return config_manager->get_last_image_save_folder(); },
+             [config_manager](const QString &folder) { config_manager->set_last_image_save_folder(folder); }});
 
     setWindowTitle(tr("Velora II"));
     resize(1200, 800);
@@ -117,6 +123,8 @@ MainWindow::MainWindow(QTranslator *translator, ConfigManager *config_manager, D
 MainWindow::~MainWindow()
 {
     key_filter_.reset(); // no more events for a window being torn down
+    if (config_manager_)
+        file_folders::set_store({});
     // A window torn down without being closed still must not leave the link's thread running.
     stop_worker();
 }
@@ -378,12 +386,15 @@ void MainWindow::show_firmware_update_dialog()
 
 void MainWindow::show_diagnostics_window()
 {
-    auto *dialog = new DiagnosticWindow(session_, this);
+    // The window is kept when closed, so that opening it again shows the last run's outcomes.
+    if (!kept_diagnostics_window_) {
+        kept_diagnostics_window_ = new DiagnosticWindow(session_, this);
+        connect(kept_diagnostics_window_, &QDialog::finished, this, [this] { diagnostics_window_ = nullptr; });
+    }
+    QPointer<DiagnosticWindow> dialog = kept_diagnostics_window_;
     diagnostics_window_ = dialog;
-    connect(dialog, &QDialog::finished, this, [this] { diagnostics_window_ = nullptr; });
-    run_modal_dialog_(dialog);
+    run_modal_dialog_(dialog.data());
     diagnostics_window_ = nullptr;
-    dialog->deleteLater();
 }
 
 void MainWindow::show_preferences_dialog()
@@ -409,9 +420,12 @@ void MainWindow::on_preferences_closed()
 
 void MainWindow::show_log_window()
 {
-    if (!log_window_)
+    const bool first = !log_window_;
+    if (first)
         log_window_ = new LogWindow(session_, this);
     log_window_->show();
+    if (first)
+        tool_windows_->place_clear_of_controls(log_window_);
     log_window_->raise();
     log_window_->activateWindow();
 }
@@ -452,19 +466,29 @@ void MainWindow::showEvent(QShowEvent *event)
     // Deferred until the event loop is idle, when the window has its final frame size. A laptop
     // screen is lower than the usual first size: the window then opens as large as the screen
     // lets it be, so that nothing (status bar, result badge) lies below the screen's edge.
-    QTimer::singleShot(0, this, [this] {
-        if (QScreen *screen = screen_for_widget(this)) {
-            const QSize room = screen->availableGeometry().size() - (frameGeometry().size() - size());
-            if (width() > room.width() || height() > room.height())
-                resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
-        }
-        move_widget_within_screen(this, std::nullopt, nullptr, true);
-    });
+    QTimer::singleShot(0, this, [this] { fit_to_screen(); });
+}
+
+void MainWindow::fit_to_screen()
+{
+    if (QScreen *screen = screen_for_widget(this)) {
+        const QSize room = screen->availableGeometry().size() - (frameGeometry().size() - size());
+        if (width() > room.width() || height() > room.height())
+            resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
+    }
+    move_widget_within_screen(this, std::nullopt, nullptr, true);
 }
 
 void MainWindow::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
+    // A window manager adds its frame only after the window was first fitted, which pushed the
+    // title bar and its close button above the screen: fitted again once the frame is known.
+    if (initial_window_positioned_ && !fitted_with_frame_ && frameGeometry().size() != size() && !isMaximized() &&
+        !isFullScreen()) {
+        fitted_with_frame_ = true;
+        QTimer::singleShot(0, this, [this] { fit_to_screen(); });
+    }
     if (tool_windows_)
         tool_windows_->follow_host();
 }

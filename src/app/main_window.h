@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/main_window_ui.h"
+#include "core/csv_table.h"
 #include "core/device_message.h"
 #include "core/pulse_status_record.h"
 #include "core/test_set.h"
@@ -91,7 +92,7 @@ public:
     void save_screen_image();
     void save_raw_data();
     // The graph's series as CSV: time and each series with its unit.
-    QByteArray graph_csv() const;
+    QByteArray graph_csv(const CsvStyle &style = {}) const;
     const std::optional<DeviceMessage> &capture_data() const { return capture_data_; }
     // Where the save dialogs start.
     QString default_image_output_dir() const;
@@ -119,6 +120,8 @@ public:
 
     // ---- test set and report (main_window_report.cpp) ----
     void show_report_window();
+    // Places a new report window beside the screen and keypad column, sized to the room there.
+    void place_report_window(QWidget *window) const;
     ReportWindow *report_window() const;
     // What the instrument shows now, as one injector of a test set.
     InjectorEntry current_result() const;
@@ -131,6 +134,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    // Shrinks the window to the screen's free area (its frame counted) and centres it there.
+    void fit_to_screen();
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -176,7 +181,8 @@ private:
     QPointer<LogWindow> log_window_;
     ToolWindows *tool_windows_ = nullptr;
     QPointer<ManagePulsesWindow> manage_pulses_window_;
-    QPointer<DiagnosticWindow> diagnostics_window_;
+    QPointer<DiagnosticWindow> diagnostics_window_; // while open
+    QPointer<DiagnosticWindow> kept_diagnostics_window_;
     QPointer<ReportWindow> report_window_;
     QString test_set_path_;
     // The pulse program the library window last ran, for the test set.
@@ -184,4 +190,5 @@ private:
     UpdateChecks *updates_ = nullptr;
     bool grow_pending_ = false;
     bool initial_window_positioned_ = false;
+    bool fitted_with_frame_ = false;
 };

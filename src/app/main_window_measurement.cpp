@@ -7,9 +7,11 @@
 #include "core/config_manager.h"
 #include "core/csv_table.h"
 #include "core/data_saving.h"
+#include "core/measurement_format.h"
 #include "link/instrument_session.h"
 #include "measurement/graph_widget.h"
 #include "measurement/image_saving.h"
+#include "widgets/file_folders.h"
 #include "widgets/user_prompts.h"
 
 void MainWindow::reset_graph()
@@ -25,17 +27,8 @@ void MainWindow::clear_capture_graph()
 
 QString MainWindow::default_image_output_dir() const
 {
-    if (config_manager_) {
-        const std::optional<QString> remembered = config_manager_->get_last_image_save_folder();
-        if (remembered && !remembered->isEmpty() && QFileInfo(*remembered).isDir())
-            return *remembered;
-    }
-    // The numbering must look at the folder the save dialog opens, and a dialog cannot open a
-    // folder that does not exist (a fresh account has no Pictures folder): the first that exists.
-    for (const QString &folder : {QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QDir::homePath()})
-        if (!folder.isEmpty() && QFileInfo(folder).isDir())
-            return folder;
-    return QDir::currentPath();
+    // The numbering must look at the folder the save dialog opens.
+    return file_folders::start_folder();
 }
 
 QString MainWindow::default_img_image_path() const
@@ -57,10 +50,7 @@ QString MainWindow::default_screen_image_path() const
 
 void MainWindow::persist_last_image_save_folder(const QString &file_name)
 {
-    const QString folder = QFileInfo(file_name).absolutePath();
-    if (file_name.isEmpty() || folder.isEmpty() || !config_manager_)
-        return;
-    config_manager_->set_last_image_save_folder(folder);
+    file_folders::remember(file_name);
 }
 
 void MainWindow::save_raw_data()
@@ -71,33 +61,54 @@ void MainWindow::save_raw_data()
         prompts().warning(this, tr("No Data"), tr("No data available to save."));
         return;
     }
-    QString selected_filter;
+    // The CSV for a spreadsheet in this language is offered only where it differs from the plain one.
+    const CsvStyle local_style = csv_style_for_language(configured_language());
+    const QString json_filter = tr("JSON Files (*.json)");
+    const QString text_filter = tr("Text Files (*.txt)");
     const QString csv_filter = tr("CSV Files (*.csv)");
-    QString path = prompts().save_file(
-        this, tr("Save Raw Data"), QString(),
-        tr("JSON Files (*.json);;Text Files (*.txt)") + QStringLiteral(";;") + csv_filter, &selected_filter);
+    const QString local_csv_filter =
+        tr("CSV for a Spreadsheet in This Language, Semicolons and Decimal Commas (*.csv)");
+    QStringList filters{json_filter, text_filter, csv_filter};
+    if (local_style != CsvStyle{})
+        filters.append(local_csv_filter);
+    QString selected_filter;
+    QString path = prompts().save_file(this, tr("Save Raw Data"), file_folders::start_folder(),
+                                       filters.join(QStringLiteral(";;")), &selected_filter);
     if (path.isEmpty())
         return;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const bool csv = suffix == QLatin1String("csv") || (suffix.isEmpty() && selected_filter == csv_filter);
-    if (csv && suffix.isEmpty())
-        path += QStringLiteral(".csv");
+    // The file gets the suffix of the type chosen unless it already ends in one of the offered
+    // ones; the suffix then decides what is written.
+    QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("json") && suffix != QLatin1String("txt") && suffix != QLatin1String("csv")) {
+        suffix = selected_filter == text_filter                                         ? QStringLiteral("txt")
+                 : selected_filter == csv_filter || selected_filter == local_csv_filter ? QStringLiteral("csv")
+                                                                                        : QStringLiteral("json");
+        path += QLatin1Char('.') + suffix;
+    }
+    const bool csv = suffix == QLatin1String("csv");
     // The CSV holds every series the graph shows, as the JSON holds the last capture.
-    const auto error = csv ? save_whole_file(path, graph_csv()) : write_raw_data(path, *capture_data_);
+    const CsvStyle style = selected_filter == local_csv_filter ? local_style : CsvStyle{};
+    const auto error = csv ? save_whole_file(path, graph_csv(style)) : write_raw_data(path, *capture_data_);
     if (error) {
         prompts().critical(this, tr("Error"), tr("Failed to save file") + QStringLiteral(": ") + *error);
         return;
     }
-    prompts().information(this, tr("Success"), tr("Data saved successfully."));
+    file_folders::remember(path);
+    prompts().information(this, tr("Success"), tr("The data was saved as %1.").arg(QDir::toNativeSeparators(path)));
 }
 
-QByteArray MainWindow::graph_csv() const
+QByteArray MainWindow::graph_csv(const CsvStyle &style) const
 {
-    const std::vector<TraceSeries> traces = ui_.plot_widget->shown_traces();
+    // The headers' unit symbols are the panel's ("А", "с" in Russian); the values stay in SI units.
+    const QString language = configured_language();
+    std::vector<TraceSeries> traces = ui_.plot_widget->shown_traces();
     QStringList names;
-    for (const TraceSeries &trace : traces)
+    for (TraceSeries &trace : traces) {
         names.append(ui_.plot_widget->series_title(trace.kind));
-    return traces_csv(traces, names, tr("Time"), tr("Time of %1"));
+        trace.unit = format_unit(trace.unit, QString(), language);
+    }
+    return traces_csv(traces, names, tr("Time"), tr("Time of %1"), style,
+                      format_unit(QStringLiteral("s"), QString(), language));
 }
 
 void MainWindow::save_graph_image()

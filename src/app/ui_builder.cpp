@@ -16,8 +16,10 @@
 
 #include "measurement/graph_widget.h"
 #include "measurement/measurement_panel.h"
+#include "mirror/keypad.h"
 #include "pulses/pulse_status_controller.h"
 #include "settings/language_dialog.h"
+#include "widgets/menu_mnemonics.h"
 
 namespace {
 constexpr int kKeySize = 40;
@@ -217,6 +219,7 @@ void UiBuilder::retranslate(QMainWindow *window, const MainWindowUi &ui, const Q
     ui.action_fw_update->setText(tr("Firmware Update"));
     ui.action_check_updates->setText(tr("Check for Updates"));
     ui.action_diagnostics->setText(tr("Diagnostics"));
+    menu_mnemonics::assign(window->menuBar(), Keypad::alt_letters());
 
     ui.plot_widget->set_language(language);
     ui.plot_widget->setLabel(QStringLiteral("left"), tr("Current"), QStringLiteral("A"));

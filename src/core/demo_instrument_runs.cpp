@@ -292,7 +292,7 @@ void DemoInstrument::play_next_pulse(std::uint64_t generation, std::int64_t now)
         schedule(done_at, {{"injector", result}});
         run.last_capture_ms = done_at;
         char text[64];
-        std::snprintf(text, sizeof text, "%ld MOHM  OPEN %.0f US", static_cast<long>(result["resistance"].get<long>()),
+        std::snprintf(text, sizeof text, "%ld MOHM OPEN %.0f US", static_cast<long>(result["resistance"].get<long>()),
                       result["opening time"].get<double>());
         last_result_ = text;
     }

@@ -242,7 +242,15 @@ void draw_demo_screen(const DemoScreenView &view, DemoCanvas &canvas)
     for (std::size_t i = 0; i < kDemoMainMenu.size(); ++i)
         lines[i] = std::string(kDemoMainMenu[i]);
     draw_list(canvas, lines, static_cast<int>(kDemoMainMenu.size()), view.cursor);
-    status_bar(canvas, view.test_running
-                           ? progress_line(view)
-                           : "LOAD " + view.load + (view.last_result.empty() ? "" : "  " + view.last_result));
+    status_bar(canvas, view.test_running ? progress_line(view) : demo_main_status_line(view));
+}
+
+std::string demo_main_status_line(const DemoScreenView &view)
+{
+    const std::string load = "LOAD " + view.load;
+    if (view.last_result.empty())
+        return load;
+    const std::string both = load + "  " + view.last_result;
+    // The status bar's text starts 2 pixels in.
+    return DemoCanvas::text_width(both, 1) <= DemoCanvas::kWidth - 4 ? both : view.last_result;
 }

@@ -63,3 +63,7 @@ inline constexpr std::array<std::string_view, 4> kDemoMainMenu{"USB Mode", "Cycl
 bool is_demo_pattern_screen(std::string_view screen);
 // Draws the named screen (or pattern) onto `canvas`; an unknown name shows the main screen.
 void draw_demo_screen(const DemoScreenView &view, DemoCanvas &canvas);
+
+// The main screen's status line when no test runs: the load and the last result where both fit
+// the screen's width, else the result alone (the menu names the load), so no unit is cut off.
+std::string demo_main_status_line(const DemoScreenView &view);

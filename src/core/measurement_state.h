@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <optional>
+#include <string>
 
 #include "core/device_message.h"
 
@@ -30,3 +32,25 @@ struct MeasurementState
         return nullptr;
     }
 };
+
+// The value to keep for a field the instrument reported. An opening current or time of zero says
+// that no opening was seen (an AHE run, a resistor, a coil that does not open), not that the
+// injector opened at once: nothing is known then, and no zero may pass for a measurement.
+inline DeviceMessage reported_measurement(const std::string &device_key, const DeviceMessage &value)
+{
+    if (device_key != "opening current" && device_key != "opening time")
+        return value;
+    double number = std::nan("");
+    if (value.is_number())
+        number = value.get<double>();
+    else if (value.is_string())
+        try {
+            std::size_t used = 0;
+            const std::string text = value.get<std::string>();
+            number = std::stod(text, &used);
+            if (text.find_first_not_of(" \t", used) != std::string::npos)
+                number = std::nan("");
+        } catch (const std::exception &) {
+        }
+    return number == 0.0 ? DeviceMessage("-") : value;
+}

@@ -283,6 +283,24 @@ bool entry_has_result(const InjectorEntry &entry)
            !entry.traces.empty() || entry.pulse.success > 0 || entry.pulse.failed > 0;
 }
 
+bool same_result(const InjectorEntry &a, const InjectorEntry &b)
+{
+    const MeasurementState &m = a.measurement;
+    const MeasurementState &n = b.measurement;
+    return m.resistance == n.resistance && m.inductance == n.inductance && m.type == n.type &&
+           m.opening_current == n.opening_current && m.opening_time == n.opening_time && a.pulse == b.pulse &&
+           a.program == b.program && a.traces == b.traces && a.instrument == b.instrument;
+}
+
+std::optional<std::size_t> entry_holding(const TestSet &set, const InjectorEntry &entry,
+                                         std::optional<std::size_t> except)
+{
+    for (std::size_t i = 0; i < set.entries.size(); ++i)
+        if (i != except && same_result(set.entries[i], entry))
+            return i;
+    return std::nullopt;
+}
+
 QString next_entry_name(const TestSet &set, const QString &pattern)
 {
     for (std::size_t n = set.entries.size() + 1;; ++n) {

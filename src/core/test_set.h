@@ -107,6 +107,13 @@ bool entry_outside_tolerance(const TestSet &set, std::size_t index);
 // test's count. An empty result is never added to a set.
 bool entry_has_result(const InjectorEntry &entry);
 
+// Whether two entries hold the same result: the same values, pulse test, program, traces and
+// instrument, whatever their names and the times they were added.
+bool same_result(const InjectorEntry &a, const InjectorEntry &b);
+// The first entry of the set, other than `except`, that holds `entry`'s result.
+std::optional<std::size_t> entry_holding(const TestSet &set, const InjectorEntry &entry,
+                                         std::optional<std::size_t> except = std::nullopt);
+
 // The default name of the next entry: "Injector N" with N one above the count (the caller
 // translates the word through `pattern`, which holds %1).
 QString next_entry_name(const TestSet &set, const QString &pattern);

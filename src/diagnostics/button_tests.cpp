@@ -1,7 +1,9 @@
 #include "diagnostics/button_tests.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "core/clock.h"
 #include "core/json_truth.h"
@@ -10,9 +12,29 @@ void BaseButtonTest::render(QVBoxLayout *layout)
 {
     lbl_step_ = make_label();
     lbl_instruction_ = make_label(QString(), true);
+    lbl_time_left_ = make_label();
     layout->addWidget(lbl_step_);
     layout->addWidget(lbl_instruction_);
+    layout->addWidget(lbl_time_left_);
+    // Each step has its own ten seconds; the technician sees them run down. The timer goes with
+    // the label.
+    auto *countdown = new QTimer(lbl_time_left_);
+    countdown->setInterval(250);
+    connect(countdown, &QTimer::timeout, this, &BaseButtonTest::update_time_left);
+    countdown->start();
     update_texts();
+}
+
+void BaseButtonTest::update_time_left()
+{
+    if (!lbl_time_left_)
+        return;
+    if (status() != TestStatus::Running || !timeout_timer_ || !timeout_timer_->isActive()) {
+        lbl_time_left_->clear();
+        return;
+    }
+    const int seconds = int(std::ceil(std::max(0, timeout_timer_->remainingTime()) / 1000.0));
+    lbl_time_left_->setText(tr("Time left for this step: %1 s").arg(seconds));
 }
 
 void BaseButtonTest::clear_widget_refs()
@@ -20,6 +42,7 @@ void BaseButtonTest::clear_widget_refs()
     DiagnosticTest::clear_widget_refs();
     lbl_step_ = nullptr;
     lbl_instruction_ = nullptr;
+    lbl_time_left_ = nullptr;
 }
 
 void BaseButtonTest::on_start()
@@ -48,6 +71,7 @@ void BaseButtonTest::on_timed_out()
     keep_result_text(kTimeoutMark + tr("Timeout — test failed."));
     if (lbl_instruction_)
         lbl_instruction_->setText(result_text());
+    update_time_left();
 }
 
 void BaseButtonTest::clear_press_state()
@@ -153,4 +177,5 @@ void BaseButtonTest::update_texts()
         lbl_step_->setText(step_ > 0 ? tr("Step %1 of 4").arg(std::min(step_, 4)) : QString());
     if (lbl_instruction_)
         lbl_instruction_->setText(instruction);
+    update_time_left();
 }

@@ -22,6 +22,8 @@ public:
     void on_usb_data(const DeviceMessage &message) override;
 
     int step() const { return step_; }
+    // The line that says how long is left for the current step; null while not drawn.
+    QLabel *time_left_label() const { return lbl_time_left_; }
 
     static constexpr double kQuickPressMaxS = 1.0;
     static constexpr double kHoldMinS = 2.0;
@@ -39,6 +41,7 @@ private:
     void clear_press_state();
     void advance_to(int step);
     void update_texts();
+    void update_time_left();
 
     int step_ = 0;
     std::optional<double> press_time_;
@@ -46,6 +49,7 @@ private:
     std::optional<double> hold_start_time_;
     QPointer<QLabel> lbl_step_;
     QPointer<QLabel> lbl_instruction_;
+    QPointer<QLabel> lbl_time_left_;
 };
 
 class StartButtonTest : public BaseButtonTest

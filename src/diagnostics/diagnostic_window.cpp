@@ -11,7 +11,9 @@
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "diagnostics/button_tests.h"
 #include "diagnostics/power_tests.h"
@@ -19,12 +21,15 @@
 #include "diagnostics/screen_tests.h"
 #include "diagnostics/usb_connection_test.h"
 #include "link/instrument_session.h"
+#include "widgets/user_prompts.h"
 
 namespace {
 template <typename T> DiagnosticWindow::TestFactory make()
 {
     return [](InstrumentSession *session, QObject *parent) -> DiagnosticTest * { return new T(session, parent); };
 }
+
+constexpr int kListMinWidth = 220;
 
 QString serial_of(const InstrumentSession *session)
 {
@@ -85,11 +90,40 @@ DiagnosticWindow::DiagnosticWindow(InstrumentSession *session, QWidget *parent) 
         connect(test, &DiagnosticTest::status_changed, this, [this, test] { on_test_status_changed(test); });
         tests_.append(test);
     }
-    setWindowTitle(tr("Diagnostics"));
     setModal(true);
     resize(900, 620);
     build_layout();
+    retranslate();
+}
+
+void DiagnosticWindow::changeEvent(QEvent *event)
+{
+    // The window is kept between openings, so it follows a change of language made meanwhile.
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QDialog::changeEvent(event);
+}
+
+void DiagnosticWindow::retranslate()
+{
+    setWindowTitle(tr("Diagnostics"));
+    ui_.btn_reset_all->setText(tr("Reset All"));
+    ui_.btn_start->setText(tr("Start"));
+    ui_.btn_cancel->setText(tr("Cancel"));
     fill_list();
+    {
+        const QSignalBlocker blocker(ui_.list_tests);
+        ui_.list_tests->setCurrentRow(current_index_);
+    }
+    if (showing_summary_) {
+        show_summary();
+        return;
+    }
+    if (DiagnosticTest *test = selected_test()) {
+        test->clear_widget_refs();
+        clear_panel();
+        test->render(ui_.panel_layout);
+    }
     update_buttons();
 }
 
@@ -105,11 +139,11 @@ void DiagnosticWindow::build_layout()
     root->setSpacing(8);
 
     auto *left = new QWidget(this);
-    left->setFixedWidth(220);
+    left->setFixedWidth(kListMinWidth);
     auto *left_layout = new QVBoxLayout(left);
     left_layout->setContentsMargins(0, 0, 0, 0);
     left_layout->setSpacing(6);
-    ui_.btn_reset_all = new QPushButton(tr("Reset All"), left);
+    ui_.btn_reset_all = new QPushButton(left);
     ui_.list_tests = new QListWidget(left);
     ui_.list_tests->setIconSize(QSize(16, 16));
     left_layout->addWidget(ui_.btn_reset_all);
@@ -138,9 +172,9 @@ void DiagnosticWindow::build_layout()
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(8);
-    ui_.btn_start = new QPushButton(tr("Start"), this);
-    ui_.btn_cancel = new QPushButton(tr("Cancel"), this);
-    ui_.btn_next = new QPushButton(tr("Next"), this);
+    ui_.btn_start = new QPushButton(this);
+    ui_.btn_cancel = new QPushButton(this);
+    ui_.btn_next = new QPushButton(this);
     for (auto *button : {ui_.btn_start, ui_.btn_cancel, ui_.btn_next}) {
         button->setFixedWidth(100);
         button->setAutoDefault(false);
@@ -170,6 +204,15 @@ void DiagnosticWindow::fill_list()
     for (DiagnosticTest *test : tests_)
         ui_.list_tests->addItem(
             new QListWidgetItem(make_circle_icon(status_color(test->status())), test->display_name()));
+    // A step's name is never cut: the column is as wide as the longest name needs in the language
+    // shown, with room for the dot, the item's margins and a scroll bar.
+    const QFontMetrics metrics(ui_.list_tests->font());
+    int widest = 0;
+    for (int row = 0; row < ui_.list_tests->count(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(ui_.list_tests->item(row)->text()));
+    const int chrome = ui_.list_tests->iconSize().width() + 2 * ui_.list_tests->frameWidth() +
+                       style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24;
+    ui_.list_tests->parentWidget()->setFixedWidth(std::max(kListMinWidth, widest + chrome));
 }
 
 void DiagnosticWindow::on_usb_data(const DeviceMessage &message)
@@ -192,18 +235,54 @@ void DiagnosticWindow::showEvent(QShowEvent *event)
         return;
     if (session_ && session_->is_connected() && session_->worker())
         session_->send(DeviceMessage::object({{"pulse", DeviceMessage::object({{"action", "stop"}})}}));
-    select_test(0);
+    const QString serial = serial_of(session_);
+    if (serial != last_serial_) {
+        last_serial_ = serial;
+        for (DiagnosticTest *test : tests_)
+            test->reset();
+        fill_list();
+    }
+    // A window opened again after a run shows that run's outcomes until Reset All starts anew.
+    if (has_run())
+        show_summary();
+    else
+        select_test(0);
+}
+
+int DiagnosticWindow::steps_run() const
+{
+    return int(std::count_if(tests_.cbegin(), tests_.cend(),
+                             [](const DiagnosticTest *test) { return test->status() != TestStatus::NotExecuted; }));
+}
+
+bool DiagnosticWindow::has_run() const
+{
+    // The first step checks the connection by itself on every opening; only the later ones are
+    // the technician's work.
+    return std::any_of(tests_.cbegin() + 1, tests_.cend(),
+                       [](const DiagnosticTest *test) { return test->status() != TestStatus::NotExecuted; });
 }
 
 void DiagnosticWindow::closeEvent(QCloseEvent *event)
 {
-    leave_selected_test();
+    // The title-bar close goes through reject(), which may keep the window open.
     QDialog::closeEvent(event);
 }
 
 void DiagnosticWindow::reject()
 {
-    // Escape and the title-bar close both end here.
+    // Escape and the title-bar close both end here. One stray Escape (meant for a menu the window
+    // blocks) must not end a walk-through of many steps unasked.
+    if (const int run = steps_run(); has_run() && isVisible()) {
+        const int answer = prompts().choose(
+            this, QMessageBox::Question, tr("Close Diagnostics"),
+            tr("Steps of this run with an outcome: %1. Close the diagnostics? The outcomes are shown again "
+               "when the diagnostics are opened next, until Reset All starts a new run.")
+                .arg(run),
+            {{tr("Close"), QMessageBox::AcceptRole}, {tr("Go Back"), QMessageBox::RejectRole}}, 1);
+        if (answer != 0)
+            return;
+    }
     leave_selected_test();
     QDialog::reject();
 }
@@ -301,6 +380,11 @@ void DiagnosticWindow::show_summary()
     leave_selected_test();
     showing_summary_ = true;
     current_index_ = -1;
+    {
+        // No step is selected on the summary, so a click on any of them opens it.
+        const QSignalBlocker blocker(ui_.list_tests);
+        ui_.list_tests->setCurrentRow(-1);
+    }
     clear_panel();
 
     int passed = 0, failed = 0, warnings = 0, not_run = 0;

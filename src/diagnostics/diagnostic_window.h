@@ -38,6 +38,11 @@ public:
     int current_index() const { return current_index_; }
     bool showing_summary() const { return showing_summary_; }
     DiagnosticTest *selected_test() const;
+    // The steps with an outcome (or running) since the last Reset All.
+    int steps_run() const;
+    // Whether a step after the opening connection check has run: closing then asks, and opening
+    // again shows the summary of that run.
+    bool has_run() const;
 
     struct Widgets
     {
@@ -55,6 +60,7 @@ public:
     void on_next_clicked();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
@@ -64,6 +70,7 @@ private:
     void reset_all();
     void show_summary();
     void build_layout();
+    void retranslate();
     void fill_list();
     void on_test_status_changed(DiagnosticTest *test);
     void on_start_clicked();

@@ -49,9 +49,15 @@ void BasePowerRailTest::on_usb_data(const DeviceMessage &message)
     stop_timeout();
     // Only an explicit true is the instrument's pass; anything else is not.
     const bool valid = valid_it != reply->end() && valid_it->is_boolean() && valid_it->get<bool>();
-    const double voltage = voltage_it != reply->end() ? voltage_it->get<double>() : 0.0;
-    const QString time_text = time_it != reply->end() ? json_number_text(*time_it) : QStringLiteral("0");
-    const QString result = tr("Voltage: %1 mV   Time: %2 μs").arg(QString::number(voltage, 'f', 1), time_text);
+    // The instrument reports millivolts; a technician reads a rail in volts against its range.
+    const QString expected =
+        tr("expected %1–%2 V")
+            .arg(QString::number(expected_volts().first, 'f', 1), QString::number(expected_volts().second, 'f', 1));
+    QString result = voltage_it != reply->end()
+                         ? tr("%1 V, %2").arg(QString::number(voltage_it->get<double>() / 1000.0, 'f', 2), expected)
+                         : tr("no voltage reported, %1").arg(expected);
+    if (time_it != reply->end())
+        result += QStringLiteral("; ") + tr("time %1 μs").arg(json_number_text(*time_it));
     if (valid) {
         set_status(TestStatus::Success);
         set_text(QStringLiteral("✓ ") + result);

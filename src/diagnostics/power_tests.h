@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <utility>
 
 #include "diagnostics/base_test.h"
 
@@ -21,6 +22,10 @@ public:
     void clear_widget_refs() override;
     void on_usb_data(const DeviceMessage &message) override;
 
+    // The rail's nominal range in volts, shown beside the reading; the instrument's `valid` alone
+    // decides.
+    virtual std::pair<double, double> expected_volts() const = 0;
+
 protected:
     virtual QString panel_text() const = 0;
 
@@ -39,6 +44,7 @@ public:
     using BasePowerRailTest::BasePowerRailTest;
     const char *name() const override { return QT_TRANSLATE_NOOP("DiagnosticTest", "14V Power Supply"); }
     const char *rail() const override { return "14v_rail"; }
+    std::pair<double, double> expected_volts() const override { return {13.5, 14.5}; }
 
 protected:
     QString panel_text() const override { return tr("Testing 14V power rail. Sending measurement command to device."); }
@@ -51,6 +57,7 @@ public:
     using BasePowerRailTest::BasePowerRailTest;
     const char *name() const override { return QT_TRANSLATE_NOOP("DiagnosticTest", "60V Power Supply"); }
     const char *rail() const override { return "60v_rail"; }
+    std::pair<double, double> expected_volts() const override { return {58.0, 62.0}; }
 
 protected:
     QString panel_text() const override { return tr("Testing 60V power rail. Sending measurement command to device."); }
@@ -102,7 +109,7 @@ public:
 protected:
     QString instruction() const override
     {
-        return tr("Remove the injector or shunt from the device, then press Start.");
+        return tr("Remove the injector or shunt from the device. The step passes as soon as the outputs read open.");
     }
     QString waiting_text() const override { return tr("Waiting for open circuit response..."); }
     QString pass_text() const override { return tr("Open circuit detected."); }
@@ -118,7 +125,10 @@ public:
     const char *passing_state() const override { return "short"; }
 
 protected:
-    QString instruction() const override { return tr("Connect the shunt to the device, then press Start."); }
+    QString instruction() const override
+    {
+        return tr("Connect the shunt to the device. The step passes as soon as the outputs read shorted.");
+    }
     QString waiting_text() const override { return tr("Waiting for short circuit response..."); }
     QString pass_text() const override { return tr("Short circuit detected."); }
     QString timeout_text() const override { return tr("Timeout — short circuit not detected."); }

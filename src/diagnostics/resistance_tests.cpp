@@ -14,7 +14,8 @@ bool BaseResistanceTest::within_tolerance(double reading, double target_ohms, do
 
 void BaseResistanceTest::render(QVBoxLayout *layout)
 {
-    const QString nominal = shortest_number_text(target_ohms()) + QStringLiteral(" Ω");
+    // The ohm's symbol as the panel writes it in the language shown ("Ом" in Russian).
+    const QString nominal = tr("%1 Ω").arg(shortest_number_text(target_ohms()));
     layout->addWidget(make_label(tr("Connect a %1 resistor to the device.").arg(nominal)));
     lbl_status_ = make_label(result_text(), true);
     layout->addWidget(lbl_status_);

@@ -88,7 +88,7 @@ void MeasurementPanel::take_message(const DeviceMessage &message)
     for (const char *key : {"resistance", "inductance", "type", "opening current", "opening time"}) {
         const auto value = injector->find(key);
         if (value != injector->end())
-            *state_.field(key) = *value;
+            *state_.field(key) = reported_measurement(key, *value);
     }
     refresh();
 }

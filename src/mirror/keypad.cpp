@@ -57,6 +57,14 @@ Keypad::Keypad(QObject *parent) : QObject(parent), repeat_timer_(new QTimer(this
     connect(repeat_timer_, &QTimer::timeout, this, &Keypad::handle_key_repeat);
 }
 
+QString Keypad::alt_letters()
+{
+    QString letters(QLatin1Char('S'));
+    for (const int key : kServiceChordKeys)
+        letters.append(QChar(key));
+    return letters;
+}
+
 bool Keypad::is_keypad_key(const QKeyEvent *event)
 {
     const int key = event->key();

@@ -20,6 +20,8 @@ public:
 
     // True for the keys the keypad takes, which are then kept from the focused widget.
     static bool is_keypad_key(const QKeyEvent *event);
+    // The letters that the keypad takes with Alt held, so no menu of the window can use them.
+    static QString alt_letters();
     // Both return whether the key belongs to the keypad.
     bool handle_key_press(QKeyEvent *event);
     bool handle_key_release(QKeyEvent *event);

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class Keypad;
+class QKeyEvent;
 class QWidget;
 
 // Brings the keypad keys to the keypad of a window whichever of its widgets has the keyboard focus.
@@ -15,6 +16,9 @@ class QWidget;
 // arrow, as the key may be let go over another window. The filter also ends a held arrow when
 // the window is deactivated, hidden, minimised or blocked by a modal window: its release would
 // never reach the window then.
+//
+// Return and Enter are the keypad's START only while no push button, field or list has the focus:
+// a focused button is pressed by them, a field or list keeps them.
 class WindowKeyFilter : public QObject
 {
     Q_OBJECT
@@ -26,6 +30,14 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Who a Return or Enter press belongs to; every other key belongs to the keypad.
+    enum class ReturnOwner
+    {
+        Keypad,
+        FocusedButton,
+        FocusedField
+    };
+    static ReturnOwner return_owner(const QKeyEvent *event);
     bool belongs_to_window(QObject *watched) const;
 
     QWidget *window_;

@@ -236,7 +236,7 @@ void ManagePulsesWindow::retranslate_ui()
     ui_.btn_save->setText(tr("Save"));
     ui_.btn_save_all->setText(tr("Save All"));
     ui_.btn_reset->setText(tr("Reset"));
-    ui_.btn_cancel->setText(tr("Cancel"));
+    ui_.btn_cancel->setText(tr("Close"));
     ui_.chk_voltage_graph->setText(tr("Voltage Graph"));
     ui_.lbl_missing_steps->setText(tr("The steps of this pulse have not arrived from the instrument."));
     ui_.btn_fetch_again->setText(tr("Fetch Again"));

@@ -11,6 +11,7 @@
 #include "core/pulse_files.h"
 #include "core/pulse_library.h"
 #include "pulses/manage_pulses_window.h"
+#include "widgets/file_folders.h"
 #include "widgets/user_prompts.h"
 
 namespace {
@@ -37,7 +38,8 @@ void ManagePulsesWindow::export_pulses()
         prompts().warning(this, tr("Unsaved"), tr("Please save all pulse signals before export."));
         return;
     }
-    const QString chosen = prompts().save_file(this, tr("Export Pulses"), QString(), tr(kFileFilter), nullptr);
+    const QString chosen =
+        prompts().save_file(this, tr("Export Pulses"), file_folders::start_folder(), tr(kFileFilter), nullptr);
     if (chosen.isEmpty())
         return;
     // Without ".json" the import dialog would not show the file. The dialog asked before
@@ -78,6 +80,7 @@ void ManagePulsesWindow::write_export_file(const QString &path)
         prompts().critical(this, tr("Error"), *error);
         return;
     }
+    file_folders::remember(path);
     QString text = tr("Pulses exported: %1\nFile: %2")
                        .arg(library_->order().size() - left_out.size())
                        .arg(QDir::toNativeSeparators(path));
@@ -103,9 +106,10 @@ void ManagePulsesWindow::import_pulses()
 {
     if (is_device_load_busy())
         return;
-    const QString path = prompts().open_file(this, tr("Import Pulses"), QString(), tr(kFileFilter));
+    const QString path = prompts().open_file(this, tr("Import Pulses"), file_folders::start_folder(), tr(kFileFilter));
     if (path.isEmpty())
         return;
+    file_folders::remember(path);
     // A name list may have arrived while the dialog was open and started fetching: a reply
     // would then replace what is imported now.
     if (refuse_while_busy())
@@ -319,9 +323,9 @@ void ManagePulsesWindow::reject()
 
 bool ManagePulsesWindow::confirm_discard()
 {
-    const int choice =
-        prompts().choose(this, QMessageBox::Question, tr("Unsaved Changes"),
-                         tr("There are unsaved changes. Do you want to discard them and close?"),
-                         {{tr("Discard"), QMessageBox::DestructiveRole}, {tr("Cancel"), QMessageBox::RejectRole}}, 1);
+    const int choice = prompts().choose(
+        this, QMessageBox::Question, tr("Unsaved Changes"),
+        tr("There are unsaved changes. Do you want to discard them and close?"),
+        {{tr("Close Without Saving"), QMessageBox::DestructiveRole}, {tr("Go Back"), QMessageBox::RejectRole}}, 1);
     return choice == 0;
 }

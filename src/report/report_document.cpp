@@ -105,8 +105,9 @@ QString ReportDocument::header_html() const
     html += QStringLiteral("</table>");
 
     html += QStringLiteral("<p>%1</p>")
-                .arg(esc(tr("Deviations are from the set's median. Values more than %1 % away are highlighted.")
-                             .arg(QString::number(set_.tolerance_percent, 'f', 1))));
+                .arg(esc(
+                    tr("Deviations are from the set's median. Values more than %1 % away are marked ⚠ and highlighted.")
+                        .arg(QString::number(set_.tolerance_percent, 'f', 1))));
     html += QStringLiteral("<table border='1' cellspacing='0' cellpadding='3' width='100%' "
                            "style='border-collapse:collapse; border-color:#888; font-size:8.5pt'><tr>");
     for (int c = 0; c < ReportTexts::ColumnCount; ++c)
@@ -128,6 +129,8 @@ QString ReportDocument::header_html() const
                 attributes = QStringLiteral(" bgcolor='%1'").arg(kOutsideColour.name());
                 cell = QStringLiteral("<b>%1</b>").arg(cell);
             }
+            if (column == ReportTexts::Verdict && entry_outside_tolerance(set_, row))
+                cell = QStringLiteral("<b>%1</b>").arg(cell);
             html += QStringLiteral("<td%1>%2</td>").arg(attributes, cell);
         }
         html += QStringLiteral("</tr>");
@@ -141,10 +144,15 @@ QString ReportDocument::header_html() const
 QString ReportDocument::details_html() const
 {
     QString html;
-    for (const InjectorEntry &e : set_.entries) {
+    for (std::size_t row = 0; row < set_.entries.size(); ++row) {
+        const InjectorEntry &e = set_.entries[row];
         html += QStringLiteral("<h3>%1</h3>").arg(esc(e.name));
-        html += QStringLiteral("<p>%1<br/>%2<br/>%3</p>")
-                    .arg(esc(tr("Tested: %1").arg(ReportTexts::date_text(e.time, language_))),
+        // The verdict is the table's, in the same words; bold when the injector is outside.
+        QString verdict = esc(tr("Verdict: %1").arg(ReportTexts::verdict_text(set_, row)));
+        if (entry_outside_tolerance(set_, row))
+            verdict = QStringLiteral("<b>%1</b>").arg(verdict);
+        html += QStringLiteral("<p>%1<br/>%2<br/>%3<br/>%4</p>")
+                    .arg(verdict, esc(tr("Tested: %1").arg(ReportTexts::date_text(e.time, language_))),
                          esc(tr("Pulse test: %1").arg(ReportTexts::pulse_text(e))),
                          esc(tr("Instrument: %1").arg(ReportTexts::instrument_text(e.instrument))));
         if (e.program) {
@@ -158,6 +166,8 @@ QString ReportDocument::details_html() const
         for (const auto &[key, count] : e.pulse.errors) {
             if (count <= 0)
                 continue;
+            if (!any_fault)
+                html += QStringLiteral("<p><b>%1</b></p>").arg(esc(tr("Pulse test faults:")));
             any_fault = true;
             QString tooltip = build_fault_tooltip(key, count, pulse_error_badge_text(key, count), kTooltipModeNormal);
             tooltip.remove(QStringLiteral("<html><body>"));
@@ -165,7 +175,7 @@ QString ReportDocument::details_html() const
             html += QStringLiteral("<div>%1</div>").arg(tooltip);
         }
         if (!any_fault)
-            html += QStringLiteral("<p>%1</p>").arg(esc(tr("No faults were reported.")));
+            html += QStringLiteral("<p>%1</p>").arg(esc(tr("The pulse test reported no faults.")));
     }
     return html;
 }

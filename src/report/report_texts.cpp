@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 #include "core/measurement_format.h"
@@ -23,7 +24,9 @@ QString ReportTexts::column_title(Column column)
     case PulseTest:
         return tr("Pulse test");
     case Faults:
-        return tr("Faults");
+        return tr("Pulse test faults");
+    case Verdict:
+        return tr("Verdict");
     case ColumnCount:
         break;
     }
@@ -91,6 +94,39 @@ QString ReportTexts::faults_text(const InjectorEntry &entry)
     return badges.isEmpty() ? tr("None") : badges.join(QStringLiteral(", "));
 }
 
+QString ReportTexts::outside_mark()
+{
+    return QStringLiteral("⚠") + QChar(QChar::Nbsp);
+}
+
+QString ReportTexts::verdict_text(const TestSet &set, std::size_t row)
+{
+    bool compared = false;
+    QStringList outside;
+    for (const Column column : {Resistance, OpeningCurrent, OpeningTime}) {
+        const std::optional<double> deviation = entry_deviation(set, row, compared_of(column));
+        compared = compared || deviation.has_value();
+        if (!outside_tolerance(deviation, set.tolerance_percent))
+            continue;
+        QString name;
+        switch (column) {
+        case Resistance:
+            name = tr("resistance");
+            break;
+        case OpeningCurrent:
+            name = tr("opening current");
+            break;
+        default:
+            name = tr("opening time");
+            break;
+        }
+        outside.append(name + QLatin1Char(' ') + deviation_text(deviation));
+    }
+    if (!outside.isEmpty())
+        return tr("outside tolerance: %1").arg(outside.join(QStringLiteral(", ")));
+    return compared ? tr("within tolerance") : tr("not compared");
+}
+
 ComparedValue ReportTexts::compared_of(Column column)
 {
     if (column == Resistance)
@@ -117,13 +153,18 @@ QString ReportTexts::cell_text(const TestSet &set, std::size_t row, Column colum
     case OpeningCurrent:
     case OpeningTime: {
         const QString value = value_text(entry, compared_of(column), language);
-        const QString deviation = deviation_text(entry_deviation(set, row, compared_of(column)));
-        return deviation.isEmpty() ? value : QStringLiteral("%1 (%2)").arg(value, deviation);
+        const std::optional<double> deviation = entry_deviation(set, row, compared_of(column));
+        if (!deviation)
+            return value;
+        const QString mark = outside_tolerance(deviation, set.tolerance_percent) ? outside_mark() : QString();
+        return QStringLiteral("%1%2 (%3)").arg(mark, value, deviation_text(deviation));
     }
     case PulseTest:
         return pulse_text(entry);
     case Faults:
         return faults_text(entry);
+    case Verdict:
+        return verdict_text(set, row);
     case ColumnCount:
         break;
     }
@@ -179,10 +220,17 @@ QString ReportTexts::date_text(const QDateTime &time, const QString &language)
 {
     if (!time.isValid())
         return QStringLiteral("-");
-    return QLocale(language).toString(time.toLocalTime(), QLocale::ShortFormat);
+    // All four digits of the year in every language: "17.12.26" could be any century. English
+    // names the month, so a page printed on either side of the Atlantic reads one way.
+    const QLocale locale(language);
+    QString format = language == QLatin1String("en") ? QStringLiteral("d MMM yyyy HH:mm")
+                                                     : locale.dateTimeFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QRegularExpression(QStringLiteral("y+")), QStringLiteral("yyyy"));
+    return locale.toString(time.toLocalTime(), format);
 }
 
-QByteArray ReportTexts::table_csv(const TestSet &set, const QString &language)
+QByteArray ReportTexts::table_csv(const TestSet &set, const QString &language, const CsvStyle &style)
 {
     const QList<CsvCell> header = {
         column_title(Name),
@@ -221,5 +269,5 @@ QByteArray ReportTexts::table_csv(const TestSet &set, const QString &language)
         row.append(e.time.isValid() ? e.time.toUTC().toString(Qt::ISODate) : QString());
         rows.append(row);
     }
-    return csv_document(header, rows);
+    return csv_document(header, rows, style);
 }

@@ -24,6 +24,7 @@ public:
         OpeningTime,
         PulseTest,
         Faults,
+        Verdict,
         ColumnCount
     };
 
@@ -40,7 +41,12 @@ public:
     static QString pulse_text(const InjectorEntry &entry);
     // The fault badges as shown, each with its count: "Short circuit, Open circuit (3)".
     static QString faults_text(const InjectorEntry &entry);
-    // One cell of the table; the compared values carry their deviation.
+    // The entry's verdict in words: "within tolerance", or "outside tolerance: " and each value
+    // outside with its deviation; "not compared" when no value has a deviation.
+    static QString verdict_text(const TestSet &set, std::size_t row);
+    // The mark before a value outside the tolerance, so that a black-and-white print shows it.
+    static QString outside_mark();
+    // One cell of the table; the compared values carry their deviation, and the mark when outside.
     static QString cell_text(const TestSet &set, std::size_t row, Column column, const QString &language);
     static ComparedValue compared_of(Column column);
     static bool is_compared(Column column);
@@ -54,5 +60,5 @@ public:
 
     // The table as CSV: names and words as texts; values as numbers in the instrument's units
     // (mΩ, mA, µs) with their deviations, so a spreadsheet can compute with them.
-    static QByteArray table_csv(const TestSet &set, const QString &language);
+    static QByteArray table_csv(const TestSet &set, const QString &language, const CsvStyle &style = {});
 };

@@ -25,6 +25,7 @@
 #include "report/report_document.h"
 #include "report/report_texts.h"
 #include "report/trace_overlay_plot.h"
+#include "widgets/file_folders.h"
 #include "widgets/user_prompts.h"
 
 namespace {
@@ -325,7 +326,7 @@ void ReportWindow::refresh()
             Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
             if (column == ReportTexts::Name) {
                 flags |= Qt::ItemIsEditable;
-                item->setForeground(TraceOverlayPlot::entry_colour(row));
+                item->setForeground(TraceOverlayPlot::text_colour(row));
                 QFont bold = item->font();
                 bold.setBold(true);
                 item->setFont(bold);
@@ -335,8 +336,16 @@ void ReportWindow::refresh()
                                   set_.tolerance_percent)) {
                 item->setBackground(kOutsideColour);
                 item->setForeground(Qt::black);
+                QFont bold = item->font();
+                bold.setBold(true);
+                item->setFont(bold);
                 item->setToolTip(tr("Outside the tolerance"));
                 item->setData(Qt::AccessibleDescriptionRole, tr("Outside the tolerance"));
+            }
+            if (column == ReportTexts::Verdict && entry_outside_tolerance(set_, row)) {
+                QFont bold = item->font();
+                bold.setBold(true);
+                item->setFont(bold);
             }
             item->setFlags(flags);
             ui_.table->setItem(int(row), c, item);
@@ -377,6 +386,8 @@ void ReportWindow::add_current()
         prompts().warning(this, tr("No Result"), tr("There is no measurement, pulse test or trace to add yet."));
         return;
     }
+    if (!confirm_not_held(entry))
+        return;
     const QString typed = ui_.edit_entry_name->text().trimmed();
     entry.name = typed.isEmpty() ? next_entry_name(set_, ReportTexts::default_name_pattern()) : typed;
     if (!entry.time.isValid())
@@ -386,6 +397,20 @@ void ReportWindow::add_current()
     persist();
     refresh();
     ui_.table->selectRow(int(set_.entries.size()) - 1);
+}
+
+bool ReportWindow::confirm_not_held(const InjectorEntry &entry)
+{
+    // Return in the name field adds the result shown now; typing the next injector's name before
+    // its test has run would otherwise file one result under two injectors.
+    const std::optional<std::size_t> held = entry_holding(set_, entry);
+    if (!held)
+        return true;
+    const int answer = prompts().choose(
+        this, QMessageBox::Question, tr("Result Already in the Set"),
+        tr("This result is already in the set as “%1”. Add it once more?").arg(set_.entries[*held].name),
+        {{tr("Add Once More"), QMessageBox::AcceptRole}, {tr("Do Not Add"), QMessageBox::RejectRole}}, 1);
+    return answer == 0;
 }
 
 void ReportWindow::replace_selected()
@@ -459,10 +484,7 @@ QString ReportWindow::suggested_file_name(const QString &suffix) const
                              .toString(QStringLiteral("yyyy-MM-dd"));
     QString stem = sanitize_file_stem(set_.job.customer);
     stem = stem.isEmpty() ? tr("Report") + QLatin1Char('_') + date : stem + QLatin1Char('_') + date;
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    return QDir(folder).filePath(stem + QLatin1Char('.') + suffix);
+    return file_folders::start_path(stem + QLatin1Char('.') + suffix);
 }
 
 void ReportWindow::save_pdf()
@@ -480,6 +502,7 @@ void ReportWindow::save_pdf()
         prompts().critical(this, tr("Error"), tr("The report could not be saved: %1").arg(*error));
         return;
     }
+    file_folders::remember(path);
     prompts().information(this, tr("Report Saved"),
                           tr("The report was saved as %1.").arg(QDir::toNativeSeparators(path)));
 }
@@ -504,15 +527,25 @@ void ReportWindow::export_table_csv()
 {
     if (set_.entries.empty())
         return;
+    // The CSV for a spreadsheet in this language is offered only where it differs from the plain one.
+    const CsvStyle local_style = csv_style_for_language(language());
+    const QString csv_filter = tr("CSV Files (*.csv)");
+    const QString local_csv_filter =
+        tr("CSV for a Spreadsheet in This Language, Semicolons and Decimal Commas (*.csv)");
+    QString selected_filter;
     QString path = prompts().save_file(this, tr("Export Table"), suggested_file_name(QStringLiteral("csv")),
-                                       tr("CSV Files (*.csv)"), nullptr);
+                                       local_style == CsvStyle{} ? csv_filter
+                                                                 : csv_filter + QStringLiteral(";;") + local_csv_filter,
+                                       &selected_filter);
     if (path.isEmpty())
         return;
     path = with_suffix(path, QStringLiteral("csv"));
-    if (const auto error = save_whole_file(path, ReportTexts::table_csv(set_, language()))) {
+    const CsvStyle style = selected_filter == local_csv_filter ? local_style : CsvStyle{};
+    if (const auto error = save_whole_file(path, ReportTexts::table_csv(set_, language(), style))) {
         prompts().critical(this, tr("Error"), tr("The table could not be saved: %1").arg(*error));
         return;
     }
+    file_folders::remember(path);
     prompts().information(this, tr("Table Saved"),
                           tr("The table was saved as %1.").arg(QDir::toNativeSeparators(path)));
 }

@@ -75,6 +75,8 @@ public:
 
     // What the buttons do.
     void add_current();
+    // Whether the result may go into the set: it is not there yet, or the user wants it twice.
+    bool confirm_not_held(const InjectorEntry &entry);
     void replace_selected();
     void rename_selected();
     void remove_selected();

@@ -1,6 +1,7 @@
 #include "report/trace_overlay_plot.h"
 
 #include <array>
+#include <cmath>
 
 #include "core/measurement_format.h"
 
@@ -51,6 +52,22 @@ QColor TraceOverlayPlot::entry_colour(std::size_t index)
     static constexpr std::array<QRgb, 8> kColours = {0x0072B2, 0xD55E00, 0x009E73, 0xCC79A7,
                                                      0xE69F00, 0x56B4E9, 0x000000, 0x8C564B};
     return QColor(kColours[index % kColours.size()]);
+}
+
+double TraceOverlayPlot::contrast_to_white(const QColor &colour)
+{
+    const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const double luminance =
+        0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    return 1.05 / (luminance + 0.05);
+}
+
+QColor TraceOverlayPlot::text_colour(std::size_t index)
+{
+    QColor colour = entry_colour(index);
+    while (contrast_to_white(colour) < 4.5)
+        colour = colour.darker(110);
+    return colour;
 }
 
 void TraceOverlayPlot::show_set(const TestSet &set, const QString &language)

@@ -20,6 +20,11 @@ public:
     static const TraceSeries *shown_trace(const InjectorEntry &entry);
     // Distinct colours that stay apart on white paper and in grey print.
     static QColor entry_colour(std::size_t index);
+    // The entry's colour for a name written on white: darkened where the line's colour would be too
+    // pale to read (contrast to white at least 4.5 : 1), the hue kept so the name still matches.
+    static QColor text_colour(std::size_t index);
+    // The contrast ratio of a colour against white, 1 to 21.
+    static double contrast_to_white(const QColor &colour);
 
     QCPItemText *empty_text() const { return empty_text_; }
 

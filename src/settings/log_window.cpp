@@ -16,7 +16,10 @@
 #include "link/instrument_session.h"
 
 namespace {
-const char *const kLevels[] = {"Trace", "Debug", "Info", "Warning", "Error", "Critical"};
+// The instrument's level names: the words it is sent, and the English shown for them.
+const char *const kLevels[] = {QT_TRANSLATE_NOOP("LogWindow", "Trace"), QT_TRANSLATE_NOOP("LogWindow", "Debug"),
+                               QT_TRANSLATE_NOOP("LogWindow", "Info"),  QT_TRANSLATE_NOOP("LogWindow", "Warning"),
+                               QT_TRANSLATE_NOOP("LogWindow", "Error"), QT_TRANSLATE_NOOP("LogWindow", "Critical")};
 
 // "info" reads Info, "very high" reads Very High.
 QString title_case(const QString &text)
@@ -71,8 +74,9 @@ LogWindow::LogWindow(InstrumentSession *session, QWidget *parent) : QMainWindow(
     ui_.lbl_log_level = new QLabel(central);
     ui_.combo_level = new QComboBox(central);
     ui_.lbl_log_level->setBuddy(ui_.combo_level); // names the field for screen readers
+    // Shown in the user's language; each item keeps the instrument's own word, which is sent.
     for (const char *level : kLevels)
-        ui_.combo_level->addItem(QString::fromLatin1(level)); // level names stay untranslated
+        ui_.combo_level->addItem(QString(), QString::fromLatin1(level).toLower());
     ui_.combo_level->setCurrentIndex(0);
     ui_.btn_update_level = new QPushButton(central);
     ui_.lbl_current_level = new QLabel(central);
@@ -115,6 +119,8 @@ void LogWindow::retranslate_ui()
     ui_.btn_update_level->setText(tr("Update Level"));
     ui_.btn_clear->setText(tr("Clear"));
     ui_.btn_pause->setText(paused_ ? tr("Paused") : tr("Running"));
+    for (int i = 0; i < ui_.combo_level->count(); ++i)
+        ui_.combo_level->setItemText(i, tr(kLevels[i]));
     show_current_level();
 }
 
@@ -164,7 +170,11 @@ void LogWindow::update_current_level(const QString &level)
 
 void LogWindow::show_current_level()
 {
-    const QString shown = current_level_.isEmpty() ? QStringLiteral("-") : title_case(current_level_);
+    // A level this window knows is named in the user's language; any other as the instrument names it.
+    QString shown = current_level_.isEmpty() ? QStringLiteral("-") : title_case(current_level_);
+    for (const char *level : kLevels)
+        if (shown == QLatin1String(level))
+            shown = tr(level);
     ui_.lbl_current_level->setText(tr("Current") + QStringLiteral(": ") + shown);
 }
 
@@ -176,7 +186,7 @@ void LogWindow::get_log_level()
 void LogWindow::update_log_level()
 {
     DeviceMessage settings = DeviceMessage::object();
-    settings["logging_level"] = ui_.combo_level->currentText().toLower().toStdString();
+    settings["logging_level"] = ui_.combo_level->currentData().toString().toStdString();
     session_->send(DeviceMessage{{"settings", settings}});
 }
 

@@ -114,6 +114,12 @@ void ToolWindows::keep_clear(const QList<QWidget *> &controls)
         controls_.append(widget);
 }
 
+void ToolWindows::place_clear_of_controls(QWidget *window)
+{
+    const QRect host = host_->frameGeometry();
+    place(window, QPoint(host.left(), host.bottom() + 1 - window->frameGeometry().height()), {});
+}
+
 // The prescribed spot when it hides nothing of the host; else beside the host, else where it
 // hides the least of the host's controls (a small screen leaves no free spot).
 void ToolWindows::place(QWidget *window, QPoint preferred, const QList<QRect> &avoid)

@@ -44,6 +44,8 @@ public:
 
     // The parts of the host that a tool window must not hide (its buttons, badges and menus).
     void keep_clear(const QList<QWidget *> &controls);
+    // Moves another window of the host (the log) where it hides none of those parts.
+    void place_clear_of_controls(QWidget *window);
 
     void retranslate();
     // Keeps the open windows to the left of the host after it moved (where that hides nothing).
