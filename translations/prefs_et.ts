@@ -188,6 +188,10 @@
         <translation>Versiooniteabes puudub uuendusfaili nimi.</translation>
     </message>
     <message>
+        <source>The update's file name in the version info is not a file name.</source>
+        <translation>Versiooniteabes olev uuendusfaili nimi ei ole failinimi.</translation>
+    </message>
+    <message>
         <source>Download Complete</source>
         <translation>Allalaadimine lõpetatud</translation>
     </message>

@@ -188,6 +188,10 @@
         <translation>В сведениях о версии нет имени файла обновления.</translation>
     </message>
     <message>
+        <source>The update's file name in the version info is not a file name.</source>
+        <translation>Имя файла обновления в сведениях о версии не является именем файла.</translation>
+    </message>
+    <message>
         <source>Download Complete</source>
         <translation>Загрузка завершена</translation>
     </message>
