@@ -106,4 +106,11 @@
         <translation>Salvesta toorandmed</translation>
     </message>
 </context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <source>%1 is not a regular file.</source>
+        <translation>%1 ei ole tavaline fail.</translation>
+    </message>
+</context>
 </TS>

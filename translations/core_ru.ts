@@ -106,4 +106,11 @@
         <translation>Сохранить исходные данные</translation>
     </message>
 </context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <source>%1 is not a regular file.</source>
+        <translation>%1 не является обычным файлом.</translation>
+    </message>
+</context>
 </TS>

@@ -247,6 +247,10 @@
 <context>
     <name>UsbWorker</name>
     <message>
+        <source>The instrument's log is not written: %1</source>
+        <translation>Seadme logi ei kirjutata: %1</translation>
+    </message>
+    <message>
         <source>velora.uf2 not found in update or upload folders</source>
         <translation>velora.uf2 puudub kaustades update ja upload</translation>
     </message>

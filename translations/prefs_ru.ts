@@ -247,6 +247,10 @@
 <context>
     <name>UsbWorker</name>
     <message>
+        <source>The instrument's log is not written: %1</source>
+        <translation>Журнал прибора не записывается: %1</translation>
+    </message>
+    <message>
         <source>velora.uf2 not found in update or upload folders</source>
         <translation>velora.uf2 не найден в папках update и upload</translation>
     </message>

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "core/json_input.h"
+#include "core/regular_file.h"
 
 namespace {
 // Internal diagnostics are single lines on standard output; flushed at once so that a crash
@@ -60,8 +61,9 @@ void ConfigManager::load_config()
         return;
     try {
         QFile file(config_path_);
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error(file.errorString().toStdString());
+        QString error;
+        if (!regular_file::open(file, QIODevice::ReadOnly, &error))
+            throw std::runtime_error(error.toStdString());
         // Read one byte past the limit, so that an oversized file is refused without reading it whole.
         const QByteArray bytes = file.read(kMaxConfigBytes + 1);
         if (file.error() != QFileDevice::NoError)
@@ -87,6 +89,9 @@ void ConfigManager::save()
         const QFileInfo info(config_path_);
         if (!QDir().mkpath(info.absolutePath()))
             throw std::runtime_error(("cannot create folder " + info.absolutePath()).toStdString());
+        // Something that is not a file under the name is left alone, not replaced.
+        if (regular_file::is_refused(config_path_))
+            throw std::runtime_error(regular_file::not_regular_text(config_path_).toStdString());
         // Written to a temporary file and renamed over the old one, so a crash or a full disk
         // never leaves a truncated configuration behind.
         QSaveFile file(config_path_);
