@@ -70,10 +70,8 @@ void ConfigManager::load_config()
             throw std::runtime_error(file.errorString().toStdString());
         json_input::Parsed parsed =
             json_input::parse(std::string_view(bytes.constData(), size_t(bytes.size())), size_t(kMaxConfigBytes));
-        if (parsed.refusal == json_input::Refusal::Invalid)
-            throw std::runtime_error(parsed.reason);
         if (parsed.refusal)
-            throw std::runtime_error("the configuration is " + parsed.reason);
+            throw std::runtime_error(json_input::problem_text(parsed).toStdString());
         if (!parsed.value->is_object())
             throw std::runtime_error("the configuration is not a JSON object");
         config_ = std::move(*parsed.value);
