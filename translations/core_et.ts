@@ -3,6 +3,10 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>out of range</source>
+        <translation>mõõtepiirist väljas</translation>
+    </message>
+    <message>
         <source>Velora II</source>
         <translation>Velora II</translation>
     </message>
