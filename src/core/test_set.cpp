@@ -200,7 +200,7 @@ QString set_aside(const QString &path)
     QString target = info.dir().filePath(QStringLiteral("%1.damaged-%2.json").arg(info.completeBaseName(), stamp));
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = info.dir().filePath(
-            QStringLiteral("%1.damaged-%2-%3.json").arg(info.completeBaseName(), stamp).arg(n));
+            QStringLiteral("%1.damaged-%2-%3.json").arg(info.completeBaseName(), stamp, QString::number(n)));
     return QFile::rename(path, target) ? target : QString();
 }
 
