@@ -14,6 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!parsed.value)
         return 0;
     const DeviceMessage &capture = *parsed.value;
-    (void)decode_capture(capture);
+    const DecodedCapture decoded = decode_capture(capture);
+    // The bound on what a series keeps, whatever the payload.
+    if (decoded.xs.size() != decoded.ys.size() || decoded.ys.size() > kMaxCaptureSamples)
+        __builtin_trap();
     return 0;
 }

@@ -75,6 +75,43 @@ private Q_SLOTS:
         QCOMPARE(values_of(decode_capture_samples(text, 4096.0, 0.0)), expected);
     }
 
+    // What a series keeps is bounded, whatever the length of `data` (a line of the link carries
+    // up to 349,525 groups); damaged groups do not count against the bound.
+    void samples_are_bounded_data()
+    {
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<bool>("damaged_first");
+        QTest::addColumn<int>("kept");
+        const int most = int(kMaxCaptureSamples);
+        QTest::newRow("one short of the bound") << most - 2 << false << most - 1;
+        QTest::newRow("at the bound") << most - 1 << false << most;
+        QTest::newRow("one over") << most << false << most;
+        QTest::newRow("a whole line") << 349525 << false << most;
+        QTest::newRow("a damaged group first") << most << true << most;
+    }
+    void samples_are_bounded()
+    {
+        QFETCH(int, groups);
+        QFETCH(bool, damaged_first);
+        QFETCH(int, kept);
+        std::string data;
+        for (int i = 0; i < groups; ++i)
+            data += (damaged_first && i == 0) ? "zzz" : (i % 2 ? "fff" : "001");
+        const std::vector<double> values = decode_capture_samples(data, 4096.0, 0.0);
+        QCOMPARE(int(values.size()), kept);
+        QCOMPARE(values.front(), 0.0);
+        const int first_good = damaged_first ? 1 : 0;
+        QCOMPARE(values[1], first_good % 2 ? 4095.0 : 1.0);
+        DeviceMessage capture = DeviceMessage::object();
+        capture["type"] = "kind";
+        capture["data"] = data;
+        capture["frequency"] = 1000.0;
+        const DecodedCapture decoded = decode_capture(capture);
+        QCOMPARE(int(decoded.xs.size()), kept);
+        QCOMPARE(int(decoded.ys.size()), kept);
+        QVERIFY(!decoded.style.known);
+    }
+
     void kinds_data()
     {
         QTest::addColumn<QString>("type_json");

@@ -66,6 +66,36 @@ private Q_SLOTS:
         QCOMPARE(QFile::exists(path), exists); // loading never writes
     }
 
+    // What is wrong is said in words and where, never in the parser's own terms.
+    void problem_in_words_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("said");
+        const QString stops =
+            QStringLiteral("it is not written in JSON: it stops making sense at line %1, character %2");
+        QTest::newRow("cut short") << QByteArray(R"({"language": )") << stops.arg(1).arg(14);
+        QTest::newRow("second line") << QByteArray("{\n  \"a\": x\n}") << stops.arg(2).arg(8);
+        QTest::newRow("letters beyond ASCII count once") << QByteArray("{\"\u00e4\u00e4\": ?}") << stops.arg(1).arg(8);
+        QTest::newRow("empty") << QByteArray() << stops.arg(1).arg(1);
+        QTest::newRow("two values") << QByteArray("{}\n{}") << stops.arg(2).arg(1);
+        QTest::newRow("too deep") << nested_arrays(100) << QStringLiteral("its brackets are nested too deeply");
+        QTest::newRow("too large") << QByteArray(ConfigManager::kMaxConfigBytes + 1, ' ')
+                                   << QStringLiteral("it is larger than it can be");
+    }
+    void problem_in_words()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config.json");
+        write_file(path, content);
+        StdoutCapture out;
+        ConfigManager config(path);
+        const QString printed = QString::fromUtf8(out.text());
+        QCOMPARE(printed, QStringLiteral("Error loading config: ") + said + QLatin1Char('\n'));
+        QVERIFY(!printed.contains(QStringLiteral("json.exception")));
+    }
+
     // Nesting is bounded before anything is built from the file: a deep file is refused like any
     // unreadable one, and the next change writes a sound file instead of exhausting the stack.
     void deep_or_large_file_data()

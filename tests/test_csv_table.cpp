@@ -59,6 +59,14 @@ private Q_SLOTS:
         QTest::newRow("at") << CsvCell(QStringLiteral("@SUM(A1)")) << "'@SUM(A1)";
         QTest::newRow("tab") << CsvCell(QStringLiteral("\t=1")) << "'\t=1";
         QTest::newRow("carriage return") << CsvCell(QStringLiteral("\r=1")) << "\"'\r=1\"";
+        QTest::newRow("spaces, equals") << CsvCell(QStringLiteral("  =1+2")) << "'  =1+2";
+        QTest::newRow("space, plus") << CsvCell(QStringLiteral(" +372")) << "' +372";
+        QTest::newRow("spaces, minus") << CsvCell(QStringLiteral("   -2+3")) << "'   -2+3";
+        QTest::newRow("space, at") << CsvCell(QStringLiteral(" @SUM(A1)")) << "' @SUM(A1)";
+        QTest::newRow("no-break space, equals") << CsvCell(QStringLiteral("\u00A0=1")) << "'\u00A0=1";
+        QTest::newRow("line feed, equals") << CsvCell(QStringLiteral("\n=1")) << "\"'\n=1\"";
+        QTest::newRow("spaces only") << CsvCell(QStringLiteral("   ")) << "\"   \"";
+        QTest::newRow("space before text") << CsvCell(QStringLiteral(" a=1")) << "\" a=1\"";
         QTest::newRow("comma and quote") << CsvCell(QStringLiteral("Ülo \"OÜ\", Tartu")) << "\"Ülo \"\"OÜ\"\", Tartu\"";
         QTest::newRow("line break") << CsvCell(QStringLiteral("a\nb")) << "\"a\nb\"";
         QTest::newRow("negative number") << CsvCell(-12.5) << "-12.5";

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 #include <cmath>
 #include <random>
@@ -6,6 +7,7 @@
 #include "core/clock.h"
 #include "core/graph_support.h"
 #include "measurement/graph_widget.h"
+#include "stdout_capture.h"
 
 static QString U(const char16_t *text)
 {
@@ -119,7 +121,9 @@ private Q_SLOTS:
             QCPGraph *curve = graph.curve(QString::fromLatin1(key));
             QVERIFY(curve);
             QCOMPARE(curve->name(), QStringLiteral("Unknown"));
-            QCOMPARE(curve->pen().color(), QColor(255, 255, 255));
+            // White, except on the light theme's white, where it takes the text colour.
+            const bool light = QApplication::palette().color(QPalette::Window).lightness() >= 128;
+            QCOMPARE(curve->pen().color(), light ? QColor(30, 30, 30) : QColor(255, 255, 255));
             QCOMPARE(curve->valueAxis(), graph.voltage_axis());
         }
         QCOMPARE(graph.curve("voltage")->pen().color(), QColor(0, 255, 0));
@@ -141,6 +145,53 @@ private Q_SLOTS:
         QCOMPARE(graph.graphCount(), 0);
         QCOMPARE(graph.legend->itemCount(), 0);
         QVERIFY(!graph.voltage_axis()->visible());
+    }
+
+    // A hostile instrument inventing a kind for every capture: the series and their samples are
+    // bounded, so memory is too; what is dropped is said once; every trace shows on the background.
+    void captures_are_bounded()
+    {
+        const auto resident_bytes = [] {
+            QFile statm(QStringLiteral("/proc/self/statm"));
+            if (!statm.open(QIODevice::ReadOnly))
+                return qint64(-1);
+            return statm.readAll().split(' ').value(1).toLongLong() * qint64(::sysconf(_SC_PAGESIZE));
+        };
+        GraphWidget graph;
+        graph.resize(800, 500);
+        graph.update_graph(capture("adc_current", 330000, 1e6));
+        graph.update_graph(capture("adc_voltage", 330000, 1e6));
+        const qint64 before = resident_bytes();
+        QVERIFY(before > 0);
+        StdoutCapture out;
+        for (int i = 0; i < 60; ++i) {
+            const std::string type = "kind" + std::to_string(i);
+            graph.update_graph(capture(type.c_str(), 330000, 1e6, 0x100 + i));
+        }
+        const QString said = QString::fromLocal8Bit(out.text());
+        const qint64 growth = resident_bytes() - before;
+        QCOMPARE(graph.graphCount(), 2 + GraphWidget::kMaxUnknownSeries);
+        QCOMPARE(graph.legend->itemCount(), 2 + GraphWidget::kMaxUnknownSeries);
+        for (int i = 0; i < GraphWidget::kMaxUnknownSeries; ++i)
+            QVERIFY(graph.curve(QStringLiteral("kind%1").arg(i)));
+        QVERIFY(!graph.curve(QStringLiteral("kind%1").arg(GraphWidget::kMaxUnknownSeries)));
+        QCOMPARE(graph.series_x(QStringLiteral("current")).size(), kMaxCaptureSamples);
+        QCOMPARE(graph.series_y(QStringLiteral("kind0")).size(), kMaxCaptureSamples);
+        // Four more series of 2^18 points, x and y, are 32 MiB; sixty were over 300 MiB.
+        QVERIFY2(growth < 96 * 1024 * 1024, qPrintable(QString::number(growth)));
+        QCOMPARE(said.count(QStringLiteral("Capture of an unknown kind dropped")), 1);
+        const QColor background = graph.legend->brush().color(); // the plot's background
+        for (int i = 0; i < graph.graphCount(); ++i) {
+            const QColor pen = graph.graph(i)->pen().color();
+            QVERIFY2(std::abs(pen.lightness() - background.lightness()) > 60 || pen.hue() != background.hue(),
+                     qPrintable(pen.name()));
+        }
+        // A known kind is never dropped, and a reset makes room again.
+        graph.update_graph(capture("battery", 10, 1e6));
+        QVERIFY(graph.curve(QStringLiteral("battery")));
+        graph.reset_graph();
+        graph.update_graph(capture("kind59", 10, 1e6));
+        QVERIFY(graph.curve(QStringLiteral("kind59")));
     }
 
     void legend_sits_10_px_inside_bottom_right()

@@ -148,6 +148,30 @@ private Q_SLOTS:
         QTest::newRow("inductance 12.34") << l << "12.34"
                                           << "en"
                                           << "12.3" << U(u"\u03BCH");
+        // Beyond anything the instrument can measure: said in words, never hundreds of digits.
+        QTest::newRow("1e308 mOhm") << r << "1e308"
+                                    << "en"
+                                    << "out of range"
+                                    << "";
+        QTest::newRow("-1e308 mA") << c << "-1e308"
+                                   << "en"
+                                   << "out of range"
+                                   << "";
+        QTest::newRow("1e308 as text") << t << "\"1e308\""
+                                       << "en"
+                                       << "out of range"
+                                       << "";
+        QTest::newRow("NaN as text") << t << "\"NaN\""
+                                     << "en"
+                                     << "-"
+                                     << "";
+        QTest::newRow("at the bound") << l << "1e9"
+                                      << "en"
+                                      << "out of range"
+                                      << "";
+        QTest::newRow("just under the bound") << r << "999999999"
+                                              << "en"
+                                              << "1000000.00" << U(u"\u03A9");
         // The separator stays "." in every language.
         QTest::newRow("estonian decimal point") << t << "1234.5"
                                                 << "et"

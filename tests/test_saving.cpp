@@ -103,6 +103,9 @@ private Q_SLOTS:
         QTest::newRow("start index") << QStringList{"IMG_002.png"} << "IMG" << 10 << "IMG_010.png";
         QTest::newRow("regex characters in base")
             << QStringList{"a+b_003.png", "aab_009.png"} << "a+b" << 1 << "a+b_004.png";
+        QTest::newRow("%1 in base") << QStringList{} << "a%1" << 1 << "a%1_001.png";
+        QTest::newRow("%2 in base") << QStringList{"x%2_004.png"} << "x%2" << 1 << "x%2_005.png";
+        QTest::newRow("%L1 in base") << QStringList{} << "n%L1" << 1 << "n%L1_001.png";
     }
     void numbering()
     {

@@ -321,6 +321,30 @@ private Q_SLOTS:
         QVERIFY(!dialog.download_thread());
     }
 
+    // Such a name would once be cut at the NUL, and the signature written over the package.
+    void control_character_in_file_name_is_refused_data()
+    {
+        QTest::addColumn<QString>("file_name");
+        QTest::newRow("NUL") << QString::fromUtf8("ctl-nul.deb\0.deb", 16);
+        QTest::newRow("carriage return") << QStringLiteral("ctl-cr\r.deb");
+        QTest::newRow("line feed") << QStringLiteral("ctl-lf\n.deb");
+    }
+    void control_character_in_file_name_is_refused()
+    {
+        QFETCH(QString, file_name);
+        ScriptedPrompts prompts;
+        const auto info = DeviceMessage{{"version", "1.0.35"}, {"file_name", file_name.toStdString()}};
+        SoftwareUpdateDialog dialog(nullptr, "1.0.34", info, base_url + "release/", public_key("publisher"));
+        dialog.start_download();
+        QCOMPARE(prompts.shown.size(), 1);
+        QCOMPARE(prompts.shown[0].title, QString("Error"));
+        QCOMPARE(prompts.shown[0].text, QString("The update's file name in the version info is not a file name."));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!dialog.download_thread());
+        const QStringList asked = requests();
+        QVERIFY(std::none_of(asked.begin(), asked.end(), [](const QString &r) { return r.contains("ctl-"); }));
+    }
+
     // Downloads through the dialog from a channel folder of its own, answers the install question
     // and checks what reached the package installer and what is left on disk.
     void package_is_installed_only_as_the_offered_release_data()

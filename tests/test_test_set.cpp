@@ -248,6 +248,7 @@ private Q_SLOTS:
         clock_source::reset_for_tests();
         QVERIFY(loaded.problem);
         QVERIFY2(loaded.problem->contains(problem), qPrintable(*loaded.problem));
+        QVERIFY2(!loaded.problem->contains(QStringLiteral("json.exception")), qPrintable(*loaded.problem));
         QVERIFY(loaded.set.entries.empty());
         QVERIFY(!QFile::exists(path));
         QVERIFY2(loaded.set_aside_path.startsWith(dir.filePath(QStringLiteral("test_set.damaged-"))),

@@ -70,6 +70,33 @@ private Q_SLOTS:
                  update_package::kThisPlatform == Platform::Windows ? windows_file : linux_file);
     }
 
+    // Read from the version file's JSON, as the program reads it, for both platforms' members.
+    void control_characters_are_no_file_name_data()
+    {
+        QTest::addColumn<QByteArray>("json_name"); // as written in version.json
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("NUL") << QByteArray("\"x\\u0000.deb\"") << true;
+        QTest::newRow("carriage return") << QByteArray("\"x\\r.deb\"") << true;
+        QTest::newRow("line feed") << QByteArray("\"x\\n.deb\"") << true;
+        QTest::newRow("escape") << QByteArray("\"x\\u001b[2J.deb\"") << true;
+        QTest::newRow("next line (C1)") << QByteArray("\"x\\u0085.deb\"") << true;
+        QTest::newRow("line separator") << QByteArray("\"x\\u2028.deb\"") << true;
+        QTest::newRow("plain") << QByteArray("\"velora-ii_1.0.35_amd64.deb\"") << false;
+        QTest::newRow("letters and spaces") << QByteArray("\"Velora Ülo setup.exe\"") << false;
+    }
+    void control_characters_are_no_file_name()
+    {
+        QFETCH(QByteArray, json_name);
+        QFETCH(bool, refused);
+        const DeviceMessage info = DeviceMessage::parse(
+            ("{\"file_name\":" + json_name + ",\"windows_file_name\":" + json_name + "}").toStdString());
+        for (const Platform platform : {Platform::Linux, Platform::Windows}) {
+            const QString name = update_package::file_name(info, platform);
+            QVERIFY(!name.isEmpty());
+            QCOMPARE(update_package::has_control_character(name), refused);
+        }
+    }
+
     void installable_by_name_and_content_data()
     {
         QTest::addColumn<QString>("name");

@@ -3,6 +3,10 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>out of range</source>
+        <translation>mõõtepiirist väljas</translation>
+    </message>
+    <message>
         <source>Velora II</source>
         <translation>Velora II</translation>
     </message>
@@ -104,6 +108,36 @@
     <message>
         <source>Save Raw Data</source>
         <translation>Salvesta toorandmed</translation>
+    </message>
+</context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <source>%1 is not a regular file.</source>
+        <translation>%1 ei ole tavaline fail.</translation>
+    </message>
+</context>
+<context>
+    <name>JsonInput</name>
+    <message>
+        <source>it is larger than it can be</source>
+        <translation>see on suurem, kui see olla saab</translation>
+    </message>
+    <message>
+        <source>its brackets are nested too deeply</source>
+        <translation>selle sulud on liiga sügavalt üksteise sees</translation>
+    </message>
+    <message>
+        <source>it is not written in JSON: it stops making sense at line %1, character %2</source>
+        <translation>see ei ole kirjutatud JSON-vormingus: see kaotab mõtte real %1, märgi %2 juures</translation>
+    </message>
+    <message>
+        <source>it is not written in JSON</source>
+        <translation>see ei ole kirjutatud JSON-vormingus</translation>
+    </message>
+    <message>
+        <source>its content is not what it should be</source>
+        <translation>selle sisu ei ole see, mis peaks</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,10 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>out of range</source>
+        <translation>вне диапазона</translation>
+    </message>
+    <message>
         <source>Velora II</source>
         <translation>Velora II</translation>
     </message>
@@ -104,6 +108,36 @@
     <message>
         <source>Save Raw Data</source>
         <translation>Сохранить исходные данные</translation>
+    </message>
+</context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <source>%1 is not a regular file.</source>
+        <translation>%1 не является обычным файлом.</translation>
+    </message>
+</context>
+<context>
+    <name>JsonInput</name>
+    <message>
+        <source>it is larger than it can be</source>
+        <translation>он больше, чем может быть</translation>
+    </message>
+    <message>
+        <source>its brackets are nested too deeply</source>
+        <translation>его скобки вложены слишком глубоко</translation>
+    </message>
+    <message>
+        <source>it is not written in JSON: it stops making sense at line %1, character %2</source>
+        <translation>он записан не в формате JSON: смысл теряется в строке %1, символ %2</translation>
+    </message>
+    <message>
+        <source>it is not written in JSON</source>
+        <translation>он записан не в формате JSON</translation>
+    </message>
+    <message>
+        <source>its content is not what it should be</source>
+        <translation>его содержимое не то, каким должно быть</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,53 @@
 <?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="et_EE">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>--demo-seed needs a number.</source>
+        <translation>--demo-seed vajab arvu.</translation>
+    </message>
+    <message>
+        <source>The option %1 needs a value.</source>
+        <translation>Võti %1 vajab väärtust.</translation>
+    </message>
+    <message>
+        <source>Unknown option: %1</source>
+        <translation>Tundmatu võti: %1</translation>
+    </message>
+    <message>
+        <source>Unexpected argument: %1</source>
+        <translation>Ootamatu argument: %1</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [--demo] [--demo-seed N] [Qt options]</source>
+        <translation>Kasutus: %1 [--demo] [--demo-seed N] [Qt võtmed]</translation>
+    </message>
+    <message>
+        <source>The desktop companion of the Velora II fuel injector tester.</source>
+        <translation>Velora II kütusepihustite testri arvutiprogramm.</translation>
+    </message>
+    <message>
+        <source>  --demo          run against the built-in demo instrument</source>
+        <translation>  --demo          töötab sisseehitatud demoseadmega</translation>
+    </message>
+    <message>
+        <source>  --demo-seed N   run the demo instrument with the seed N (0 to 4294967295)</source>
+        <translation>  --demo-seed N   demoseade seemnega N (0 kuni 4294967295)</translation>
+    </message>
+    <message>
+        <source>  --help          print this help and exit</source>
+        <translation>  --help          näitab seda abi ja lõpetab</translation>
+    </message>
+    <message>
+        <source>  --version       print the version and exit</source>
+        <translation>  --version       näitab versiooni ja lõpetab</translation>
+    </message>
+    <message>
+        <source>Qt's own options such as -platform and -style are passed to Qt. See velora-ii(1).</source>
+        <translation>Qt enda võtmed, näiteks -platform ja -style, antakse edasi Qt-le. Vt velora-ii(1).</translation>
+    </message>
+</context>
+<context>
     <name>DemoMenu</name>
     <message>
         <source>%1 (demo instrument)</source>

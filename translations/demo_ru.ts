@@ -1,6 +1,53 @@
 <?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>--demo-seed needs a number.</source>
+        <translation>--demo-seed требует число.</translation>
+    </message>
+    <message>
+        <source>The option %1 needs a value.</source>
+        <translation>Параметру %1 нужно значение.</translation>
+    </message>
+    <message>
+        <source>Unknown option: %1</source>
+        <translation>Неизвестный параметр: %1</translation>
+    </message>
+    <message>
+        <source>Unexpected argument: %1</source>
+        <translation>Неожиданный аргумент: %1</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [--demo] [--demo-seed N] [Qt options]</source>
+        <translation>Использование: %1 [--demo] [--demo-seed N] [параметры Qt]</translation>
+    </message>
+    <message>
+        <source>The desktop companion of the Velora II fuel injector tester.</source>
+        <translation>Программа для тестера топливных форсунок Velora II.</translation>
+    </message>
+    <message>
+        <source>  --demo          run against the built-in demo instrument</source>
+        <translation>  --demo          работать со встроенным демонстрационным прибором</translation>
+    </message>
+    <message>
+        <source>  --demo-seed N   run the demo instrument with the seed N (0 to 4294967295)</source>
+        <translation>  --demo-seed N   демонстрационный прибор с начальным числом N (от 0 до 4294967295)</translation>
+    </message>
+    <message>
+        <source>  --help          print this help and exit</source>
+        <translation>  --help          показать эту справку и выйти</translation>
+    </message>
+    <message>
+        <source>  --version       print the version and exit</source>
+        <translation>  --version       показать версию и выйти</translation>
+    </message>
+    <message>
+        <source>Qt's own options such as -platform and -style are passed to Qt. See velora-ii(1).</source>
+        <translation>Собственные параметры Qt, например -platform и -style, передаются Qt. См. velora-ii(1).</translation>
+    </message>
+</context>
+<context>
     <name>DemoMenu</name>
     <message>
         <source>%1 (demo instrument)</source>

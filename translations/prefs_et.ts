@@ -212,6 +212,10 @@
         <translation>Versiooniteabes puudub uuendusfaili nimi.</translation>
     </message>
     <message>
+        <source>The update's file name in the version info is not a file name.</source>
+        <translation>Versiooniteabes olev uuendusfaili nimi ei ole failinimi.</translation>
+    </message>
+    <message>
         <source>Download Complete</source>
         <translation>Allalaadimine lõpetatud</translation>
     </message>
@@ -266,6 +270,10 @@
 </context>
 <context>
     <name>UsbWorker</name>
+    <message>
+        <source>The instrument's log is not written: %1</source>
+        <translation>Seadme logi ei kirjutata: %1</translation>
+    </message>
     <message>
         <source>velora.uf2 not found in update or upload folders</source>
         <translation>velora.uf2 puudub kaustades update ja upload</translation>

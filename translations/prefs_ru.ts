@@ -212,6 +212,10 @@
         <translation>В сведениях о версии нет имени файла обновления.</translation>
     </message>
     <message>
+        <source>The update's file name in the version info is not a file name.</source>
+        <translation>Имя файла обновления в сведениях о версии не является именем файла.</translation>
+    </message>
+    <message>
         <source>Download Complete</source>
         <translation>Загрузка завершена</translation>
     </message>
@@ -266,6 +270,10 @@
 </context>
 <context>
     <name>UsbWorker</name>
+    <message>
+        <source>The instrument's log is not written: %1</source>
+        <translation>Журнал прибора не записывается: %1</translation>
+    </message>
     <message>
         <source>velora.uf2 not found in update or upload folders</source>
         <translation>velora.uf2 не найден в папках update и upload</translation>

@@ -1,10 +1,12 @@
 #include <QApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTranslator>
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #ifndef Q_OS_WIN
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 
 #include "app/demo_menu.h"
 #include "app/main_window.h"
+#include "core/command_line.h"
 #include "core/config_manager.h"
 #include "core/device_message.h"
 #include "core/language.h"
@@ -31,8 +34,37 @@ extern "C" void on_interrupt_signal(int)
 }
 #endif
 
+// Answers --help and --version, and refuses what it does not know, before the application
+// object exists: that needs no display and starts nothing. Empty when the program is to run.
+std::optional<int> answer_command_line(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const QString program = argc > 0 ? QFileInfo(arguments.front()).fileName() : QStringLiteral("velora-ii");
+    const CommandLine command_line = parse_command_line(arguments);
+    switch (command_line.action) {
+    case CommandLine::Action::Run:
+        return std::nullopt;
+    case CommandLine::Action::Help:
+        std::fputs(command_line_usage(program).toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::fprintf(stdout, "%s %s\n", qPrintable(program), qPrintable(MainWindow::kSoftwareVersion));
+        return 0;
+    case CommandLine::Action::Refuse:
+        std::fprintf(stderr, "%s\n\n%s", command_line.refusal.toLocal8Bit().constData(),
+                     command_line_usage(program).toLocal8Bit().constData());
+        return 2;
+    }
+    return 2;
+}
+
 int run(int argc, char **argv)
 {
+    if (const std::optional<int> status = answer_command_line(argc, argv))
+        return *status;
+
     qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
     // Qt 6 always scales for high DPI; the attributes remain for the platforms that read them.
     QT_WARNING_PUSH

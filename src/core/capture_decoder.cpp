@@ -59,8 +59,12 @@ CaptureStyle capture_style(const DeviceMessage &type_value)
         kind == QLatin1String("adc_resistance_piezo") || kind == QLatin1String("resistance"))
         return {QStringLiteral("resistance"), QStringLiteral("resistance"), CaptureView::Resistance,
                 QT_TRANSLATE_NOOP("GraphWidget", "Injector Resistance"), RgbColour{255, 0, 0}};
-    return {kind, kind.isEmpty() ? QStringLiteral("unknown") : kind, CaptureView::Voltage,
-            QT_TRANSLATE_NOOP("GraphWidget", "Unknown"), RgbColour{255, 255, 255}};
+    return {kind,
+            kind.isEmpty() ? QStringLiteral("unknown") : kind,
+            CaptureView::Voltage,
+            QT_TRANSLATE_NOOP("GraphWidget", "Unknown"),
+            RgbColour{255, 255, 255},
+            false};
 }
 
 std::vector<double> decode_capture_samples(std::string_view data, double span, double offset)
@@ -72,11 +76,12 @@ std::vector<double> decode_capture_samples(std::string_view data, double span, d
 
 void decode_capture_samples(std::string_view data, double span, double offset, std::vector<double> &values)
 {
-    values.resize(data.size() / 3 + 1);
+    values.resize(std::min(data.size() / 3 + 1, kMaxCaptureSamples));
     double *out = values.data();
+    double *const end = out + values.size();
     *out++ = 0.0;
     const double scale = span / 4096.0;
-    for (std::size_t i = 0; i + 3 <= data.size(); i += 3) {
+    for (std::size_t i = 0; i + 3 <= data.size() && out != end; i += 3) {
         const int a = hex_digit(data[i]);
         const int b = hex_digit(data[i + 1]);
         const int c = hex_digit(data[i + 2]);

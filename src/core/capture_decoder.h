@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -32,7 +33,8 @@ struct CaptureStyle
     QString key;  // the kind, or "unknown" when it is empty
     CaptureView view = CaptureView::Voltage;
     const char *legend_source = "Unknown";
-    RgbColour colour; // white unless the kind names another
+    RgbColour colour;  // white unless the kind names another
+    bool known = true; // one of the four kinds above
 };
 
 struct AxisLimits
@@ -65,11 +67,16 @@ inline constexpr double kDefaultVoltageMaxV = 20.0;
 inline constexpr double kDefaultResistanceMaxOhm = 200.0;
 inline constexpr double kMinXSpanS = 0.0001;
 inline constexpr double kMinYSpan = 0.001;
+// The most points a series keeps (the leading 0.0 included); the groups of a longer `data` are
+// dropped. Three-quarters of what one line of the link can carry, so a hostile instrument cannot
+// grow a series past about 4 MiB.
+inline constexpr std::size_t kMaxCaptureSamples = std::size_t(1) << 18;
 
 CaptureStyle capture_style(const DeviceMessage &type_value);
 
 // Values of the three-hex-digit groups of `data`: a leading 0.0, then r / 4096 * span + offset
-// per valid group. Invalid groups and a trailing partial group are skipped.
+// per valid group, at most kMaxCaptureSamples values in all. Invalid groups and a trailing
+// partial group are skipped.
 std::vector<double> decode_capture_samples(std::string_view data, double span, double offset);
 // The same into `values`, whose capacity is reused.
 void decode_capture_samples(std::string_view data, double span, double offset, std::vector<double> &values);

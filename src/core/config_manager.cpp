@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "core/json_input.h"
+#include "core/regular_file.h"
 
 namespace {
 // Internal diagnostics are single lines on standard output; flushed at once so that a crash
@@ -60,18 +61,17 @@ void ConfigManager::load_config()
         return;
     try {
         QFile file(config_path_);
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error(file.errorString().toStdString());
+        QString error;
+        if (!regular_file::open(file, QIODevice::ReadOnly, &error))
+            throw std::runtime_error(error.toStdString());
         // Read one byte past the limit, so that an oversized file is refused without reading it whole.
         const QByteArray bytes = file.read(kMaxConfigBytes + 1);
         if (file.error() != QFileDevice::NoError)
             throw std::runtime_error(file.errorString().toStdString());
         json_input::Parsed parsed =
             json_input::parse(std::string_view(bytes.constData(), size_t(bytes.size())), size_t(kMaxConfigBytes));
-        if (parsed.refusal == json_input::Refusal::Invalid)
-            throw std::runtime_error(parsed.reason);
         if (parsed.refusal)
-            throw std::runtime_error("the configuration is " + parsed.reason);
+            throw std::runtime_error(json_input::problem_text(parsed).toStdString());
         if (!parsed.value->is_object())
             throw std::runtime_error("the configuration is not a JSON object");
         config_ = std::move(*parsed.value);
@@ -87,6 +87,9 @@ void ConfigManager::save()
         const QFileInfo info(config_path_);
         if (!QDir().mkpath(info.absolutePath()))
             throw std::runtime_error(("cannot create folder " + info.absolutePath()).toStdString());
+        // Something that is not a file under the name is left alone, not replaced.
+        if (regular_file::is_refused(config_path_))
+            throw std::runtime_error(regular_file::not_regular_text(config_path_).toStdString());
         // Written to a temporary file and renamed over the old one, so a crash or a full disk
         // never leaves a truncated configuration behind.
         QSaveFile file(config_path_);

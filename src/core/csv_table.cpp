@@ -15,9 +15,14 @@ bool runs_as_formula(const QString &text)
 {
     if (text.isEmpty())
         return false;
-    const QChar first = text.front();
-    return first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') ||
-           first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r');
+    if (text.front() == QLatin1Char('\t') || text.front() == QLatin1Char('\r'))
+        return true;
+    // Spreadsheets drop leading spaces before they look for a formula.
+    const auto first = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); });
+    if (first == text.cend())
+        return false;
+    return *first == QLatin1Char('=') || *first == QLatin1Char('+') || *first == QLatin1Char('-') ||
+           *first == QLatin1Char('@');
 }
 
 QString number_text(double value, const CsvStyle &style)

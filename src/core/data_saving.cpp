@@ -58,7 +58,8 @@ QString next_available_image_path(const QString &output_dir, const QString &base
             highest = number;
     }
     const qulonglong next = std::max<qulonglong>(highest + 1, start_index > 0 ? start_index : 0);
-    return dir.filePath(QStringLiteral("%1_%2.png").arg(base_name).arg(next, 3, 10, QLatin1Char('0')));
+    return dir.filePath(
+        QStringLiteral("%1_%2.png").arg(base_name, QStringLiteral("%1").arg(next, 3, 10, QLatin1Char('0'))));
 }
 
 QString with_image_suffix(const QString &path, const QString &selected_filter)

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <chrono>
 
+#include "core/regular_file.h"
+
 namespace device_log {
 namespace {
 // The instrument's text on one line: each line break becomes a space.
@@ -62,13 +64,13 @@ QString line_for_payload(const DeviceMessage &log_payload)
                        on_one_line(QString::fromStdString(level->get<std::string>())), text);
 }
 
-bool append_entry(const QString &path, const DeviceMessage &log_payload)
+bool append_entry(const QString &path, const DeviceMessage &log_payload, QString *error)
 {
     const QString line = line_for_payload(log_payload);
     if (line.isEmpty())
         return false;
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    if (!regular_file::open(file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text, error))
         return false;
     // UTF-8 everywhere: Windows' 8-bit code page would turn Cyrillic and other text into '?'.
     const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();

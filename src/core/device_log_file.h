@@ -23,7 +23,8 @@ QString format_line(const QDateTime &local_time, int microseconds, const QString
 QString line_for_payload(const DeviceMessage &log_payload);
 
 // Appends the entry for the payload to the file (created when missing), opening and closing it
-// for this one line. False when nothing was written.
-bool append_entry(const QString &path, const DeviceMessage &log_payload);
+// for this one line. False when nothing was written; when the file could not be opened (or is no
+// regular file: it is never waited for), `error` says why.
+bool append_entry(const QString &path, const DeviceMessage &log_payload, QString *error = nullptr);
 
 } // namespace device_log

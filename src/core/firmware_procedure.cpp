@@ -12,6 +12,8 @@
 #include <unistd.h>
 #endif
 
+#include "core/regular_file.h"
+
 namespace firmware {
 namespace {
 QString tr_status(const char *text)
@@ -36,13 +38,14 @@ void copy_image(const QString &base_dir, const QString &drive_root)
     if (source_path.isEmpty())
         throw FirmwareCopyError(
             QCoreApplication::translate("UsbWorker", "velora.uf2 not found in update or upload folders"));
+    QString error;
     QFile source(source_path);
-    if (!source.open(QIODevice::ReadOnly))
-        throw FirmwareCopyError(source.errorString());
+    if (!regular_file::open(source, QIODevice::ReadOnly, &error))
+        throw FirmwareCopyError(error);
     // Written in place (no temporary name): the boot ROM flashes whatever blocks arrive.
     QFile target(QDir(drive_root).filePath(QStringLiteral("velora.uf2")));
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw FirmwareCopyError(target.errorString());
+    if (!regular_file::open(target, QIODevice::WriteOnly | QIODevice::Truncate, &error))
+        throw FirmwareCopyError(error);
     char buffer[64 * 1024];
     while (true) {
         const qint64 got = source.read(buffer, sizeof buffer);
@@ -55,7 +58,7 @@ void copy_image(const QString &base_dir, const QString &drive_root)
     }
     if (!target.flush())
         throw FirmwareCopyError(target.errorString());
-    // The drive vanishes as soon as the boot ROM has the image; nothing may stay in a cache.
+        // The drive vanishes as soon as the boot ROM has the image; nothing may stay in a cache.
 #ifdef Q_OS_WIN
     // Qt's handle() is a C runtime descriptor there, and the C runtime's fsync is named _commit
     // (FlushFileBuffers on its file).

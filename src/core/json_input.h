@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -30,7 +31,15 @@ struct Parsed
     std::optional<DeviceMessage> value; // set when the text was accepted
     std::optional<Refusal> refusal;     // set otherwise
     std::string reason;                 // one line in English for diagnostics; the parser's own for Invalid
+    // For Invalid: where the text stops being JSON, counted from 1 in lines and characters; 0
+    // when the parser did not say.
+    int error_line = 0;
+    int error_column = 0;
 };
+
+// What is wrong with a refused text, in words and in the user's language ("it is not written in
+// JSON: it stops making sense at line 3, character 7"), never the parser's own message.
+QString problem_text(const Parsed &parsed);
 
 // Whether arrays and objects outside strings nest deeper than `limit`, stopping early once they
 // do. A text that closes more than it opened is left to the parser, which refuses it anyway.

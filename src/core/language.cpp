@@ -10,6 +10,7 @@
 
 #include "core/app_paths.h"
 #include "core/config_manager.h"
+#include "core/regular_file.h"
 
 QList<LanguageEntry> language_table()
 {
@@ -88,11 +89,21 @@ QString translations_dir()
     return QDir(app_base_dir()).filePath(QStringLiteral("translations"));
 }
 
+namespace {
+
+// QTranslator opens whatever is under the name, and a FIFO there would block the start.
+bool load_file(QTranslator *translator, const QString &path)
+{
+    return !regular_file::is_refused(path) && translator->load(path);
+}
+
+} // namespace
+
 bool load_translation(QTranslator *translator, const QString &code, bool report_failure)
 {
     const QString file_name = QStringLiteral("velora_") + code + QStringLiteral(".qm");
     const QString folder = translations_dir();
-    if (translator->load(QDir(folder).filePath(file_name)))
+    if (load_file(translator, QDir(folder).filePath(file_name)))
         return true;
     if (report_failure) {
         const QString line =
@@ -101,7 +112,7 @@ bool load_translation(QTranslator *translator, const QString &code, bool report_
         std::fputc('\n', stdout);
         std::fflush(stdout);
     }
-    return translator->load(file_name, QDir::currentPath());
+    return load_file(translator, QDir::current().filePath(file_name));
 }
 
 bool use_qt_translation(const QString &code)
@@ -120,8 +131,9 @@ bool use_qt_translation(const QString &code)
     translator = new QTranslator(app);
     translator->setObjectName(kObjectName);
     const QString name = QStringLiteral("qtbase_") + code;
-    if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-        !translator->load(name, translations_dir())) {
+    const QString file_name = name + QStringLiteral(".qm");
+    if (!load_file(translator, QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(file_name)) &&
+        !load_file(translator, QDir(translations_dir()).filePath(file_name))) {
         delete translator;
         return false;
     }

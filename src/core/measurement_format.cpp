@@ -42,6 +42,11 @@ QString fixed(double value, int decimals)
 }
 
 const MeasurementText kNotANumber{QStringLiteral("-"), QString()};
+
+MeasurementText out_of_range()
+{
+    return {QCoreApplication::translate("MainWindow", "out of range"), QString()};
+}
 } // namespace
 
 QString format_unit(const QString &unit, const QString &prefix, const QString &language)
@@ -74,6 +79,8 @@ MeasurementText format_resistance(const DeviceMessage &raw, const QString &langu
     const auto v = measurement_number(raw);
     if (!v)
         return kNotANumber;
+    if (std::abs(*v) >= kMaxMeasurableRaw)
+        return out_of_range();
     if (std::abs(*v) >= 1000.0)
         return {fixed(*v / 1000.0, 2), format_unit(QStringLiteral("\u03A9"), QString(), language)};
     return {fixed(*v, 0), format_unit(QStringLiteral("\u03A9"), kMilli, language)};
@@ -84,6 +91,8 @@ MeasurementText format_inductance(const DeviceMessage &raw, const QString &langu
     const auto v = measurement_number(raw);
     if (!v)
         return kNotANumber;
+    if (std::abs(*v) >= kMaxMeasurableRaw)
+        return out_of_range();
     if (std::abs(*v) >= 1000.0)
         return {fixed(*v / 1000.0, 1), format_unit(QStringLiteral("H"), kMilli, language)};
     return {fixed(*v, 1), format_unit(QStringLiteral("H"), kMicro, language)};
@@ -94,6 +103,8 @@ MeasurementText format_opening_current(const DeviceMessage &raw, const QString &
     const auto v = measurement_number(raw);
     if (!v)
         return kNotANumber;
+    if (std::abs(*v) >= kMaxMeasurableRaw)
+        return out_of_range();
     if (std::abs(*v) < 1000.0)
         return {fixed(*v, 1), format_unit(QStringLiteral("A"), kMilli, language)};
     return {fixed(*v / 1000.0, 1), format_unit(QStringLiteral("A"), QString(), language)};
@@ -104,6 +115,8 @@ MeasurementText format_opening_time(const DeviceMessage &raw, const QString &lan
     const auto v = measurement_number(raw);
     if (!v)
         return kNotANumber;
+    if (std::abs(*v) >= kMaxMeasurableRaw)
+        return out_of_range();
     if (std::abs(*v) >= 1000.0)
         return {fixed(*v / 1000.0, 1), format_unit(QStringLiteral("s"), kMilli, language)};
     return {fixed(*v, 1), format_unit(QStringLiteral("s"), kMicro, language)};

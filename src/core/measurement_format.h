@@ -22,8 +22,14 @@ struct MeasurementText
     bool operator==(const MeasurementText &) const = default;
 };
 
+// Magnitudes from here on, in the instrument's unit (1 MΩ, 1000 H, 1 MA, 1000 s), are no
+// measurement of an injector: the instrument cannot have measured them, and written out they could
+// run to hundreds of digits.
+inline constexpr double kMaxMeasurableRaw = 1e9;
+
 // Each takes the raw value in the instrument's unit (mΩ, µH, mA, µs) and gives "-" with an
-// empty unit when the value is not a number.
+// empty unit when the value is not a number, and "out of range" (translated, context MainWindow)
+// with an empty unit when its magnitude reaches kMaxMeasurableRaw.
 MeasurementText format_resistance(const DeviceMessage &raw, const QString &language);
 MeasurementText format_inductance(const DeviceMessage &raw, const QString &language);
 MeasurementText format_opening_current(const DeviceMessage &raw, const QString &language);

@@ -105,12 +105,13 @@ QString pulse_status_badge_text(const PulseStatusRecord &status)
     if (status.state == u"success" || status.state == u"failed" || status.state == u"canceled") {
         const qint64 finished = qint64(status.success) + status.failed;
         if (finished > 1)
-            return QStringLiteral("%1 %2/%3").arg(text).arg(status.success).arg(finished);
+            return QStringLiteral("%1 %2/%3").arg(text, QString::number(status.success), QString::number(finished));
         return text;
     }
     if (status.state == u"in_progress" || status.state == u"interrupted") {
         if (status.total != 0 && status.total != 1)
-            return QStringLiteral("%1 %2/%3").arg(text).arg(qint64(status.success) + status.failed).arg(status.total);
+            return QStringLiteral("%1 %2/%3")
+                .arg(text, QString::number(qint64(status.success) + status.failed), QString::number(status.total));
         return text;
     }
     return text;
@@ -118,8 +119,9 @@ QString pulse_status_badge_text(const PulseStatusRecord &status)
 
 QString pulse_error_badge_text(const QString &error_key, int count)
 {
+    // The key may come from the instrument: one pass of arg(), so a "%2" in it stays text.
     const QString label = pulse_error_label(error_key);
-    return count > 1 ? QStringLiteral("%1 (%2)").arg(label).arg(count) : label;
+    return count > 1 ? QStringLiteral("%1 (%2)").arg(label, QString::number(count)) : label;
 }
 
 int coerce_int(const DeviceMessage &value, int default_value)

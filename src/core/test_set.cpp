@@ -1,5 +1,6 @@
 #include "core/test_set.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -198,8 +199,8 @@ QString set_aside(const QString &path)
                               .toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = info.dir().filePath(QStringLiteral("%1.damaged-%2.json").arg(info.completeBaseName(), stamp));
     for (int n = 2; QFileInfo::exists(target); ++n)
-        target =
-            info.dir().filePath(QStringLiteral("%1.damaged-%2-%3.json").arg(info.completeBaseName(), stamp).arg(n));
+        target = info.dir().filePath(
+            QStringLiteral("%1.damaged-%2-%3.json").arg(info.completeBaseName(), stamp, QString::number(n)));
     return QFile::rename(path, target) ? target : QString();
 }
 
@@ -382,12 +383,15 @@ TestSetLoad load_test_set(const QString &path)
             json_input::parse(std::string_view(read.bytes.constData(), static_cast<std::size_t>(read.bytes.size())),
                               kMaxTestSetFileBytes);
         if (!parsed.value) {
-            problem = parsed.reason;
+            problem = json_input::problem_text(parsed).toStdString();
             break;
         }
         try {
             result.set = set_from_json(*parsed.value);
             return result;
+        } catch (const nlohmann::json::exception &) {
+            // The parser library's own words never reach the user.
+            problem = QCoreApplication::translate("JsonInput", "its content is not what it should be").toStdString();
         } catch (const std::exception &e) {
             problem = e.what();
         }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "core/installer_check.h"
 
@@ -18,6 +19,17 @@ QString file_name(const DeviceMessage &version_info, Platform platform)
     if (!version_info.is_object() || !version_info.contains(member) || !version_info[member].is_string())
         return {};
     return QString::fromStdString(version_info[member].get<std::string>());
+}
+
+bool has_control_character(const QString &file_name)
+{
+    // A NUL would cut the name short on its way to the file system, so the package and its
+    // signature could be written to the same local file.
+    return std::any_of(file_name.cbegin(), file_name.cend(), [](QChar c) {
+        const auto category = c.category();
+        return category == QChar::Other_Control || category == QChar::Separator_Line ||
+               category == QChar::Separator_Paragraph;
+    });
 }
 
 bool is_windows_installer(const QString &path)

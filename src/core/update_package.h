@@ -31,6 +31,10 @@ const char *file_name_member(Platform platform);
 // member is missing or not a text).
 QString file_name(const DeviceMessage &version_info, Platform platform = kThisPlatform);
 
+// Whether a file name from the version file holds a control character (NUL, a line break, a
+// line or paragraph separator): such a name is refused, not shortened.
+bool has_control_character(const QString &file_name);
+
 // A Windows installer by name (".exe") and by content: a PE executable ("MZ" header whose
 // e_lfanew points at the "PE\0\0" signature inside the file).
 bool is_windows_installer(const QString &path);

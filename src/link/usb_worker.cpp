@@ -4,6 +4,7 @@
 #include <QMutexLocker>
 #include <QThread>
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <limits>
 #include <thread>
@@ -267,7 +268,16 @@ void UsbWorker::handle_incoming_message(std::string_view line)
     const auto log = message->find("log");
     if (log != message->end()) {
         try {
-            device_log::append_entry(log_file_path_, *log);
+            QString error;
+            const bool written = device_log::append_entry(log_file_path_, *log, &error);
+            // Said once until the file takes entries again, not once per entry.
+            if (!written && !error.isEmpty() && !log_file_refused_) {
+                std::fprintf(stdout, "%s\n",
+                             tr("The instrument's log is not written: %1").arg(error).toLocal8Bit().constData());
+                std::fflush(stdout);
+            }
+            if (written || !error.isEmpty())
+                log_file_refused_ = !written;
         } catch (...) {
             // A log entry that cannot be written never costs the message itself.
         }

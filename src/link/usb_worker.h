@@ -141,6 +141,7 @@ private:
     std::unique_ptr<SerialPortBackend> backend_;
     std::unique_ptr<VolumeLister> volume_lister_;
     QString log_file_path_;
+    bool log_file_refused_ = false; // the last entry could not be written, and that was said
     int discovery_interval_ms_ = kDiscoveryIntervalMs;
 
     // Worker thread only.

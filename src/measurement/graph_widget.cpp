@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 #include "core/clock.h"
 #include "core/graph_support.h"
@@ -288,6 +290,7 @@ void GraphWidget::update_graph(const DeviceMessage &capture)
     DecodedCapture decoded = decode_capture(capture, std::move(xs_buffer), take_spare());
     if (decoded.no_data) {
         remove_all_series();
+        unknown_dropped_said_ = false;
         apply_default_view_limits();
         show_status_text();
         replot(rpQueuedReplot);
@@ -299,6 +302,25 @@ void GraphWidget::update_graph(const DeviceMessage &capture)
     }
 
     const QString key = decoded.style.key;
+    if (!decoded.style.known && !series_curves_.contains(key)) {
+        const auto unknown = std::count_if(series_samples_.cbegin(), series_samples_.cend(), [](const Samples &s) {
+            return std::strcmp(s.legend_source, "Unknown") == 0;
+        });
+        if (unknown >= kMaxUnknownSeries) {
+            if (!unknown_dropped_said_) {
+                std::fprintf(stdout,
+                             "Capture of an unknown kind dropped: at most %d unknown kinds are shown until the "
+                             "graph is reset.\n",
+                             kMaxUnknownSeries);
+                std::fflush(stdout);
+                unknown_dropped_said_ = true;
+            }
+            keep_spare(std::move(decoded.xs));
+            keep_spare(std::move(decoded.ys));
+            replot(rpQueuedReplot);
+            return;
+        }
+    }
     remove_series(key);
     QCPAxis *view = axis_of(decoded.style.view);
 
@@ -313,7 +335,11 @@ void GraphWidget::update_graph(const DeviceMessage &capture)
         set_y_limits(view, decoded.y);
 
     QCPGraph *curve = new CaptureCurve(xAxis, view); // registers itself with the plot
-    curve->setPen(QPen(QColor(decoded.style.colour.red, decoded.style.colour.green, decoded.style.colour.blue), 2));
+    QColor colour(decoded.style.colour.red, decoded.style.colour.green, decoded.style.colour.blue);
+    // White on the light theme's white would hide the trace and its legend swatch.
+    if (colour == QColor(Qt::white) && foreground_color_.lightness() < 128)
+        colour = foreground_color_;
+    curve->setPen(QPen(colour, 2));
     curve->setLineStyle(QCPGraph::lsLine);
     const QString name = tr(decoded.style.legend_source);
     curve->setName(name);
@@ -396,6 +422,7 @@ void GraphWidget::reset_graph()
     }
     remove_all_series();
     last_update_time_.reset();
+    unknown_dropped_said_ = false;
     replot(rpQueuedReplot);
 }
 

@@ -97,6 +97,9 @@ public:
     QString series_title(const QString &key) const { return series_names_.value(key); }
 
     static constexpr double kRecentUpdateWindowS = 2.0;
+    // Series of kinds the program does not know, beside the four it does: a hostile instrument
+    // inventing a new kind for every capture would otherwise add series without end.
+    static constexpr int kMaxUnknownSeries = 4;
     static constexpr int kMouseRatePerS = 60;
 
     // What the window shows, for tests and benchmarks.
@@ -155,6 +158,7 @@ private:
     int drawn_columns_ = 0;
     std::vector<double> scratch_x_, scratch_y_;
     bool fill_dense_traces_ = true;
+    bool unknown_dropped_said_ = false; // since the last reset or clearing
     // Sample vectors of removed series, lent to the next decode so that a new trace reuses
     // memory that is already mapped; at most kMaxSpareBuffers are kept.
     static constexpr std::size_t kMaxSpareBuffers = 8;

@@ -80,9 +80,8 @@ QString ReportTexts::pulse_text(const InjectorEntry &entry)
     if (entry.pulse.state == QLatin1String("not_started") && entry.pulse.success == 0 && entry.pulse.failed == 0)
         return tr("Not run");
     return tr("%1, passed %2, failed %3")
-        .arg(pulse_state_text(entry.pulse.state))
-        .arg(entry.pulse.success)
-        .arg(entry.pulse.failed);
+        .arg(pulse_state_text(entry.pulse.state), QString::number(entry.pulse.success),
+             QString::number(entry.pulse.failed));
 }
 
 QString ReportTexts::faults_text(const InjectorEntry &entry)
@@ -206,7 +205,8 @@ QString ReportTexts::step_text(int index, const EditorStep &step, const QString 
                                 ? QString::number(step.pwm, 'f', kPwmDecimals) + space + QLatin1Char('%')
                                 : QString::number(step.current, 'f', kCurrentDecimals) + space +
                                       format_unit(QStringLiteral("A"), QString(), language);
-    return tr("Step %1: %2, %3 μs, %4").arg(index + 1).arg(mode_text(step.mode)).arg(step.length).arg(setting);
+    return tr("Step %1: %2, %3 μs, %4")
+        .arg(QString::number(index + 1), mode_text(step.mode), QString::number(step.length), setting);
 }
 
 QString ReportTexts::instrument_text(const InstrumentIdentity &instrument)

@@ -12,6 +12,7 @@
 
 #include "core/app_paths.h"
 #include "core/firmware_procedure.h"
+#include "core/regular_file.h"
 #include "core/version.h"
 #include "link/device_worker.h"
 #include "link/firmware_update_target.h"
@@ -115,7 +116,7 @@ QString FirmwareUpdateDialog::get_firmware_version()
     if (path.isEmpty())
         return {};
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!regular_file::open(file, QIODevice::ReadOnly))
         return {};
     // A version is a short line; never read a large file whole.
     return QString::fromUtf8(file.read(4096)).trimmed();

@@ -82,6 +82,8 @@ SoftwareUpdateDialog::~SoftwareUpdateDialog()
 
 QString SoftwareUpdateDialog::safe_file_name(const QString &file_name)
 {
+    if (update_package::has_control_character(file_name))
+        return {};
     const QString name = QFileInfo(file_name).fileName();
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return {};
@@ -109,6 +111,11 @@ void SoftwareUpdateDialog::start_download()
 
     const QString file_name = update_package::file_name(new_version_info_);
     const QString local_name = safe_file_name(file_name);
+    if (update_package::has_control_character(file_name)) {
+        prompts().critical(this, tr("Error"), tr("The update's file name in the version info is not a file name."));
+        reject();
+        return;
+    }
     if (file_name.isEmpty() || local_name.isEmpty()) {
         prompts().critical(this, tr("Error"), tr("Update file name not found in version info."));
         reject();

@@ -40,7 +40,8 @@ public:
     void offer_install(const QString &path);
     void handle_error(const QString &message);
 
-    // The final component of a server-given file name; empty when it names no file.
+    // The final component of a server-given file name; empty when it names no file (also when
+    // the name holds a control character).
     static QString safe_file_name(const QString &file_name);
 
     static constexpr qint64 kMaxInstallerBytes = 512 * 1024 * 1024;
