@@ -7,7 +7,9 @@ includes "B.h". Four kinds of finding are printed:
   layer rules   a file in src/core/ includes a header of Qt Gui, Widgets, Network, SerialPort
                 (or another Qt module above Core), or a project header outside src/core/;
                 a file in src/link/ includes a Qt header other than Core and SerialPort, or a
-                project header outside src/core/ and src/link/;
+                project header outside src/core/ and src/link/; a file in src/history/
+                includes a Qt header other than Core and Sql, or a project header outside
+                src/core/ and src/history/;
   main window   a file outside src/app/ includes app/main_window.h: the windows reach the
                 instrument through the session, never through the main window;
   cycles        groups of units that reach each other through includes, with one cycle each;
@@ -34,6 +36,7 @@ CORE_QT_MODULES = ("QtCore",)
 LAYERS = (
     ("core", CORE_QT_MODULES, ("core",)),
     ("link", CORE_QT_MODULES + ("QtSerialPort",), ("core", "link")),
+    ("history", CORE_QT_MODULES + ("QtSql",), ("core", "history")),
 )
 QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 ANGLE_INCLUDE = re.compile(r"^\s*#\s*include\s*<([^>]+)>", re.M)
@@ -397,7 +400,7 @@ def main():
 
     layers = sorted(layer_findings(src, qt_headers), key=lambda f: (f.split(":")[0], int(f.split(":")[1])))
     print(f"Layer rules (src/core/ sees Qt Core, nlohmann_json and libsodium only; src/link/ adds "
-          f"Qt SerialPort): {len(layers)} finding(s)")
+          f"Qt SerialPort; src/history/ adds Qt Sql): {len(layers)} finding(s)")
     for finding in layers:
         print(f"  {finding}")
 

@@ -8,7 +8,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
-  qt6-l10n-tools qt6-qpa-plugins qt6-serialport-dev qt6-translations-l10n libgl-dev
+  qt6-l10n-tools qt6-qpa-plugins qt6-serialport-dev qt6-translations-l10n libqt6sql6-sqlite libgl-dev
   libqcustomplot-dev nlohmann-json3-dev libsodium-dev libbenchmark-dev
   minisign python3 xvfb xauth xdotool imagemagick fonts-dejavu-core file poppler-utils
   clang-14 libclang-rt-14-dev llvm-14 clang-format ccache

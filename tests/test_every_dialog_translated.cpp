@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTranslator>
@@ -34,6 +35,10 @@
 #include "diagnostics/diagnostic_window.h"
 #include "main_window_fixture.h"
 #include "pulses/manage_pulses_window.h"
+#include "report/comparison_window.h"
+#include "report/history_window.h"
+#include "report/report_window.h"
+#include "report/trend_window.h"
 #include "settings/about_dialog.h"
 #include "settings/language_dialog.h"
 #include "settings/log_window.h"
@@ -50,7 +55,7 @@ const QSet<QString> kSameInEveryLanguage = {
     "DMA",     "FW",    "JSON",       "PNG",        "JPEG",     "jpg",  "png",   "json", "txt",     "mV",    "mA",
     "V",       "A",     "Hz",         "ms",         "s",        "ppm",  "Qt",    "Alt",  "Left",    "Right", "Up",
     "English", "Eesti", "support",    "marrowfell", "example",  "html", "DEBUG", "INFO", "WARNING", "ERROR", "CRITICAL",
-    "debug",   "info",  "warning",    "error",      "critical", "MB",   "KB",
+    "debug",   "info",  "warning",    "error",      "critical", "MB",   "KB",    "PDF",  "CSV",
 };
 
 QStringList words_of(const QString &text)
@@ -87,6 +92,14 @@ QString plain(const QString &text)
 }
 
 // Every text a widget tree shows or may show: titles, labels, buttons, items, tooltips, menus.
+// A button's text as read: "Save P&DF" is "Save PDF", not the words "Save", "P" and "DF".
+QString without_mnemonic(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    return text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+}
+
 QStringList texts_of(QWidget *root)
 {
     QStringList out{root->windowTitle()};
@@ -97,7 +110,7 @@ QStringList texts_of(QWidget *root)
         if (auto *label = qobject_cast<QLabel *>(w))
             out << plain(label->text());
         else if (auto *button = qobject_cast<QAbstractButton *>(w))
-            out << button->text();
+            out << without_mnemonic(button->text());
         else if (auto *box = qobject_cast<QGroupBox *>(w))
             out << box->title();
         else if (auto *combo = qobject_cast<QComboBox *>(w)) {
@@ -287,6 +300,39 @@ private Q_SLOTS:
             read(QStringLiteral("cycle test"), &cycle);
             AheWindow ahe(mw.session(), state, &mw);
             read(QStringLiteral("AHE"), &ahe);
+        }
+        {
+            // The report window and the job history on a database of one finished job and one
+            // linked to it; customers' and injectors' names are data, in no language.
+            QTemporaryDir dir;
+            const QString set_path = dir.filePath(QStringLiteral("set.json"));
+            const QString path = ReportWindow::database_path_beside(set_path);
+            JobDatabase::Opening opening;
+            auto db = JobDatabase::open(path, opening);
+            QVERIFY(db);
+            QString error;
+            const qint64 before = *db->current_job(error);
+            InjectorEntry entry;
+            entry.name = QStringLiteral("1");
+            entry.measurement.resistance = 1500;
+            QCOMPARE(db->add_entry(before, entry), std::nullopt);
+            qint64 after = 0;
+            QCOMPARE(db->finish_job(before, after), std::nullopt);
+            QCOMPARE(db->add_entry(after, entry), std::nullopt);
+            QCOMPARE(db->set_stage(after, JobStage::AfterCleaning, before), std::nullopt);
+            ReportWindow report({}, set_path, &mw);
+            read(QStringLiteral("report"), &report);
+            HistoryWindow history(
+                path, [&] { return language; }, &mw);
+            history.select_job(0);
+            read(QStringLiteral("job history"), &history);
+            ComparisonWindow comparison(*db->load_job(before, error), *db->load_job(after, error), language, &mw);
+            read(QStringLiteral("comparison"), &comparison);
+            read_text(
+                QStringLiteral("comparison report"),
+                QTextDocumentFragment::fromHtml(comparison.report_html(QDateTime::currentDateTimeUtc())).toPlainText());
+            TrendWindow trend(*db, QString(), QStringLiteral("1"), language, &mw);
+            read(QStringLiteral("trend"), &trend);
         }
         {
             FirmwareUpdateDialog dialog(mw.session(), &mw);

@@ -3,12 +3,16 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -20,20 +24,46 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "core/clock.h"
 #include "core/config_manager.h"
 #include "core/fault_tooltips.h"
 #include "core/pulse_status_model.h"
 #include "fake_device_worker.h"
+#include "history/job_database.h"
 #include "link/instrument_session.h"
 #include "measurement/graph_widget.h"
 #include "offline_config.h"
+#include "report/comparison_window.h"
+#include "report/history_window.h"
 #include "report/report_document.h"
 #include "report/report_texts.h"
 #include "report/report_window.h"
 #include "report/trace_overlay_plot.h"
+#include "report/trend_window.h"
 #include "scripted_prompts.h"
 
 namespace {
+
+// Runs SQL straight on a database file, as another program would.
+bool run_sql(const QString &path, const QStringList &statements)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery q(db);
+        for (const QString &statement : statements)
+            if (ok && !q.exec(statement)) {
+                qWarning() << statement << q.lastError().text();
+                ok = false;
+            }
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    return ok;
+}
 
 // A current trace rising to `peak` amperes with a ripple, `samples` long over 5 ms.
 TraceSeries current_trace(double peak, int samples, double phase)
@@ -408,13 +438,28 @@ private Q_SLOTS:
         QCOMPARE(reopened.ui().table->rowCount(), 2);
         QCOMPARE(reopened.ui().plot->graphCount(), 2);
 
-        // A new set keeps the workshop and forgets the rest.
+        // Finishing the job asks first; the next job keeps the workshop and forgets the rest,
+        // and the finished one stays in the history as it was.
+        prompts.button_answers = {QMessageBox::No};
+        reopened.ui().btn_finish_job->click();
+        QCOMPARE(reopened.test_set().entries.size(), std::size_t(2));
         prompts.button_answers = {QMessageBox::Yes};
-        reopened.ui().btn_new_set->click();
+        reopened.ui().btn_finish_job->click();
         QVERIFY(reopened.test_set().entries.empty());
         QCOMPARE(reopened.test_set().job.workshop, QStringLiteral("Ülo"));
         QVERIFY(reopened.test_set().job.customer.isEmpty());
-        QCOMPARE(load_test_set(path).set.job.workshop, QStringLiteral("Ülo"));
+        QVERIFY(!reopened.ui().btn_finish_job->isEnabled());
+        JobDatabase::Opening opening;
+        auto database = JobDatabase::open(ReportWindow::database_path_beside(path), opening);
+        QVERIFY(database);
+        QString error;
+        JobQuery finished;
+        finished.finished_only = true;
+        const std::vector<JobSummary> jobs = database->search(finished, 0, 10, error);
+        QCOMPARE(jobs.size(), std::size_t(1));
+        QCOMPARE(jobs[0].job.customer, QStringLiteral("=cmd"));
+        QCOMPARE(jobs[0].entry_count, 2);
+        QCOMPARE(database->load_job(*database->current_job(error), error)->set.job.workshop, QStringLiteral("Ülo"));
     }
 
     // Return in the name field, then another name and Return, must not file one result twice.
@@ -479,7 +524,7 @@ private Q_SLOTS:
             QTest::keyClicks(window->ui().edit_customer, QStringLiteral("Audi A4"));
             delete window;
         }
-        QCOMPARE(load_test_set(path).set.job.customer, QStringLiteral("Audi A4"));
+        QCOMPARE(ReportWindow({}, path).test_set().job.customer, QStringLiteral("Audi A4"));
     }
 
     void window_refuses_an_empty_result()
@@ -511,8 +556,91 @@ private Q_SLOTS:
         QCOMPARE(aside.size(), 1);
         QVERIFY2(prompts.shown.first().text.contains(aside.first()), qPrintable(prompts.shown.first().text));
         window.add_current();
-        QCOMPARE(load_test_set(path).set.entries.size(), std::size_t(1));
+        QCOMPARE(ReportWindow({}, path).test_set().entries.size(), std::size_t(1));
         QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("test_set.damaged-*.json")}).size(), 1);
+    }
+
+    // An entry the database refuses stays in the window, marked, and the technician is told at
+    // the Add; the next change writes it.
+    void entry_not_saved_stays_and_is_saved_later()
+    {
+        ScriptedPrompts prompts;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("set.json"));
+        const TestSet sample = four_injectors(10);
+        std::size_t next = 0;
+        ReportWindow window({[&] { return sample.entries[next++]; }, {}}, path);
+        const QString database = ReportWindow::database_path_beside(path);
+        QVERIFY(run_sql(database, {QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON entries BEGIN "
+                                                  "SELECT RAISE(ABORT, 'disk full'); END")}));
+        window.ui().btn_add->click();
+        QCOMPARE(prompts.shown.size(), 1);
+        QCOMPARE(prompts.shown.first().title, QStringLiteral("Not Saved"));
+        QVERIFY2(prompts.shown.first().text.contains(QStringLiteral("disk full")),
+                 qPrintable(prompts.shown.first().text));
+        QCOMPARE(window.test_set().entries.size(), std::size_t(1));
+        QCOMPARE(window.unsaved_count(), 1);
+        QCOMPARE(window.ui().table->item(0, ReportTexts::Name)->toolTip(), QStringLiteral("Not saved"));
+        // Closing would lose it: the window asks, and stays on No.
+        window.show();
+        prompts.button_answers = {QMessageBox::No};
+        QVERIFY(!window.close());
+        QCOMPARE(prompts.shown.last().title, QStringLiteral("Not Saved"));
+
+        QVERIFY(run_sql(database, {QStringLiteral("DROP TRIGGER refuse")}));
+        window.ui().btn_add->click();
+        QCOMPARE(window.unsaved_count(), 0);
+        ReportWindow reopened({}, path);
+        QCOMPARE(reopened.test_set().entries.size(), std::size_t(2));
+        QCOMPARE(reopened.test_set().entries[0].name, QStringLiteral("Injector 1"));
+        QCOMPARE(reopened.test_set().entries[1].name, QStringLiteral("Injector 2"));
+    }
+
+    // A database of a newer program is left as it is; the window says so, and at each Add.
+    void newer_database_is_refused_and_adds_are_not_silent()
+    {
+        ScriptedPrompts prompts;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("set.json"));
+        const QString database = ReportWindow::database_path_beside(path);
+        {
+            ReportWindow first({}, path);
+        }
+        QVERIFY(run_sql(database, {QStringLiteral("UPDATE meta SET value = '99' WHERE key = 'schema_version'")}));
+        ReportWindow window({[] { return four_injectors(10).entries[0]; }, {}}, path);
+        QTRY_COMPARE(prompts.shown.size(), 1);
+        QCOMPARE(prompts.shown.first().title, QStringLiteral("Job Database"));
+        QVERIFY2(prompts.shown.first().text.contains(QStringLiteral("newer version")),
+                 qPrintable(prompts.shown.first().text));
+        QVERIFY(window.load_problem());
+        QVERIFY(QFileInfo::exists(database));
+        QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*damaged*")}).isEmpty());
+        window.add_current();
+        QCOMPARE(prompts.shown.size(), 2);
+        QCOMPARE(prompts.shown.last().title, QStringLiteral("Not Saved"));
+        QCOMPARE(window.test_set().entries.size(), std::size_t(1));
+        QCOMPARE(window.unsaved_count(), 1);
+    }
+
+    // Two windows on the same database (as two running programs): each keeps the other's entries
+    // and shows them after its own next change.
+    void two_windows_keep_each_others_entries()
+    {
+        ScriptedPrompts prompts;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("set.json"));
+        const TestSet sample = four_injectors(10);
+        ReportWindow first({[&] { return sample.entries[0]; }, {}}, path);
+        ReportWindow second({[&] { return sample.entries[1]; }, {}}, path);
+        first.ui().edit_entry_name->setText(QStringLiteral("From first"));
+        first.ui().btn_add->click();
+        second.ui().edit_entry_name->setText(QStringLiteral("From second"));
+        second.ui().btn_add->click();
+        QCOMPARE(second.test_set().entries.size(), std::size_t(2));
+        first.ui().btn_add->click();
+        QCOMPARE(first.test_set().entries.size(), std::size_t(3));
+        QCOMPARE(first.test_set().entries[1].name, QStringLiteral("From second"));
+        QVERIFY(prompts.shown.isEmpty());
     }
 
     // The outlier is highlighted; a wider tolerance takes the mark away.
@@ -602,6 +730,198 @@ private Q_SLOTS:
         QVERIFY2(lines[1].startsWith(QStringLiteral("'=SUM(A1),Coil,1510,")), qPrintable(lines[1]));
         QVERIFY2(lines[3].startsWith(QStringLiteral("Injector 3,Coil,1880,24.83,700,-14.37,520,26.52,yes,")),
                  qPrintable(lines[3]));
+    }
+
+    // ---- the job history ----
+
+    // Jobs are listed newest first, a page at a time, and searched; a finished job is shown
+    // read-only and saved as PDF and CSV again.
+    void history_lists_searches_and_reprints()
+    {
+        ScriptedPrompts prompts;
+        QTemporaryDir dir;
+        const QString path = ReportWindow::database_path_beside(dir.filePath(QStringLiteral("set.json")));
+        {
+            JobDatabase::Opening opening;
+            auto db = JobDatabase::open(path, opening);
+            QString error;
+            // Every job, the first too, is made at the test's time.
+            const double start =
+                double(QDateTime(QDate(2026, 11, 1), QTime(8, 0), Qt::UTC).toMSecsSinceEpoch()) / 1000.0;
+            clock_source::set_for_tests({[start] { return start; }, {}, {}});
+            qint64 job = *db->current_job(error);
+            const TestSet sample = four_injectors(10);
+            for (int n = 0; n < HistoryWindow::kPageSize + 5; ++n) {
+                const double seconds = double(QDateTime(QDate(2026, 11, 1), QTime(8, 0), Qt::UTC)
+                                                  .addSecs(qint64(n) * 3600)
+                                                  .toMSecsSinceEpoch()) /
+                                       1000.0;
+                clock_source::set_for_tests({[seconds] { return seconds; }, {}, {}});
+                const bool golf = n % 10 == 3;
+                if (golf)
+                    for (const InjectorEntry &e : sample.entries)
+                        QCOMPARE(db->add_entry(job, e), std::nullopt);
+                QCOMPARE(
+                    db->update_job(job,
+                                   JobInfo{QStringLiteral("Ülo"),
+                                           golf ? QStringLiteral("VW Golf %1").arg(n) : QStringLiteral("Car %1").arg(n),
+                                           QString()},
+                                   10.0),
+                    std::nullopt);
+                qint64 next = 0;
+                QCOMPARE(db->finish_job(job, next), std::nullopt);
+                job = next;
+            }
+            clock_source::reset_for_tests();
+        }
+        HistoryWindow window(path, [] { return QStringLiteral("en"); });
+        QVERIFY(!window.open_problem());
+        QCOMPARE(window.match_count(), HistoryWindow::kPageSize + 6); // and the current job
+        QCOMPARE(int(window.shown_jobs().size()), HistoryWindow::kPageSize);
+        QCOMPARE(window.ui().lbl_page->text(), QStringLiteral("Jobs 1 to 50 of 56"));
+        QVERIFY(!window.ui().btn_previous->isEnabled());
+        window.ui().btn_next->click();
+        QCOMPARE(window.ui().lbl_page->text(), QStringLiteral("Jobs 51 to 56 of 56"));
+        QVERIFY(!window.ui().btn_next->isEnabled());
+        QCOMPARE(window.shown_jobs().back().job.customer, QStringLiteral("Car 0"));
+
+        QTest::keyClicks(window.ui().edit_customer, QStringLiteral("golf"));
+        QTRY_COMPARE(window.match_count(), 6);
+        QCOMPARE(window.page(), 0);
+        QCOMPARE(window.shown_jobs().front().job.customer, QStringLiteral("VW Golf 53"));
+        window.ui().combo_verdict->setCurrentIndex(2); // outside the tolerance: the third injector
+        QCOMPARE(window.match_count(), 6);
+        window.ui().combo_verdict->setCurrentIndex(3);
+        QCOMPARE(window.match_count(), 0);
+        window.ui().combo_verdict->setCurrentIndex(0);
+
+        window.ui().jobs->selectRow(1);
+        QVERIFY(window.selected_job());
+        QCOMPARE(window.selected_job()->set.job.customer, QStringLiteral("VW Golf 43"));
+        QCOMPARE(window.ui().entries->rowCount(), 4);
+        QVERIFY(window.ui().entries->editTriggers() == QAbstractItemView::NoEditTriggers);
+        prompts.path_answers = {dir.filePath(QStringLiteral("again")), dir.filePath(QStringLiteral("again"))};
+        window.ui().btn_pdf->click();
+        const QString text = simplified(pdf_text(dir.filePath(QStringLiteral("again.pdf"))));
+        QVERIFY2(text.contains(QStringLiteral("VW Golf 43")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Форсунка 2")));
+        window.ui().btn_csv->click();
+        QVERIFY(QFile(dir.filePath(QStringLiteral("again.csv"))).size() > 100);
+    }
+
+    // Two jobs linked as before and after cleaning compare per injector, print as a report, and
+    // an injector's values are followed across the jobs.
+    void before_and_after_compare_and_trend()
+    {
+        ScriptedPrompts prompts;
+        QTemporaryDir dir;
+        const QString path = ReportWindow::database_path_beside(dir.filePath(QStringLiteral("set.json")));
+        {
+            JobDatabase::Opening opening;
+            auto db = JobDatabase::open(path, opening);
+            QString error;
+            const double start =
+                double(QDateTime(QDate(2026, 12, 10), QTime(8, 0), Qt::UTC).toMSecsSinceEpoch()) / 1000.0;
+            clock_source::set_for_tests({[start] { return start; }, {}, {}});
+            qint64 job = *db->current_job(error);
+            for (int round = 0; round < 2; ++round) {
+                const double seconds =
+                    double(QDateTime(QDate(2026, 12, 10 + round), QTime(9, 0), Qt::UTC).toMSecsSinceEpoch()) / 1000.0;
+                clock_source::set_for_tests({[seconds] { return seconds; }, {}, {}});
+                TestSet set = four_injectors(10);
+                for (std::size_t i = 0; i < set.entries.size(); ++i) {
+                    // After cleaning the opening times are 5 % shorter.
+                    if (round == 1)
+                        set.entries[i].measurement.opening_time =
+                            set.entries[i].measurement.opening_time.get<double>() * 0.95;
+                    set.entries[i].time = QDateTime(QDate(2026, 12, 10 + round), QTime(9, int(i)), Qt::UTC);
+                    QCOMPARE(db->add_entry(job, set.entries[i]), std::nullopt);
+                }
+                QCOMPARE(db->update_job(job, set.job, 10.0), std::nullopt);
+                qint64 next = 0;
+                QCOMPARE(db->finish_job(job, next), std::nullopt);
+                job = next;
+            }
+            clock_source::reset_for_tests();
+        }
+        HistoryWindow window(path, [] { return QStringLiteral("en"); });
+        QCOMPARE(window.match_count(), 3);
+        // Rows: the current job, after (11th), before (10th).
+        QVERIFY(!window.ui().btn_link->isEnabled());
+        window.ui().jobs->selectRow(1);
+        window.ui().jobs->selectionModel()->select(window.ui().jobs->model()->index(2, 0),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QVERIFY(window.ui().btn_link->isEnabled());
+        prompts.button_answers = {QMessageBox::Yes};
+        window.ui().btn_link->click();
+        QCOMPARE(window.shown_jobs()[1].stage, JobStage::AfterCleaning);
+        QCOMPARE(window.shown_jobs()[2].stage, JobStage::BeforeCleaning);
+        QCOMPARE(window.shown_jobs()[1].follows_job, window.shown_jobs()[2].id);
+        QCOMPARE(window.ui().jobs->item(1, 5)->text(), QStringLiteral("After cleaning"));
+
+        // The after job alone compares with the job it follows.
+        window.ui().jobs->selectRow(1);
+        QVERIFY(window.ui().btn_compare->isEnabled());
+        window.ui().btn_compare->click();
+        auto *comparison = window.findChild<ComparisonWindow *>();
+        QVERIFY(comparison);
+        QCOMPARE(comparison->rows().size(), std::size_t(4));
+        QCOMPARE(comparison->ui().table->rowCount(), 4);
+        // Injector, then resistance before, after, change; current; opening time before, after, change.
+        QCOMPARE(simplified(comparison->cell_text(0, 3)), QStringLiteral("0.0 %"));
+        QCOMPARE(simplified(comparison->cell_text(0, 9)), QStringLiteral("−5.0 %"));
+        QCOMPARE(simplified(comparison->cell_text(2, 7)), QStringLiteral("520.0 μs"));
+        prompts.path_answers = {dir.filePath(QStringLiteral("comparison"))};
+        comparison->ui().btn_pdf->click();
+        const QString text = simplified(pdf_text(dir.filePath(QStringLiteral("comparison.pdf"))));
+        for (const QString &expected :
+             {QStringLiteral("before and after cleaning"), QStringLiteral("VW Golf 123 ABC"),
+              QStringLiteral("Форсунка 2"), QStringLiteral("−5.0 %"), QStringLiteral("Autoremont Ülo & Pojad")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\n---\n") + text));
+        if (const QByteArray keep = qgetenv("VELORA_KEEP_REPORTS"); !keep.isEmpty())
+            QFile::copy(dir.filePath(QStringLiteral("comparison.pdf")),
+                        QString::fromLocal8Bit(keep) + QStringLiteral("/comparison.pdf"));
+
+        // The trend of the second injector: one point per job, oldest first.
+        QVERIFY(!window.ui().btn_trend->isEnabled());
+        window.ui().entries->selectRow(1);
+        QVERIFY(window.ui().btn_trend->isEnabled());
+        window.ui().btn_trend->click();
+        auto *trend = window.findChild<TrendWindow *>();
+        QVERIFY(trend);
+        trend->ui().combo_value->setCurrentIndex(2);
+        QCOMPARE(trend->shown_points().size(), std::size_t(2));
+        QCOMPARE(*trend->shown_points()[0].value, 405.5);
+        QCOMPARE(*trend->shown_points()[1].value, 405.5 * 0.95);
+        QCOMPARE(trend->ui().points->rowCount(), 2);
+        QCOMPARE(trend->ui().plot->graph(0)->dataCount(), 2);
+    }
+
+    // The new windows open within a 1366 x 768 screen (with room for a taskbar) in the language
+    // whose words run longest.
+    void history_windows_fit_a_laptop_screen()
+    {
+        ScriptedPrompts prompts;
+        QTranslator russian;
+        QVERIFY(russian.load(QStringLiteral(VELORA_BINARY_DIR "/translations/velora_ru")));
+        QApplication::installTranslator(&russian);
+        QTemporaryDir dir;
+        const QString set_path = dir.filePath(QStringLiteral("set.json"));
+        const QString path = ReportWindow::database_path_beside(set_path);
+        ReportWindow report({}, set_path);
+        HistoryWindow history(path, [] { return QStringLiteral("ru"); });
+        JobDatabase::Opening opening;
+        auto db = JobDatabase::open(path, opening);
+        TrendWindow trend(*db, QStringLiteral("Audi"), QStringLiteral("Cyl 1"), QStringLiteral("ru"));
+        ComparisonWindow comparison(StoredJob{}, StoredJob{}, QStringLiteral("ru"));
+        for (QWidget *w : std::initializer_list<QWidget *>{&report, &history, &trend, &comparison}) {
+            const QSize hint = w->minimumSizeHint();
+            QVERIFY2(
+                hint.width() <= 1366 && hint.height() <= 728,
+                qPrintable(w->objectName() + QStringLiteral(" needs %1 x %2").arg(hint.width()).arg(hint.height())));
+            QVERIFY2(w->width() <= 1366 && w->height() <= 728, qPrintable(w->objectName()));
+        }
+        QApplication::removeTranslator(&russian);
     }
 
     // ---- the main window's side ----

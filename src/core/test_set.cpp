@@ -100,7 +100,7 @@ std::vector<double> numbers_member(const DeviceMessage &object, const char *key,
     return out;
 }
 
-InjectorEntry entry_from_json(const DeviceMessage &e, const std::string &where)
+InjectorEntry entry_from_object(const DeviceMessage &e, const std::string &where)
 {
     if (!e.is_object())
         throw BadSetFile(where + " is not an object");
@@ -188,7 +188,7 @@ TestSet set_from_json(const DeviceMessage &root)
     if (!entries.is_array())
         throw BadSetFile("\"entries\" is not a list");
     for (std::size_t i = 0; i < entries.size(); ++i)
-        set.entries.push_back(entry_from_json(entries[i], "entry " + std::to_string(i + 1)));
+        set.entries.push_back(entry_from_object(entries[i], "entry " + std::to_string(i + 1)));
     return set;
 }
 
@@ -313,6 +313,39 @@ QString next_entry_name(const TestSet &set, const QString &pattern)
     }
 }
 
+DeviceMessage entry_to_json(const InjectorEntry &e, bool with_traces)
+{
+    DeviceMessage entry;
+    entry["name"] = str(e.name);
+    entry["measurement"] = {{"type", e.measurement.type},
+                            {"resistance", e.measurement.resistance},
+                            {"opening current", e.measurement.opening_current},
+                            {"opening time", e.measurement.opening_time},
+                            {"inductance", e.measurement.inductance}};
+    DeviceMessage errors = DeviceMessage::array();
+    for (const auto &[key, count] : e.pulse.errors)
+        errors.push_back({{"key", str(key)}, {"count", count}});
+    entry["pulse"] = {{"state", str(e.pulse.state)},
+                      {"success", e.pulse.success},
+                      {"failed", e.pulse.failed},
+                      {"total", e.pulse.total},
+                      {"errors", errors}};
+    entry["program"] = e.program
+                           ? DeviceMessage{{"name", str(e.program->name)}, {"steps", steps_json(e.program->steps)}}
+                           : DeviceMessage(nullptr);
+    DeviceMessage traces = DeviceMessage::array();
+    if (with_traces)
+        for (const TraceSeries &t : e.traces)
+            traces.push_back(
+                {{"kind", str(t.kind)}, {"unit", str(t.unit)}, {"xs", numbers_json(t.xs)}, {"ys", numbers_json(t.ys)}});
+    entry["traces"] = std::move(traces);
+    entry["instrument"] = {{"serial_number", str(e.instrument.serial_number)},
+                           {"firmware", str(e.instrument.firmware)},
+                           {"hardware", str(e.instrument.hardware)}};
+    entry["time"] = str(e.time.toUTC().toString(Qt::ISODateWithMs));
+    return entry;
+}
+
 QByteArray test_set_to_json(const TestSet &set)
 {
     DeviceMessage root;
@@ -322,39 +355,22 @@ QByteArray test_set_to_json(const TestSet &set)
         {"workshop", str(set.job.workshop)}, {"customer", str(set.job.customer)}, {"note", str(set.job.note)}};
     root["tolerance_percent"] = set.tolerance_percent;
     DeviceMessage entries = DeviceMessage::array();
-    for (const InjectorEntry &e : set.entries) {
-        DeviceMessage entry;
-        entry["name"] = str(e.name);
-        entry["measurement"] = {{"type", e.measurement.type},
-                                {"resistance", e.measurement.resistance},
-                                {"opening current", e.measurement.opening_current},
-                                {"opening time", e.measurement.opening_time},
-                                {"inductance", e.measurement.inductance}};
-        DeviceMessage errors = DeviceMessage::array();
-        for (const auto &[key, count] : e.pulse.errors)
-            errors.push_back({{"key", str(key)}, {"count", count}});
-        entry["pulse"] = {{"state", str(e.pulse.state)},
-                          {"success", e.pulse.success},
-                          {"failed", e.pulse.failed},
-                          {"total", e.pulse.total},
-                          {"errors", errors}};
-        entry["program"] = e.program
-                               ? DeviceMessage{{"name", str(e.program->name)}, {"steps", steps_json(e.program->steps)}}
-                               : DeviceMessage(nullptr);
-        DeviceMessage traces = DeviceMessage::array();
-        for (const TraceSeries &t : e.traces)
-            traces.push_back(
-                {{"kind", str(t.kind)}, {"unit", str(t.unit)}, {"xs", numbers_json(t.xs)}, {"ys", numbers_json(t.ys)}});
-        entry["traces"] = std::move(traces);
-        entry["instrument"] = {{"serial_number", str(e.instrument.serial_number)},
-                               {"firmware", str(e.instrument.firmware)},
-                               {"hardware", str(e.instrument.hardware)}};
-        entry["time"] = str(e.time.toUTC().toString(Qt::ISODateWithMs));
-        entries.push_back(std::move(entry));
-    }
+    for (const InjectorEntry &e : set.entries)
+        entries.push_back(entry_to_json(e, true));
     root["entries"] = std::move(entries);
     // Texts the user typed may hold anything; replace what is not UTF-8 rather than fail.
     return QByteArray::fromStdString(root.dump(1, '\t', false, DeviceMessage::error_handler_t::replace));
+}
+
+std::optional<InjectorEntry> entry_from_json(const DeviceMessage &json, QString *problem)
+{
+    try {
+        return entry_from_object(json, "the entry");
+    } catch (const std::exception &e) {
+        if (problem)
+            *problem = QString::fromUtf8(e.what());
+        return std::nullopt;
+    }
 }
 
 std::optional<QString> save_test_set(const QString &path, const TestSet &set)

@@ -123,6 +123,12 @@ QString next_entry_name(const TestSet &set, const QString &pattern);
 // The set file's JSON (members in a fixed order, UTF-8).
 QByteArray test_set_to_json(const TestSet &set);
 
+// One entry as the set file keeps it; without traces when `with_traces` is false (the job
+// database keeps them apart, in their own compact form).
+DeviceMessage entry_to_json(const InjectorEntry &entry, bool with_traces);
+// The entry `json` describes; empty, with the reason in English in `problem`, when it is not one.
+std::optional<InjectorEntry> entry_from_json(const DeviceMessage &json, QString *problem);
+
 // A set file larger than this is not read.
 inline constexpr std::size_t kMaxTestSetFileBytes = 256u * 1024u * 1024u;
 

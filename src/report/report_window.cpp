@@ -18,9 +18,11 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/clock.h"
 #include "core/data_saving.h"
+#include "report/history_window.h"
 #include "report/print_dialog.h"
 #include "report/report_document.h"
 #include "report/report_texts.h"
@@ -66,8 +68,9 @@ ReportWindow::ReportWindow(ReportSource source, const QString &set_path, QWidget
 
 ReportWindow::~ReportWindow()
 {
-    if (job_save_timer_->isActive() && !keep_file_)
-        save_test_set(set_path_, set_);
+    // Quietly: the program is closing and there is no one left to ask.
+    if (job_save_timer_->isActive() && database_ && job_id_)
+        database_->update_job(job_id_, set_.job, set_.tolerance_percent);
 }
 
 QString ReportWindow::default_set_path()
@@ -77,6 +80,16 @@ QString ReportWindow::default_set_path()
         folder = QDir::homePath();
     QDir().mkpath(folder);
     return QDir(folder).filePath(QStringLiteral("test_set.json"));
+}
+
+QString ReportWindow::database_path_beside(const QString &set_path)
+{
+    return QFileInfo(set_path).dir().filePath(QStringLiteral("jobs.sqlite"));
+}
+
+int ReportWindow::unsaved_count() const
+{
+    return int(std::count(entry_ids_.begin(), entry_ids_.end(), qint64(0)));
 }
 
 void ReportWindow::build_layout()
@@ -121,13 +134,15 @@ void ReportWindow::build_layout()
     ui_.btn_replace = new QPushButton(this);
     ui_.btn_rename = new QPushButton(this);
     ui_.btn_remove = new QPushButton(this);
-    ui_.btn_new_set = new QPushButton(this);
+    ui_.btn_finish_job = new QPushButton(this);
     entry_row->addWidget(ui_.lbl_entry_name);
     entry_row->addWidget(ui_.edit_entry_name, 1);
     for (QPushButton *b : {ui_.btn_add, ui_.btn_replace, ui_.btn_rename, ui_.btn_remove})
         entry_row->addWidget(b);
     entry_row->addSpacing(16);
-    entry_row->addWidget(ui_.btn_new_set);
+    entry_row->addWidget(ui_.btn_finish_job);
+    ui_.btn_history = new QPushButton(this);
+    entry_row->addWidget(ui_.btn_history);
     root->addLayout(entry_row);
 
     auto *splitter = new QSplitter(Qt::Vertical, this);
@@ -158,8 +173,8 @@ void ReportWindow::build_layout()
     bottom->addWidget(ui_.btn_close);
     root->addLayout(bottom);
 
-    for (QPushButton *b : {ui_.btn_add, ui_.btn_replace, ui_.btn_rename, ui_.btn_remove, ui_.btn_new_set, ui_.btn_csv,
-                           ui_.btn_pdf, ui_.btn_print, ui_.btn_close})
+    for (QPushButton *b : {ui_.btn_add, ui_.btn_replace, ui_.btn_rename, ui_.btn_remove, ui_.btn_finish_job,
+                           ui_.btn_history, ui_.btn_csv, ui_.btn_pdf, ui_.btn_print, ui_.btn_close})
         b->setAutoDefault(false);
 
     connect(ui_.btn_add, &QPushButton::clicked, this, &ReportWindow::add_current);
@@ -167,7 +182,8 @@ void ReportWindow::build_layout()
     connect(ui_.btn_replace, &QPushButton::clicked, this, &ReportWindow::replace_selected);
     connect(ui_.btn_rename, &QPushButton::clicked, this, &ReportWindow::rename_selected);
     connect(ui_.btn_remove, &QPushButton::clicked, this, &ReportWindow::remove_selected);
-    connect(ui_.btn_new_set, &QPushButton::clicked, this, &ReportWindow::new_set);
+    connect(ui_.btn_finish_job, &QPushButton::clicked, this, &ReportWindow::finish_job);
+    connect(ui_.btn_history, &QPushButton::clicked, this, &ReportWindow::show_history);
     connect(ui_.btn_csv, &QPushButton::clicked, this, &ReportWindow::export_table_csv);
     connect(ui_.btn_pdf, &QPushButton::clicked, this, &ReportWindow::save_pdf);
     connect(ui_.btn_print, &QPushButton::clicked, this, &ReportWindow::print_report);
@@ -180,9 +196,15 @@ void ReportWindow::build_layout()
         const QString name = item->text().trimmed();
         if (row < 0 || row >= int(set_.entries.size()))
             return;
-        if (!name.isEmpty())
+        const qint64 id = entry_ids_[std::size_t(row)];
+        if (!name.isEmpty() && name != set_.entries[std::size_t(row)].name) {
             set_.entries[std::size_t(row)].name = name;
-        persist();
+            if (id && database_) {
+                if (const auto error = database_->rename_entry(id, name))
+                    prompts().critical(this, tr("Error"), tr("The injector could not be renamed: %1").arg(*error));
+                reload();
+            }
+        }
         // The table is rebuilt after the edit has finished, not under the item being edited.
         QMetaObject::invokeMethod(this, &ReportWindow::refresh, Qt::QueuedConnection);
     });
@@ -218,7 +240,8 @@ void ReportWindow::retranslate_ui()
     ui_.btn_replace->setText(tr("Re&place with Current"));
     ui_.btn_rename->setText(tr("R&ename"));
     ui_.btn_remove->setText(tr("Remo&ve"));
-    ui_.btn_new_set->setText(tr("New &Set"));
+    ui_.btn_finish_job->setText(tr("&Finish Job"));
+    ui_.btn_history->setText(tr("Job &History..."));
     ui_.btn_csv->setText(tr("Export Table as &CSV"));
     ui_.btn_pdf->setText(tr("Save P&DF"));
     ui_.btn_print->setText(tr("P&rint"));
@@ -234,7 +257,8 @@ void ReportWindow::retranslate_ui()
     ui_.plot->setAccessibleName(tr("Traces of the injectors"));
     ui_.btn_replace->setToolTip(tr("Replace the selected injector's values with the current result"));
     ui_.btn_rename->setToolTip(tr("Rename the selected injector (F2 in the table)"));
-    ui_.btn_new_set->setToolTip(tr("Start a new job; the workshop name is kept"));
+    ui_.btn_finish_job->setToolTip(
+        tr("Keep this job in the job history and start an empty one; the workshop name is kept"));
     QStringList headers;
     for (int c = 0; c < ReportTexts::ColumnCount; ++c)
         headers.append(ReportTexts::column_title(ReportTexts::Column(c)));
@@ -255,6 +279,14 @@ void ReportWindow::closeEvent(QCloseEvent *event)
         job_save_timer_->stop();
         persist();
     }
+    if (const int unsaved = unsaved_count();
+        unsaved > 0 && !(database_ && save_unsaved()) &&
+        prompts().question(this, tr("Not Saved"),
+                           tr("%n injector(s) of this window could not be saved. Close the window and lose them?",
+                              nullptr, unsaved)) != QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
     QDialog::closeEvent(event);
 }
 
@@ -265,32 +297,166 @@ QString ReportWindow::language() const
 
 void ReportWindow::load(const QString &path)
 {
-    TestSetLoad loaded = load_test_set(path);
-    set_ = std::move(loaded.set);
-    load_problem_ = loaded.problem;
-    if (!loaded.problem)
+    QStringList messages;
+    QString title = tr("Job Database");
+    const QString database_path = database_path_beside(path);
+    JobDatabase::Opening opening;
+    database_ = JobDatabase::open(database_path, opening);
+    switch (opening.status) {
+    case JobDatabase::OpenStatus::Opened:
+        break;
+    case JobDatabase::OpenStatus::SetAside:
+        load_problem_ = opening.problem;
+        messages
+            << tr("The job database could not be read (%1), so a new one was started. The old file was kept as %2.")
+                   .arg(opening.problem, QDir::toNativeSeparators(opening.set_aside_path));
+        break;
+    case JobDatabase::OpenStatus::NewerSchema:
+        load_problem_ = opening.problem;
+        messages << tr("The job database was written by a newer version of this program, so this version leaves it "
+                       "as it is: %1")
+                            .arg(QDir::toNativeSeparators(database_path)) +
+                        QStringLiteral("\n\n") + tr("Injectors added in this window cannot be saved.");
+        break;
+    case JobDatabase::OpenStatus::Failed:
+        load_problem_ = opening.problem;
+        messages << tr("The job database could not be opened (%1): %2")
+                            .arg(opening.problem, QDir::toNativeSeparators(database_path)) +
+                        QStringLiteral("\n\n") + tr("Injectors added in this window cannot be saved.");
+        break;
+    }
+    if (database_) {
+        const JobDatabase::Import import = database_->import_set_file_once(path);
+        if (import.problem) {
+            title = tr("Test Set Damaged");
+            load_problem_ = import.problem;
+            const QString where =
+                import.set_aside_path.isEmpty()
+                    ? tr("The file was left where it is: %1").arg(QDir::toNativeSeparators(path))
+                    : tr("The file was kept as %1.").arg(QDir::toNativeSeparators(import.set_aside_path));
+            messages
+                << tr("The saved test set could not be read (%1), so a new set was started.").arg(*import.problem) +
+                       QStringLiteral("\n\n") + where;
+        }
+        QString error;
+        if (const auto job = database_->current_job(error)) {
+            job_id_ = *job;
+            if (!reload(error))
+                messages << tr("The current job could not be read from the job database: %1").arg(error);
+        } else {
+            load_problem_ = error;
+            messages << tr("The current job could not be read from the job database: %1").arg(error);
+        }
+    }
+    if (messages.isEmpty())
         return;
-    // A file that could not be moved aside must not be overwritten by the new set.
-    keep_file_ = loaded.set_aside_path.isEmpty();
-    const QString where = loaded.set_aside_path.isEmpty()
-                              ? tr("The file was left where it is and is not changed while this window is open: %1")
-                                    .arg(QDir::toNativeSeparators(path))
-                              : tr("The file was kept as %1.").arg(QDir::toNativeSeparators(loaded.set_aside_path));
-    // The window shows first; the message then names what happened to the earlier set.
-    QTimer::singleShot(0, this, [this, problem = *loaded.problem, where] {
-        prompts().warning(this, tr("Test Set Damaged"),
-                          tr("The saved test set could not be read (%1), so a new set was started.").arg(problem) +
-                              QStringLiteral("\n\n") + where);
-    });
+    // The window shows first; the message then says what happened.
+    QTimer::singleShot(
+        0, this, [this, title, text = messages.join(QStringLiteral("\n\n"))] { prompts().warning(this, title, text); });
+}
+
+bool ReportWindow::reload(QString &error)
+{
+    if (!database_ || !job_id_)
+        return false;
+    // Job fields typed in the last moment are written first, or the read would take them back.
+    if (job_save_timer_->isActive())
+        persist();
+    // Entries the database holds are handed to the read so that unchanged ones are not read
+    // again; those not written yet stay at the end.
+    StoredJob known;
+    std::vector<InjectorEntry> unsaved;
+    for (std::size_t i = 0; i < set_.entries.size(); ++i) {
+        if (entry_ids_[i]) {
+            known.set.entries.push_back(std::move(set_.entries[i]));
+            known.entry_ids.push_back(entry_ids_[i]);
+            known.entry_revisions.push_back(entry_revisions_[i]);
+        } else {
+            unsaved.push_back(std::move(set_.entries[i]));
+        }
+    }
+    std::optional<StoredJob> job = database_->load_job(job_id_, error, &known);
+    if (job) {
+        set_ = std::move(job->set);
+        entry_ids_ = std::move(job->entry_ids);
+        entry_revisions_ = std::move(job->entry_revisions);
+    } else {
+        set_.entries = std::move(known.set.entries);
+        entry_ids_ = std::move(known.entry_ids);
+        entry_revisions_ = std::move(known.entry_revisions);
+    }
+    for (InjectorEntry &entry : unsaved) {
+        set_.entries.push_back(std::move(entry));
+        entry_ids_.push_back(0);
+        entry_revisions_.push_back(0);
+    }
+    return bool(job);
+}
+
+void ReportWindow::reload()
+{
+    QString error;
+    if (!reload(error) && database_)
+        prompts().critical(this, tr("Error"),
+                           tr("The current job could not be read from the job database: %1").arg(error));
+}
+
+bool ReportWindow::save_unsaved()
+{
+    QString error;
+    if (!database_)
+        error = tr("the job database could not be opened");
+    for (int attempt = 0; database_ && attempt < 2; ++attempt) {
+        error.clear();
+        for (std::size_t i = 0; i < set_.entries.size() && error.isEmpty(); ++i) {
+            if (entry_ids_[i])
+                continue;
+            qint64 id = 0;
+            if (const auto failed = database_->add_entry(job_id_, set_.entries[i], &id)) {
+                error = *failed;
+            } else {
+                entry_ids_[i] = id;
+                entry_revisions_[i] = 1;
+            }
+        }
+        if (error.isEmpty())
+            return true;
+        // Another program may have finished the job: the entries go to the job that followed it.
+        QString ignored;
+        const auto current = database_->current_job(ignored);
+        if (!current || *current == job_id_)
+            break;
+        job_id_ = *current;
+        reload(ignored);
+    }
+    tell_unsaved(error);
+    return false;
+}
+
+void ReportWindow::tell_unsaved(const QString &error)
+{
+    prompts().critical(
+        this, tr("Not Saved"),
+        tr("The injector could not be saved in the job database: %1").arg(error) + QStringLiteral("\n\n") +
+            (database_ ? tr("It stays in this window, marked as not saved, and is saved with the next "
+                            "change.")
+                       : tr("It stays in this window, marked as not saved, until the window is closed.")));
 }
 
 void ReportWindow::persist()
 {
     take_job_fields();
-    if (keep_file_)
+    job_save_timer_->stop();
+    if (!database_ || !job_id_)
         return;
-    if (const auto error = save_test_set(set_path_, set_))
-        prompts().critical(this, tr("Error"), tr("The test set could not be saved: %1").arg(*error));
+    if (const auto error = database_->update_job(job_id_, set_.job, set_.tolerance_percent)) {
+        // A delayed save that keeps failing is told once, not after every pause in typing.
+        if (*error != shown_save_error_)
+            prompts().critical(this, tr("Error"), tr("The job could not be saved: %1").arg(*error));
+        shown_save_error_ = *error;
+        return;
+    }
+    shown_save_error_.clear();
 }
 
 void ReportWindow::take_job_fields()
@@ -347,6 +513,13 @@ void ReportWindow::refresh()
                 bold.setBold(true);
                 item->setFont(bold);
             }
+            if (column == ReportTexts::Name && row < entry_ids_.size() && entry_ids_[row] == 0) {
+                QFont italic = item->font();
+                italic.setItalic(true);
+                item->setFont(italic);
+                item->setToolTip(tr("Not saved"));
+                item->setData(Qt::AccessibleDescriptionRole, tr("Not saved"));
+            }
             item->setFlags(flags);
             ui_.table->setItem(int(row), c, item);
         }
@@ -369,6 +542,7 @@ void ReportWindow::update_buttons()
     ui_.btn_csv->setEnabled(any);
     ui_.btn_pdf->setEnabled(any);
     ui_.btn_print->setEnabled(any);
+    ui_.btn_finish_job->setEnabled(any && database_);
 }
 
 int ReportWindow::selected_row() const
@@ -392,9 +566,14 @@ void ReportWindow::add_current()
     entry.name = typed.isEmpty() ? next_entry_name(set_, ReportTexts::default_name_pattern()) : typed;
     if (!entry.time.isValid())
         entry.time = now_utc();
-    set_.entries.push_back(std::move(entry));
-    ui_.edit_entry_name->clear();
     persist();
+    set_.entries.push_back(std::move(entry));
+    entry_ids_.push_back(0);
+    entry_revisions_.push_back(0);
+    ui_.edit_entry_name->clear();
+    // Shown at once, saved or not: an entry that could not be written stays, marked.
+    if (save_unsaved())
+        reload();
     refresh();
     ui_.table->selectRow(int(set_.entries.size()) - 1);
 }
@@ -431,8 +610,14 @@ void ReportWindow::replace_selected()
     entry.name = target.name;
     if (!entry.time.isValid())
         entry.time = now_utc();
-    target = std::move(entry);
-    persist();
+    const qint64 id = entry_ids_[std::size_t(row)];
+    if (id == 0) {
+        target = std::move(entry);
+        save_unsaved();
+    } else if (const auto error = database_->replace_entry(id, entry)) {
+        prompts().critical(this, tr("Error"), tr("The injector could not be replaced: %1").arg(*error));
+    }
+    reload();
     refresh();
 }
 
@@ -456,26 +641,63 @@ void ReportWindow::remove_selected()
                            tr("Remove \"%1\" from the set?").arg(set_.entries[std::size_t(row)].name)) !=
         QMessageBox::Yes)
         return;
-    set_.entries.erase(set_.entries.begin() + row);
-    persist();
+    const qint64 id = entry_ids_[std::size_t(row)];
+    if (id == 0) {
+        set_.entries.erase(set_.entries.begin() + row);
+        entry_ids_.erase(entry_ids_.begin() + row);
+        entry_revisions_.erase(entry_revisions_.begin() + row);
+    } else if (const auto error = database_->remove_entry(id)) {
+        prompts().critical(this, tr("Error"), tr("The injector could not be removed: %1").arg(*error));
+    }
+    reload();
     refresh();
 }
 
-void ReportWindow::new_set()
+void ReportWindow::finish_job()
 {
-    if (!set_.entries.empty() &&
-        prompts().question(this, tr("New Set"),
-                           tr("Start a new set? The %n injector(s) of this set will be removed.", nullptr,
-                              int(set_.entries.size()))) != QMessageBox::Yes)
-        return;
-    take_job_fields();
-    TestSet fresh;
-    fresh.job.workshop = set_.job.workshop;
-    fresh.tolerance_percent = set_.tolerance_percent;
-    set_ = std::move(fresh);
-    // The fields show the new set before it is saved, which reads them back.
-    refresh();
     persist();
+    // A job is finished only with everything it shows.
+    if (set_.entries.empty() || !database_ || (unsaved_count() > 0 && !save_unsaved()))
+        return;
+    if (prompts().question(this, tr("Finish Job"),
+                           tr("Finish this job? Its %n injector(s) are kept in the job history, where the job can be "
+                              "opened, printed and exported again. An empty job starts.",
+                              nullptr, int(set_.entries.size()))) != QMessageBox::Yes)
+        return;
+    qint64 next = 0;
+    if (const auto error = database_->finish_job(job_id_, next)) {
+        prompts().critical(this, tr("Error"), tr("The job could not be finished: %1").arg(*error));
+        reload();
+        refresh();
+        return;
+    }
+    job_id_ = next;
+    set_ = TestSet{};
+    entry_ids_.clear();
+    entry_revisions_.clear();
+    reload();
+    // The fields show the new job; nothing typed is carried over but the workshop.
+    refresh();
+}
+
+void ReportWindow::show_history()
+{
+    persist();
+    if (!history_window_) {
+        history_window_ = new HistoryWindow(
+            database_path_beside(set_path_), [this] { return language(); }, this);
+        history_window_->setAttribute(Qt::WA_DeleteOnClose);
+    } else {
+        history_window_->search();
+    }
+    history_window_->show();
+    history_window_->raise();
+    history_window_->activateWindow();
+}
+
+HistoryWindow *ReportWindow::history_window() const
+{
+    return history_window_;
 }
 
 QString ReportWindow::suggested_file_name(const QString &suffix) const
