@@ -33,14 +33,6 @@ extern "C" void on_interrupt_signal(int)
 
 int run(int argc, char **argv)
 {
-    qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
-    // Qt 6 always scales for high DPI; the attributes remain for the platforms that read them.
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
-    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
-    QT_WARNING_POP
-
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Marrowfell"));
     QApplication::setApplicationName(QStringLiteral("Velora II"));
