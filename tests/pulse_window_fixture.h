@@ -31,7 +31,7 @@ struct PulseWindowFixture
         if (ready)
             set_ready();
         // Built here rather than opened through the main window, so that it is not shown.
-        const PulseWindowHost host{[this] { return mw->service_mode(); }, [this] { mw->clear_capture_graph(); }};
+        const PulseWindowHost host{[this] { return mw->service_mode(); }, [this] { mw->reset_graph(); }};
         window = new ManagePulsesWindow(mw->session(), host, names, mw.get());
     }
 

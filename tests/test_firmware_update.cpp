@@ -44,6 +44,7 @@ public:
     bool has_open_connection() const override { return connected; }
     bool is_pico_drive_present() const override { return drive_present; }
     void start_firmware_update() override { ++starts; }
+    FirmwareUpdateTarget *firmware_update_target() override { return this; }
     bool connected = false;
     bool drive_present = false;
     int starts = 0;

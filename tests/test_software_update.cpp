@@ -270,7 +270,7 @@ private Q_SLOTS:
         DownloadThread thread(base_url + prefix + "files/big.bin", out.filePath("big.bin"),
                               SoftwareUpdateDialog::kMaxInstallerBytes);
         QSignalSpy progress(&thread, &DownloadThread::progress);
-        QSignalSpy finished(&thread, qOverload<const QString &>(&DownloadThread::finished));
+        QSignalSpy finished(&thread, &DownloadThread::downloaded);
         QSignalSpy errors(&thread, &DownloadThread::error);
         thread.start();
         thread.wait(20000);
@@ -771,7 +771,7 @@ private Q_SLOTS:
         write_file(served.filePath("files/limit.bin"), payload);
         QTemporaryDir out(keys.filePath("out-XXXXXX"));
         DownloadThread thread(base_url + path, out.filePath("limit.bin"), limit);
-        QSignalSpy finished(&thread, qOverload<const QString &>(&DownloadThread::finished));
+        QSignalSpy finished(&thread, &DownloadThread::downloaded);
         QSignalSpy errors(&thread, &DownloadThread::error);
         thread.start();
         QVERIFY(thread.wait(20000));

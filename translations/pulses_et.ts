@@ -187,6 +187,10 @@
         <source>The pulse list did not come from the instrument. Asking again…</source>
         <translation>Impulsside loend ei saabunud seadmest. Küsin uuesti…</translation>
     </message>
+    <message>
+        <source>The pulse list has not come from the instrument yet.</source>
+        <translation>Impulsside loend pole seadmest veel saabunud.</translation>
+    </message>
 </context>
 <context>
     <name>StepEditor</name>

@@ -187,6 +187,10 @@
         <source>The pulse list did not come from the instrument. Asking again…</source>
         <translation>Список импульсов от прибора не пришёл. Запрашиваю снова…</translation>
     </message>
+    <message>
+        <source>The pulse list has not come from the instrument yet.</source>
+        <translation>Список импульсов от прибора ещё не пришёл.</translation>
+    </message>
 </context>
 <context>
     <name>StepEditor</name>

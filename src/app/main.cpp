@@ -65,14 +65,6 @@ int run(int argc, char **argv)
     if (const std::optional<int> status = answer_command_line(argc, argv))
         return *status;
 
-    qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
-    // Qt 6 always scales for high DPI; the attributes remain for the platforms that read them.
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
-    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
-    QT_WARNING_POP
-
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Marrowfell"));
     QApplication::setApplicationName(QStringLiteral("Velora II"));

@@ -100,7 +100,6 @@ MainWindow::MainWindow(QTranslator *translator, ConfigManager *config_manager, D
     refresh_pulse_status_ui();
     retranslate_ui();
 
-    update_manage_pulses_button_state();
     update_tool_button_states();
 
     if (usb_worker_) {
@@ -348,7 +347,6 @@ void MainWindow::update_connection_status(bool connected, const QString &port, c
     session_->update_connection(connected, port, serial);
     if (connected) {
         update_status_bar();
-        update_manage_pulses_button_state();
         update_tool_button_states();
         if (log_window_)
             log_window_->get_log_level();
@@ -359,7 +357,6 @@ void MainWindow::update_connection_status(bool connected, const QString &port, c
     close_usb_tool_windows();
     update_status_bar();
     ui_.screen_label->clear();
-    update_manage_pulses_button_state();
     update_tool_button_states();
     pulse_status_ = pulse_status_after_disconnection(pulse_status_);
     refresh_pulse_status_ui();

@@ -87,7 +87,6 @@ public:
 
     // ---- graph and saving (main_window_measurement.cpp) ----
     void reset_graph();
-    void clear_capture_graph();
     void save_graph_image();
     void save_screen_image();
     void save_raw_data();
@@ -153,7 +152,6 @@ private:
 
     void update_pulse_status(const DeviceMessage &payload);
     void on_manage_pulses_closed(int result);
-    void update_manage_pulses_button_state();
 
     void persist_last_image_save_folder(const QString &file_name);
 

@@ -20,11 +20,6 @@ void MainWindow::reset_graph()
     ui_.plot_widget->reset_graph();
 }
 
-void MainWindow::clear_capture_graph()
-{
-    reset_graph();
-}
-
 QString MainWindow::default_image_output_dir() const
 {
     // The numbering must look at the folder the save dialog opens.

@@ -27,7 +27,7 @@ void MainWindow::open_manage_pulses_window(const QStringList &names)
         manage_pulses_window_->activateWindow();
         return;
     }
-    const PulseWindowHost host{[this] { return service_mode_; }, [this] { clear_capture_graph(); }};
+    const PulseWindowHost host{[this] { return service_mode_; }, [this] { reset_graph(); }};
     auto *window = new ManagePulsesWindow(session_, host, names, this);
     manage_pulses_window_ = window;
     connect(window, &QDialog::finished, this, &MainWindow::on_manage_pulses_closed);
@@ -43,9 +43,4 @@ void MainWindow::on_manage_pulses_closed(int)
     if (manage_pulses_window_)
         manage_pulses_window_->deleteLater();
     manage_pulses_window_ = nullptr;
-}
-
-void MainWindow::update_manage_pulses_button_state()
-{
-    ui_.btn_manage_pulses->setEnabled(true);
 }

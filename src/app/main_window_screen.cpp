@@ -45,7 +45,6 @@ void MainWindow::update_screen_frame(const DeviceMessage &ui_data)
             manage_pulses_window_->on_parent_screen_changed(report.active_screen);
         tool_windows_->on_screen_changed(report.active_screen);
     }
-    update_manage_pulses_button_state();
     update_tool_button_states();
 
     const std::pair<const char *, QPushButton *> highlights[] = {{"up", ui_.btn_up},

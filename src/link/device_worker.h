@@ -5,6 +5,8 @@
 
 #include "core/device_message.h"
 
+class FirmwareUpdateTarget;
+
 // The link to the instrument as the rest of the program sees it. UsbWorker (a real serial port on
 // a thread of its own) and PulseTestShimWorker (the in-memory simulator) both implement it.
 class DeviceWorker : public QObject
@@ -17,6 +19,9 @@ public:
     virtual void start() = 0;
     virtual void stop() = 0;
     virtual void send_command(const DeviceMessage &command_dict) = 0;
+    // The worker's firmware operations, when it has them (the serial worker does; the simulator
+    // and the demo do not).
+    virtual FirmwareUpdateTarget *firmware_update_target() { return nullptr; }
 
 Q_SIGNALS:
     void connection_status_changed(bool connected, const QString &port, const QString &serial_number);

@@ -13,6 +13,11 @@ InstrumentSession::InstrumentSession(DeviceWorker *worker, QObject *parent) : QO
     connect(&request_timer_, &QTimer::timeout, this, &InstrumentSession::check_requests);
 }
 
+FirmwareUpdateTarget *InstrumentSession::firmware_update_target() const
+{
+    return worker_ ? worker_->firmware_update_target() : nullptr;
+}
+
 void InstrumentSession::send(const DeviceMessage &command) const
 {
     if (worker_)

@@ -10,6 +10,7 @@
 #include "core/request_ledger.h"
 
 class DeviceWorker;
+class FirmwareUpdateTarget;
 
 // What the instrument last said about its screen: its mode ("auto" while it sends frames by
 // itself), the screen it shows, and whether it may be switched to another screen now.
@@ -39,6 +40,8 @@ public:
     explicit InstrumentSession(DeviceWorker *worker, QObject *parent = nullptr);
 
     DeviceWorker *worker() const { return worker_; }
+    // What a firmware update is started through: the worker's, when it has one.
+    FirmwareUpdateTarget *firmware_update_target() const;
     // Connected means a port is known and has a name.
     bool is_connected() const { return port_name_.has_value() && !port_name_->isEmpty(); }
     const std::optional<QString> &port_name() const { return port_name_; }

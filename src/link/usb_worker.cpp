@@ -135,7 +135,14 @@ void UsbWorker::run()
 {
     while (running_) {
         bool disconnected_on_request = false;
-        if (disconnect_requested_.exchange(false)) {
+        if (firmware_update_requested_.exchange(false)) {
+            // The boot loader command goes out before the port closes; the procedure starts on
+            // the next pass.
+            write_remaining_commands();
+            disconnect_port();
+            is_updating_firmware_ = true;
+            disconnected_on_request = true;
+        } else if (disconnect_requested_.exchange(false)) {
             disconnect_port();
             disconnected_on_request = true;
         } else if (is_updating_firmware_) {

@@ -11,6 +11,7 @@
 #include "core/send_queue.h"
 #include "core/wire_codec.h"
 #include "link/device_worker.h"
+#include "link/firmware_update_target.h"
 #include "link/serial_port_backend.h"
 #include "link/volume_lister.h"
 
@@ -23,7 +24,7 @@ class QThread;
 // Threads: the public operations are called on the user-interface thread; the loop, the port and
 // the log file belong to the worker thread, which emits every signal (delivered queued, in order).
 // Shared between them: the queue under `queue_mutex_`, and the atomic flags.
-class UsbWorker : public DeviceWorker
+class UsbWorker : public DeviceWorker, public FirmwareUpdateTarget
 {
     Q_OBJECT
 public:
@@ -77,8 +78,14 @@ public:
     // Whether the boot drive was last reported present.
     bool pico_drive_present() const { return pico_drive_present_.load(); }
 
-    // Begins a firmware update (defined with the firmware procedure in usb_worker_firmware.cpp).
-    void start_firmware_update();
+    // ---- FirmwareUpdateTarget ----
+    FirmwareUpdateTarget *firmware_update_target() override { return this; }
+    bool has_open_connection() const override { return is_port_open(); }
+    bool is_pico_drive_present() const override { return pico_drive_present(); }
+    // Begins a firmware update (defined with the firmware procedure in usb_worker_firmware.cpp):
+    // queues the boot loader command and returns at once; the worker thread writes it out,
+    // closes the port and runs the procedure.
+    void start_firmware_update() override;
     // Root folder of the first mounted volume labelled exactly "RPI-RP2" whose root exists, or
     // an empty text.
     QString find_pico_drive() const;
@@ -131,9 +138,10 @@ private:
     void set_pico_drive_present(bool present);
 
     // Flags shared by the two threads.
-    std::atomic<bool> running_{true};               // cleared by stop()
-    std::atomic<bool> is_updating_firmware_{false}; // set by start_firmware_update, cleared by the loop
-    std::atomic<bool> pico_drive_present_{false};   // written through set_pico_drive_present
+    std::atomic<bool> running_{true};                    // cleared by stop()
+    std::atomic<bool> firmware_update_requested_{false}; // set by start_firmware_update, taken by the loop
+    std::atomic<bool> is_updating_firmware_{false};      // set and cleared by the loop
+    std::atomic<bool> pico_drive_present_{false};        // written through set_pico_drive_present
     std::atomic<bool> port_open_{false};
     std::atomic<bool> disconnect_requested_{false};
 

@@ -1,8 +1,9 @@
 // The firmware update of the instrument through its boot drive. Starting it runs on the
-// user-interface thread and hands the loop over by request_disconnect() followed by setting
-// is_updating_firmware_, which the loop checks in that order at the top of each pass, so the port
-// is only ever closed by the worker thread that uses it. The procedure itself (firmware::
-// perform_update) runs on the worker thread.
+// user-interface thread and only queues the boot loader command and sets
+// firmware_update_requested_; the loop takes the flag at the top of its next pass, writes what is
+// queued, closes the port and sets is_updating_firmware_, so the port is only ever closed by the
+// worker thread that uses it and the user-interface thread never waits. The procedure itself
+// (firmware::perform_update) runs on the worker thread.
 #include <QThread>
 
 #include "core/app_paths.h"
@@ -15,10 +16,8 @@ void UsbWorker::start_firmware_update()
     send_command(DeviceMessage{{"system", "bootloader"}});
     // The start of an update always reports the drive absent, even when the flag was clear.
     set_pico_drive_present(false);
-    // Gives the worker thread time to write the command out before it closes the port.
-    QThread::msleep(500);
-    request_disconnect();
-    is_updating_firmware_ = true;
+    firmware_update_requested_ = true;
+    wake_loop();
 }
 
 void UsbWorker::perform_firmware_update()

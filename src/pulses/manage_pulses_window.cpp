@@ -223,7 +223,6 @@ void ManagePulsesWindow::build_layout()
 void ManagePulsesWindow::retranslate_ui()
 {
     setWindowTitle(tr("Manage Pulses"));
-    ui_.lbl_list_missing->setText(tr("The pulse list did not come from the instrument. Asking again…"));
     ui_.btn_add->setText(tr("Add"));
     ui_.btn_delete->setText(tr("Delete"));
     ui_.btn_import->setText(tr("Import"));
@@ -270,10 +269,17 @@ void ManagePulsesWindow::watch_list_request()
                 if (kind == RequestKind::PulseList)
                     ui_.lbl_list_missing->hide();
             });
+    connect(session_, &InstrumentSession::timed_out, this, [this](InstrumentSession::RequestId id, RequestKind) {
+        if (id != list_request_)
+            return;
+        ui_.lbl_list_missing->setText(tr("The pulse list has not come from the instrument yet."));
+        ui_.lbl_list_missing->show();
+    });
     connect(session_, &InstrumentSession::request_ended, this,
             [this](InstrumentSession::RequestId id, RequestKind, RequestEndReason reason) {
                 if (id != list_request_ || reason != RequestEndReason::Lost)
                     return;
+                ui_.lbl_list_missing->setText(tr("The pulse list did not come from the instrument. Asking again…"));
                 ui_.lbl_list_missing->show();
                 if (can_send_pulse_commands())
                     library_->request_list();

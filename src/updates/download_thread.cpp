@@ -118,5 +118,5 @@ void DownloadThread::run()
     }
     if (content_length <= 0)
         Q_EMIT progress(100);
-    Q_EMIT finished(destination_);
+    Q_EMIT downloaded(destination_);
 }

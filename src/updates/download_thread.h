@@ -24,7 +24,8 @@ public:
 
 Q_SIGNALS:
     void progress(int percent);
-    void finished(const QString &path);
+    // The file is complete at `path` (QThread::finished follows when the thread ends).
+    void downloaded(const QString &path);
     void error(const QString &message);
 
 protected:

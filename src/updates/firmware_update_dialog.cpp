@@ -17,23 +17,7 @@
 #include "link/device_worker.h"
 #include "link/firmware_update_target.h"
 #include "link/instrument_session.h"
-#include "link/usb_worker.h"
 #include "widgets/user_prompts.h"
-
-namespace {
-// The serial worker's firmware operations as the dialog needs them.
-class UsbWorkerTarget : public FirmwareUpdateTarget
-{
-public:
-    explicit UsbWorkerTarget(UsbWorker *worker) : worker(worker) {}
-    bool has_open_connection() const override { return worker->is_port_open(); }
-    bool is_pico_drive_present() const override { return worker->pico_drive_present(); }
-    void start_firmware_update() override { worker->start_firmware_update(); }
-
-private:
-    UsbWorker *worker;
-};
-} // namespace
 
 FirmwareUpdateDialog::FirmwareUpdateDialog(InstrumentSession *session, QWidget *parent)
     : QDialog(parent), usb_worker_(session ? session->worker() : nullptr)
@@ -83,12 +67,7 @@ FirmwareUpdateDialog::FirmwareUpdateDialog(InstrumentSession *session, QWidget *
     if (session)
         current_version_ = session->firmware_version();
 
-    if (auto *usb = qobject_cast<UsbWorker *>(usb_worker_)) {
-        owned_target_ = std::make_unique<UsbWorkerTarget>(usb);
-        target_ = owned_target_.get();
-    } else {
-        target_ = dynamic_cast<FirmwareUpdateTarget *>(usb_worker_);
-    }
+    target_ = session ? session->firmware_update_target() : nullptr;
     if (usb_worker_) {
         worker_connections_ << connect(usb_worker_, &DeviceWorker::connection_status_changed, this,
                                        &FirmwareUpdateDialog::update_connection_status);

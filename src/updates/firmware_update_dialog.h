@@ -72,7 +72,6 @@ private:
     QString new_version_;
     std::optional<QString> current_version_;
     FirmwareUpdateTarget *target_ = nullptr; // the worker's firmware operations, when it has them
-    std::unique_ptr<FirmwareUpdateTarget> owned_target_;
     bool updating_ = false;
     QList<QMetaObject::Connection> worker_connections_;
 };

@@ -135,7 +135,7 @@ void SoftwareUpdateDialog::start_download()
     const QString destination = QDir(download_dir_->path()).filePath(local_name);
     auto *thread = new DownloadThread(channel_url_ + file_name, destination, max_installer_bytes_, this);
     connect(thread, &DownloadThread::progress, this, &SoftwareUpdateDialog::update_progress);
-    connect(thread, qOverload<const QString &>(&DownloadThread::finished), this,
+    connect(thread, &DownloadThread::downloaded, this,
             &SoftwareUpdateDialog::fetch_signature);
     connect(thread, &DownloadThread::error, this, &SoftwareUpdateDialog::handle_error);
     replace_download_thread(thread);
@@ -163,7 +163,7 @@ void SoftwareUpdateDialog::fetch_signature(const QString &installer_path)
     signature_failure_.clear();
     auto *thread = new DownloadThread(channel_url_ + file_name + QStringLiteral(".minisig"), signature_path,
                                       max_signature_bytes_, this);
-    connect(thread, qOverload<const QString &>(&DownloadThread::finished), this,
+    connect(thread, &DownloadThread::downloaded, this,
             [this, installer_path] { verify_download(installer_path); });
     connect(thread, &DownloadThread::error, this, [this, thread, installer_path] {
         if (thread->exceeded_limit())
