@@ -101,6 +101,10 @@
 <context>
     <name>ReportTexts</name>
     <message>
+        <source>out of range</source>
+        <translation>mõõtepiirist väljas</translation>
+    </message>
+    <message>
         <source>Injector</source>
         <translation>Pihusti</translation>
     </message>

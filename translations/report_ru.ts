@@ -101,6 +101,10 @@
 <context>
     <name>ReportTexts</name>
     <message>
+        <source>out of range</source>
+        <translation>вне диапазона</translation>
+    </message>
+    <message>
         <source>Injector</source>
         <translation>Форсунка</translation>
     </message>

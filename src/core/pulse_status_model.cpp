@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/outside_text.h"
+
 namespace {
 
 struct ErrorKeyLabel
@@ -86,7 +88,7 @@ QString pulse_error_label(const QString &error_key)
     for (const ErrorKeyLabel &entry : kErrorKeyLabels)
         if (error_key == QLatin1String(entry.key))
             return translated(entry.label);
-    return error_key;
+    return isolated(error_key);
 }
 
 QString pulse_state_text(const QString &state)

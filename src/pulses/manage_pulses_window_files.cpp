@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include "core/outside_text.h"
 #include "core/pulse_files.h"
 #include "core/pulse_library.h"
 #include "pulses/manage_pulses_window.h"
@@ -193,7 +194,7 @@ void ManagePulsesWindow::tell_left_out(const QList<pulse_files::LeftOut> &left_o
             why = tr("the library already holds %1 pulses").arg(kMaxPulses);
             break;
         }
-        const QString name = l.name.isEmpty() ? tr("(no name)") : QStringLiteral("“%1”").arg(l.name);
+        const QString name = l.name.isEmpty() ? tr("(no name)") : QStringLiteral("“%1”").arg(isolated(l.name));
         lines.append(tr("%1: %2").arg(name, why));
     }
     prompts().warning(this, tr("Not Imported"), tr("These pulses of the file were not imported:") + bulleted(lines));
@@ -205,7 +206,7 @@ void ManagePulsesWindow::show_records_moved_aside(const QList<pulse_sync::MovedA
 {
     QStringList lines;
     for (const pulse_sync::MovedAside &m : moved)
-        lines.append(tr("“%1” is now “%2”").arg(m.from, m.to));
+        lines.append(tr("“%1” is now “%2”").arg(isolated(m.from), isolated(m.to)));
     prompts().information(this, tr("Names Taken"),
                           tr("The instrument holds pulses under the names of pulses made here. Those made here "
                              "keep their steps under new names; nothing on the instrument was changed:") +

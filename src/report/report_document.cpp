@@ -5,14 +5,20 @@
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextObjectInterface>
+#include <QTextTable>
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "core/fault_tooltips.h"
+#include "core/outside_text.h"
 #include "core/pulse_status_model.h"
 #include "report/report_texts.h"
 #include "report/trace_overlay_plot.h"
@@ -40,13 +46,17 @@ class GraphObject : public QObject, public QTextObjectInterface
 public:
     GraphObject(TraceOverlayPlot *plot, QSizeF size) : plot_(plot), size_(size) {}
     void set_painter(QCPPainter *painter) { painter_ = painter; }
+    // The page being drawn, in the document's coordinates. QCustomPlot sets clip rectangles of
+    // its own, which replace the page's, so the graph is drawn only on the page that holds it
+    // whole, never across a page's edge into the footer.
+    void set_page(const QRectF &page) { page_ = page; }
     // Where it was drawn last, in the painter's device units.
     const std::optional<QRectF> &drawn_at() const { return drawn_at_; }
 
     QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &) override { return size_; }
     void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *, int, const QTextFormat &) override
     {
-        if (!painter_ || painter != painter_)
+        if (!painter_ || painter != painter_ || !page_.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect))
             return;
         drawn_at_ = painter_->transform().mapRect(rect);
         painter_->save();
@@ -59,6 +69,7 @@ private:
     TraceOverlayPlot *plot_;
     QSizeF size_;
     QCPPainter *painter_ = nullptr;
+    QRectF page_;
     std::optional<QRectF> drawn_at_;
 };
 
@@ -90,10 +101,10 @@ QString ReportDocument::header_html() const
 {
     QString html = QStringLiteral("<h2>%1</h2>").arg(esc(tr("Injector test report")));
     html += QStringLiteral("<table cellspacing='0' cellpadding='1'>");
-    html += row_html(tr("Workshop"), set_.job.workshop);
-    html += row_html(tr("Customer or vehicle"), set_.job.customer);
+    html += row_html(tr("Workshop"), isolated(set_.job.workshop));
+    html += row_html(tr("Customer or vehicle"), isolated(set_.job.customer));
     if (!set_.job.note.trimmed().isEmpty())
-        html += row_html(tr("Note"), set_.job.note);
+        html += row_html(tr("Note"), isolated(set_.job.note));
     html += row_html(tr("Date"), ReportTexts::date_text(printed_at_, language_));
     // Usually one instrument tested the whole set; each one that did is named.
     std::set<std::tuple<QString, QString, QString>> seen;
@@ -118,7 +129,11 @@ QString ReportDocument::header_html() const
         html += QStringLiteral("<tr>");
         for (int c = 0; c < ReportTexts::ColumnCount; ++c) {
             const auto column = ReportTexts::Column(c);
-            QString cell = esc(ReportTexts::cell_text(set_, row, column, language_));
+            QString text = ReportTexts::cell_text(set_, row, column, language_);
+            // The name follows the colour swatch in one line.
+            if (column == ReportTexts::Name)
+                text = isolated(ReportTexts::short_name(text));
+            QString cell = esc(text);
             QString attributes;
             if (column == ReportTexts::Name)
                 cell = QStringLiteral("<span style='color:%1'>&#9632;</span>&nbsp;<b>%2</b>")
@@ -146,7 +161,7 @@ QString ReportDocument::details_html() const
     QString html;
     for (std::size_t row = 0; row < set_.entries.size(); ++row) {
         const InjectorEntry &e = set_.entries[row];
-        html += QStringLiteral("<h3>%1</h3>").arg(esc(e.name));
+        html += QStringLiteral("<h3>%1</h3>").arg(esc(isolated(e.name)));
         // The verdict is the table's, in the same words; bold when the injector is outside.
         QString verdict = esc(tr("Verdict: %1").arg(ReportTexts::verdict_text(set_, row)));
         if (entry_outside_tolerance(set_, row))
@@ -156,7 +171,8 @@ QString ReportDocument::details_html() const
                          esc(tr("Pulse test: %1").arg(ReportTexts::pulse_text(e))),
                          esc(tr("Instrument: %1").arg(ReportTexts::instrument_text(e.instrument))));
         if (e.program) {
-            html += QStringLiteral("<p><b>%1</b><br/>").arg(esc(tr("Pulse program: %1").arg(e.program->name)));
+            html +=
+                QStringLiteral("<p><b>%1</b><br/>").arg(esc(tr("Pulse program: %1").arg(isolated(e.program->name))));
             QStringList steps;
             for (int i = 0; i < e.program->steps.size(); ++i)
                 steps.append(esc(ReportTexts::step_text(i, e.program->steps.at(i), language_)));
@@ -201,6 +217,10 @@ bool ReportDocument::render(QPagedPaintDevice *device)
     QFont font = doc.defaultFont();
     font.setPointSizeF(9.5);
     doc.setDefaultFont(font);
+    // A long name without a space still wraps within the page.
+    QTextOption wrapping = doc.defaultTextOption();
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    doc.setDefaultTextOption(wrapping);
     doc.setPageSize(QSizeF(width, body_height));
 
     auto *graph = new GraphObject(plot_, QSizeF(width, std::floor(body_height * kGraphHeightShare)));
@@ -221,14 +241,73 @@ bool ReportDocument::render(QPagedPaintDevice *device)
         details_start.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     cursor.insertBlock(details_start, QTextCharFormat());
     cursor.insertHtml(details_html());
+    // A paragraph split across two pages would be drawn on both: the text layout draws the line
+    // before its clip too (hidden by the clip, but still in the PDF's text). So a paragraph of the
+    // flow that would be split starts a page instead, and a table row whose cell would be split
+    // starts its text on the next page; each move may move later ones.
+    for (int pass = 0; pass < 200; ++pass) {
+        bool moved = false;
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+            if (!block.layout() || block.layout()->lineCount() < 2)
+                continue;
+            const qreal top = doc.documentLayout()->blockBoundingRect(block).top();
+            const QTextLayout *lines = block.layout();
+            const QTextLine first = lines->lineAt(0);
+            const QTextLine last = lines->lineAt(lines->lineCount() - 1);
+            const auto page_of = [body_height](qreal y) { return int(std::floor(y / body_height)); };
+            if (page_of(top + first.y()) == page_of(top + last.y() + last.height() - 0.5))
+                continue;
+            if (QTextTable *table = QTextCursor(block).currentTable()) {
+                const int row = table->cellAt(block.position()).row();
+                const qreal push = (page_of(top + first.y()) + 1) * body_height - (top + first.y()) + 1.0;
+                for (int c = 0; c < table->columns(); ++c) {
+                    const QTextBlock opening = table->cellAt(row, c).firstCursorPosition().block();
+                    QTextBlockFormat format = opening.blockFormat();
+                    format.setTopMargin(format.topMargin() + push);
+                    QTextCursor(opening).setBlockFormat(format);
+                }
+                moved = true;
+                break;
+            }
+            QTextBlockFormat format = block.blockFormat();
+            format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(block).setBlockFormat(format);
+            moved = true;
+            break;
+        }
+        if (!moved)
+            break;
+    }
+
+    // Where each line of text begins; a table draws the row before the first one its clip starts
+    // in as well, so each page's clip starts at its own first line, below the row before it.
+    std::vector<qreal> line_tops;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (!block.layout())
+            continue;
+        const qreal top = doc.documentLayout()->blockBoundingRect(block).top();
+        for (int i = 0; i < block.layout()->lineCount(); ++i)
+            line_tops.push_back(top + block.layout()->lineAt(i).y());
+    }
+    std::sort(line_tops.begin(), line_tops.end());
 
     page_count_ = doc.pageCount();
     for (int p = 0; p < page_count_; ++p) {
         if (p > 0 && !device->newPage())
             break;
+        const QRectF body(0, p * body_height, width, body_height);
         painter.save();
         painter.translate(0, -p * body_height);
-        doc.drawContents(&painter, QRectF(0, p * body_height, width, body_height));
+        painter.setClipRect(body);
+        graph->set_page(body);
+        // Lines that only touch the page's edge belong to the page next to it: drawn here too,
+        // they would be hidden by the clip but still be in the PDF's text.
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = body.adjusted(0, 0.5, 0, -0.5);
+        const auto first_line = std::lower_bound(line_tops.begin(), line_tops.end(), body.top());
+        if (first_line != line_tops.end() && *first_line - 0.5 > context.clip.top() && *first_line < body.bottom())
+            context.clip.setTop(*first_line - 0.5);
+        doc.documentLayout()->draw(&painter, context);
         painter.restore();
         if (!graph_area_ && graph->drawn_at())
             graph_area_ = GraphArea{p, *graph->drawn_at()};

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/measurement_format.h"
+#include "core/outside_text.h"
 #include "core/pulse_status_model.h"
 
 QString ReportTexts::column_title(Column column)
@@ -61,6 +62,9 @@ QString ReportTexts::deviation_text(std::optional<double> deviation)
 {
     if (!deviation)
         return QString();
+    // An absurd value's deviation can overflow, or run to a dozen digits; it is shown as such.
+    if (!std::isfinite(*deviation) || std::abs(*deviation) >= 1e6)
+        return tr("out of range");
     // Rounded first, so that -0.04 does not read "-0.0 %".
     double rounded = std::round(*deviation * 10.0) / 10.0;
     if (rounded == 0.0)
@@ -209,9 +213,19 @@ QString ReportTexts::step_text(int index, const EditorStep &step, const QString 
         .arg(QString::number(index + 1), mode_text(step.mode), QString::number(step.length), setting);
 }
 
+QString ReportTexts::short_name(const QString &name)
+{
+    if (name.size() <= kShortNameLength)
+        return name;
+    qsizetype keep = kShortNameLength - 1;
+    if (name.at(keep - 1).isHighSurrogate())
+        --keep; // never half a character
+    return name.left(keep) + QChar(0x2026);
+}
+
 QString ReportTexts::instrument_text(const InstrumentIdentity &instrument)
 {
-    const auto known = [](const QString &text) { return text.isEmpty() ? QStringLiteral("-") : text; };
+    const auto known = [](const QString &text) { return text.isEmpty() ? QStringLiteral("-") : isolated(text); };
     return tr("Serial number %1, firmware %2, hardware %3")
         .arg(known(instrument.serial_number), known(instrument.firmware), known(instrument.hardware));
 }

@@ -56,6 +56,12 @@ public:
     static QString mode_text(int mode);
     // The instrument line: serial number, firmware and hardware.
     static QString instrument_text(const InstrumentIdentity &instrument);
+    // A name as the legend and the report's table show it: cut with an ellipsis past
+    // kShortNameLength characters (a name typed here has at most kMaxNameLength; one from a file
+    // may have any length). The details show it whole.
+    static QString short_name(const QString &name);
+    static constexpr int kShortNameLength = 32;
+    static constexpr int kMaxNameLength = 60;
     static QString date_text(const QDateTime &time, const QString &language);
 
     // The table as CSV: names and words as texts; values as numbers in the instrument's units

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@
 
 #include "core/clock.h"
 #include "core/data_saving.h"
+#include "core/outside_text.h"
 #include "report/history_window.h"
 #include "report/print_dialog.h"
 #include "report/report_document.h"
@@ -33,6 +35,20 @@
 namespace {
 
 constexpr int kJobSaveDelayMs = 700;
+
+// Renaming in the table (F2) takes no more than the name field does.
+class NameDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setMaxLength(ReportTexts::kMaxNameLength);
+        return editor;
+    }
+};
 const QColor kOutsideColour(255, 214, 214);
 
 QDateTime now_utc()
@@ -128,7 +144,7 @@ void ReportWindow::build_layout()
     auto *entry_row = new QHBoxLayout;
     ui_.lbl_entry_name = new QLabel(this);
     ui_.edit_entry_name = new QLineEdit(this);
-    ui_.edit_entry_name->setMaxLength(60);
+    ui_.edit_entry_name->setMaxLength(ReportTexts::kMaxNameLength);
     ui_.lbl_entry_name->setBuddy(ui_.edit_entry_name);
     ui_.btn_add = new QPushButton(this);
     ui_.btn_replace = new QPushButton(this);
@@ -153,6 +169,9 @@ void ReportWindow::build_layout()
     ui_.table->setTabKeyNavigation(false);
     ui_.table->horizontalHeader()->setStretchLastSection(true);
     ui_.table->verticalHeader()->setVisible(false);
+    // A long name is cut with an ellipsis rather than wrapped out of its row.
+    ui_.table->setWordWrap(false);
+    ui_.table->setItemDelegateForColumn(ReportTexts::Name, new NameDelegate(ui_.table));
     ui_.plot = new TraceOverlayPlot(splitter);
     ui_.plot->setMinimumHeight(180);
     splitter->addWidget(ui_.table);
@@ -193,7 +212,8 @@ void ReportWindow::build_layout()
         if (refreshing_ || item->column() != ReportTexts::Name)
             return;
         const int row = item->row();
-        const QString name = item->text().trimmed();
+        // The editor stops at the limit too; this holds for any other way in.
+        const QString name = item->text().trimmed().left(ReportTexts::kMaxNameLength);
         if (row < 0 || row >= int(set_.entries.size()))
             return;
         const qint64 id = entry_ids_[std::size_t(row)];
@@ -481,6 +501,9 @@ void ReportWindow::refresh()
     if (ui_.edit_note->toPlainText().trimmed() != set_.job.note)
         ui_.edit_note->setPlainText(set_.job.note);
     ui_.spin_tolerance->setValue(set_.tolerance_percent);
+    // The box keeps a tolerance read from the file within its range and to its one decimal; what
+    // it shows is what is used.
+    set_.tolerance_percent = ui_.spin_tolerance->value();
     ui_.edit_entry_name->setPlaceholderText(next_entry_name(set_, ReportTexts::default_name_pattern()));
 
     const QString lang = language();
@@ -496,6 +519,8 @@ void ReportWindow::refresh()
                 QFont bold = item->font();
                 bold.setBold(true);
                 item->setFont(bold);
+                if (item->text().size() > ReportTexts::kShortNameLength)
+                    item->setToolTip(item->text());
             }
             if (ReportTexts::is_compared(column) &&
                 outside_tolerance(entry_deviation(set_, row, ReportTexts::compared_of(column)),
@@ -525,6 +550,9 @@ void ReportWindow::refresh()
         }
     }
     ui_.table->resizeColumnsToContents();
+    const int widest_name = ui_.table->fontMetrics().averageCharWidth() * (ReportTexts::kShortNameLength + 2);
+    if (ui_.table->columnWidth(ReportTexts::Name) > widest_name)
+        ui_.table->setColumnWidth(ReportTexts::Name, widest_name);
     if (keep_row >= 0 && keep_row < ui_.table->rowCount())
         ui_.table->selectRow(keep_row);
     ui_.plot->show_set(set_, lang);
@@ -604,7 +632,7 @@ void ReportWindow::replace_selected()
     }
     InjectorEntry &target = set_.entries[std::size_t(row)];
     if (prompts().question(this, tr("Replace Injector"),
-                           tr("Replace the values of \"%1\" with the current result?").arg(target.name)) !=
+                           tr("Replace the values of \"%1\" with the current result?").arg(isolated(target.name))) !=
         QMessageBox::Yes)
         return;
     entry.name = target.name;
@@ -638,7 +666,7 @@ void ReportWindow::remove_selected()
     if (row < 0)
         return;
     if (prompts().question(this, tr("Remove Injector"),
-                           tr("Remove \"%1\" from the set?").arg(set_.entries[std::size_t(row)].name)) !=
+                           tr("Remove \"%1\" from the set?").arg(isolated(set_.entries[std::size_t(row)].name))) !=
         QMessageBox::Yes)
         return;
     const qint64 id = entry_ids_[std::size_t(row)];

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/measurement_format.h"
+#include "report/report_texts.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ void TraceOverlayPlot::show_set(const TestSet &set, const QString &language)
         if (i >= 8)
             pen.setStyle(Qt::DashLine);
         graph->setPen(pen);
-        graph->setName(entry.name);
+        graph->setName(ReportTexts::short_name(entry.name));
         graph->setAdaptiveSampling(true);
         QVector<double> xs(static_cast<qsizetype>(trace->xs.size()));
         for (std::size_t k = 0; k < trace->xs.size(); ++k)
