@@ -423,8 +423,8 @@ private Q_SLOTS:
         QCOMPARE(rig.dot(1), DiagnosticWindow::status_color(TestStatus::Success));
         QCOMPARE(rig.dot(2), DiagnosticWindow::status_color(TestStatus::Failed));
         QVERIFY(rig.panel_texts().contains(QStringLiteral("✗ Failed: 1")));
-        rig.click_row(2); // the step's own outcome is there to read
-        QCOMPARE(rig.current(), rig.test(2));
+        rig.click_row(1); // a step picked on the summary opens (and, as ever, runs again)
+        QCOMPARE(rig.current(), rig.test(1));
         QCOMPARE(rig.test(2)->status(), TestStatus::Failed);
 
         QTest::mouseClick(rig.window->ui().btn_reset_all, Qt::LeftButton);

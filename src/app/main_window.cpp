@@ -215,12 +215,14 @@ void MainWindow::grow_within_screen()
         QScreen *screen = screen_for_widget(this);
         if (!screen)
             return;
-        const int frame = frameGeometry().height() - height();
-        const int wanted = std::min(sizeHint().height(), screen->availableGeometry().height() - frame);
+        const QSize frame = frame_size();
+        const QRect area = screen->availableGeometry();
+        const int wanted = std::min(sizeHint().height(), area.height() - frame.height());
         if (wanted <= height())
             return;
+        const QPoint top_left = frameGeometry().topLeft();
         resize(width(), wanted);
-        move_widget_within_screen(this, frameGeometry().topLeft(), screen);
+        move(clamp_top_left(top_left, QSize(width(), wanted) + frame, area));
     });
 }
 
@@ -466,10 +468,21 @@ void MainWindow::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, [this] { fit_to_screen(); });
 }
 
+QSize MainWindow::frame_size() const
+{
+    // Under X11 the window's frame is not always known when asked (it read as none while the
+    // window grew for the service buttons, and the title bar went above the screen); the last
+    // frame seen stands in then.
+    const QSize now = frameGeometry().size() - size();
+    if (!now.isNull())
+        frame_seen_ = now;
+    return now.isNull() ? frame_seen_ : now;
+}
+
 void MainWindow::fit_to_screen()
 {
     if (QScreen *screen = screen_for_widget(this)) {
-        const QSize room = screen->availableGeometry().size() - (frameGeometry().size() - size());
+        const QSize room = screen->availableGeometry().size() - frame_size();
         if (width() > room.width() || height() > room.height())
             resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
     }
@@ -481,7 +494,7 @@ void MainWindow::moveEvent(QMoveEvent *event)
     QMainWindow::moveEvent(event);
     // A window manager adds its frame only after the window was first fitted, which pushed the
     // title bar and its close button above the screen: fitted again once the frame is known.
-    if (initial_window_positioned_ && !fitted_with_frame_ && frameGeometry().size() != size() && !isMaximized() &&
+    if (initial_window_positioned_ && !fitted_with_frame_ && !frame_size().isNull() && !isMaximized() &&
         !isFullScreen()) {
         fitted_with_frame_ = true;
         QTimer::singleShot(0, this, [this] { fit_to_screen(); });

@@ -135,6 +135,8 @@ protected:
     void moveEvent(QMoveEvent *event) override;
     // Shrinks the window to the screen's free area (its frame counted) and centres it there.
     void fit_to_screen();
+    // The window manager's frame around the window, or the last one seen while it is unknown.
+    QSize frame_size() const;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -189,4 +191,5 @@ private:
     bool grow_pending_ = false;
     bool initial_window_positioned_ = false;
     bool fitted_with_frame_ = false;
+    mutable QSize frame_seen_;
 };

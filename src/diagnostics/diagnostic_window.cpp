@@ -380,11 +380,6 @@ void DiagnosticWindow::show_summary()
     leave_selected_test();
     showing_summary_ = true;
     current_index_ = -1;
-    {
-        // No step is selected on the summary, so a click on any of them opens it.
-        const QSignalBlocker blocker(ui_.list_tests);
-        ui_.list_tests->setCurrentRow(-1);
-    }
     clear_panel();
 
     int passed = 0, failed = 0, warnings = 0, not_run = 0;
