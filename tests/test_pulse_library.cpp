@@ -142,12 +142,13 @@ private Q_SLOTS:
         if (meanwhile.endsWith(QLatin1String("save again")))
             h.library.save(QStringLiteral("a"));
 
-        const int saves = static_cast<int>(h.commands("save").size());
+        // One save of a pulse at a time: a save asked for meanwhile goes after this answer.
+        QCOMPARE(h.commands("save").size(), 1);
         h.saved(QStringLiteral("a"));
         QVERIFY(h.library.record(final_name));
         QCOMPARE(h.library.record(final_name)->is_modified, modified_after_first_reply);
         QVERIFY(h.library.record(final_name)->ever_saved_to_device);
-        for (int i = 1; i < saves; ++i)
+        for (qsizetype answered = 1; answered < h.commands("save").size(); ++answered)
             h.saved(QStringLiteral("a"));
         QCOMPARE(h.library.record(final_name)->is_modified, modified_after_all_replies);
         QCOMPARE(h.library.any_modified(), modified_after_all_replies);

@@ -737,6 +737,26 @@ void lost_rename_answer_not_done(PulseWindowFixture &f)
                                    R"("current":2.0}],"new_name":"Bosch C"})");
 }
 
+// A second rename while the first one's answer is late waits for that answer, and then names the
+// pulse as the instrument holds it.
+void slow_rename_answer_then_renamed_again(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    rename_to(f, "Bosch B");
+    f.window->ui().btn_save->click();
+    f.pass_ms(InstrumentSession::kDefaultTimeoutMs + 1);
+    rename_to(f, "Bosch C");
+    f.window->ui().btn_save->click();
+    QCOMPARE(f.pulse_commands("save").size(), 1);
+    f.reply(R"({"action": "saved", "name": "Bosch B"})");
+    QCOMPARE(f.pulse_commands("save").size(), 2);
+    QCOMPARE(dump(f.pulse_commands("save")[1]),
+             QByteArray(R"({"action":"save","name":"Bosch B","steps":[{"mode":1,"length":100,"current":2.0}],)"
+                        R"("new_name":"Bosch C"})"));
+    f.reply(R"({"action": "saved", "name": "Bosch C"})");
+    QCOMPARE(f.list_texts(), (QStringList{"Bosch C", "b"}));
+}
+
 // "Save All" goes on with the other pulses when one answer is lost.
 void lost_save_answer_in_save_all(PulseWindowFixture &f)
 {
@@ -839,6 +859,8 @@ private Q_SLOTS:
         QTest::newRow("15 late reset answer after a save") << ab << true << Scenario(late_reset_answer_after_a_save);
         QTest::newRow("15 lost rename answer, done") << ab << true << Scenario(lost_rename_answer_done);
         QTest::newRow("15 lost rename answer, not done") << ab << true << Scenario(lost_rename_answer_not_done);
+        QTest::newRow("15 slow rename answer, renamed again")
+            << ab << true << Scenario(slow_rename_answer_then_renamed_again);
         QTest::newRow("15 lost answer in Save All") << ab << true << Scenario(lost_save_answer_in_save_all);
         QTest::newRow("15 lost delete answer") << ab << true << Scenario(lost_delete_answer);
         QTest::newRow("16 names kept as listed")

@@ -334,6 +334,8 @@ private Q_SLOTS:
             f.window->save_current();
             const QByteArray saved = dump(f.pulse_commands("save").value(0));
             QVERIFY2(saved.contains(R"("pwm":52.4272)") && saved.contains(R"("current":1.234)"), saved);
+            // Answered before the edit below: a second save of a pulse waits for the first's answer.
+            f.reply(R"({"action": "saved", "name": "fine"})");
         }
         const PulseRecord &rec = f.window->library()->pulses()["fine"];
         QVERIFY(!rec.is_modified);

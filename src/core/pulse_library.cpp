@@ -76,6 +76,8 @@ void PulseLibrary::follow_rename(const QString &from, const QString &to)
     pulse_sync::rename_in_saves(none, unconfirmed_saves_, from, to);
     if (pending_delete_record_ == from)
         pending_delete_record_ = to;
+    if (save_again_.remove(from))
+        save_again_.insert(to);
     for (QString &record : deletes_sent_)
         if (record == from)
             record = to;
@@ -259,6 +261,7 @@ void PulseLibrary::forget_saves()
     delete_requests_.clear();
     lists_asked_.clear();
     save_queue_.clear();
+    save_again_.clear();
     names_known_ = false;
     // A delete waiting for one of those answers is not sent; the pulse stays.
     if (!pending_delete_name_)
@@ -416,8 +419,13 @@ void PulseLibrary::on_saved(RequestId id, const QString &reply_name)
     const bool head_done = !save_queue_.isEmpty() && save_queue_.first() == name &&
                            std::none_of(saves_in_flight_.cbegin(), saves_in_flight_.cend(),
                                         [&](const pulse_sync::SaveInFlight &s) { return s.record_name == name; });
-    if (head_done) {
+    if (head_done)
         save_queue_.removeFirst();
+    if (!save_on_its_way(name) && save_again_.contains(name)) {
+        queue_saves_again();
+        if (!save_queue_.isEmpty() && !save_on_its_way(save_queue_.first()))
+            save_next_in_queue();
+    } else if (head_done) {
         save_next_in_queue();
     }
     // A delete asked for while this save was on its way names the pulse as the instrument now
@@ -442,6 +450,7 @@ void PulseLibrary::on_name_list(const QStringList &names)
     }
     Q_EMIT names_replaced();
     request_missing();
+    queue_saves_again();
     // Saves asked for before the list go now, under the names the list left the records.
     const bool queue_waits = !save_queue_.isEmpty() && !save_on_its_way(save_queue_.first());
     if (queue_waits && can_send())
@@ -565,6 +574,7 @@ void PulseLibrary::remove_local(QString name)
     pulses_.remove(name);
     order_.removeAll(name);
     save_queue_.removeAll(name);
+    save_again_.remove(name);
     // Saves of it still on their way settle nothing when answered: the name may come back as
     // another record (the instrument's, in a later name list).
     pulse_sync::rename_in_saves(save_queue_, saves_in_flight_, name, QString());
@@ -645,10 +655,28 @@ void PulseLibrary::save(const QString &name)
     const PulseRecord *rec = record(name);
     if (!rec || !pulse_is_valid(*rec))
         return;
+    // One operation on a pulse at a time: with a save of it unsettled, this one waits for it.
+    if (save_on_its_way(name) || awaiting_list(name)) {
+        save_again_.insert(name);
+        Q_EMIT state_changed();
+        return;
+    }
     save_queue_ = {name};
     if (!names_known_)
         return request_list();
     save_next_in_queue();
+}
+
+void PulseLibrary::queue_saves_again()
+{
+    for (const QString &n : std::as_const(order_)) {
+        if (!save_again_.contains(n) || save_on_its_way(n) || awaiting_list(n))
+            continue;
+        save_again_.remove(n);
+        const auto it = pulses_.constFind(n);
+        if (it != pulses_.constEnd() && it->is_modified && !save_queue_.contains(n))
+            save_queue_.append(n);
+    }
 }
 
 void PulseLibrary::save_all()
@@ -658,7 +686,11 @@ void PulseLibrary::save_all()
     save_queue_.clear();
     for (const QString &n : std::as_const(order_)) {
         const auto it = pulses_.constFind(n);
-        if (it != pulses_.constEnd() && it->is_modified && pulse_is_valid(*it))
+        if (it == pulses_.constEnd() || !it->is_modified || !pulse_is_valid(*it))
+            continue;
+        if (save_on_its_way(n) || awaiting_list(n))
+            save_again_.insert(n);
+        else
             save_queue_.append(n);
     }
     if (!names_known_)

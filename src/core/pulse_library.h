@@ -150,6 +150,8 @@ private:
     void on_delete_answered(RequestId id, const pulse_sync::Reply &reply);
     void lose_save(RequestId id);
     void lose_delete(RequestId id);
+    // Queues the saves asked for while an earlier one of the same pulse was unsettled.
+    void queue_saves_again();
     bool can_send() const { return ready_ && ready_(); }
     void load_next_missing();
     void save_next_in_queue();
@@ -195,6 +197,9 @@ private:
     // Every delete sent and not answered: the name sent, and its record here. A second delete may
     // go out before the first is answered.
     QHash<QString, QString> deletes_sent_;
+    // Records whose save was asked for while a save of theirs was on its way or its answer lost:
+    // one operation on a pulse at a time, so it goes once that one is settled.
+    QSet<QString> save_again_;
     // The same deletes by request: the name each was sent under.
     QHash<RequestId, QString> delete_requests_;
 };
