@@ -31,9 +31,11 @@
 #include <random>
 
 #include "app/main_window.h"
+#include "core/clock.h"
 #include "core/config_manager.h"
 #include "core/pulse_model.h"
 #include "fake_device_worker.h"
+#include "link/instrument_session.h"
 #include "offline_config.h"
 #include "pulses/manage_pulses_window.h"
 #include "pulses/step_editor.h"
@@ -223,6 +225,8 @@ class Harness
 public:
     explicit Harness(quint32 seed) : rng_(seed)
     {
+        // Requests time out when a step lets time pass, never by the machine's speed.
+        clock_source::set_for_tests({{}, [this] { return now_s_; }, {}});
         config_ = std::make_unique<ConfigManager>(dir_.filePath(QStringLiteral("config.json")));
         mark_update_checks_done(*config_);
         worker_ = new FakeDeviceWorker;
@@ -243,6 +247,10 @@ public:
         mw_->request_manage_pulses_window();
         pump();
     }
+
+    ~Harness() { clock_source::reset_for_tests(); }
+    Harness(const Harness &) = delete;
+    Harness &operator=(const Harness &) = delete;
 
     PulseModelRun run(int steps)
     {
@@ -369,6 +377,13 @@ private:
         if (w())
             w()->guard_usb_mode();
         pump();
+    }
+
+    // Lets time pass; the session reports the requests whose time ran out.
+    void pass_ms(int ms)
+    {
+        now_s_ += ms / 1000.0;
+        mw_->session()->deliver(DeviceMessage::object());
     }
 
     // Takes what the window sent: the link passes it to the instrument while connected.
@@ -988,10 +1003,9 @@ private:
         if (roll < 90)
             return deliver();
         if (roll < 95) {
-            if (w()->library()->fetch_timer()->isActive()) {
+            if (w()->library()->fetch_request() != 0) {
                 note(QStringLiteral("  no answer within a second"));
-                w()->library()->fetch_timer()->stop();
-                w()->library()->on_get_timeout();
+                pass_ms(PulseLibrary::kGetTimeoutMs + 1);
                 for (Pulse &p : pulses_)
                     p.reset_pending = false;
                 pump();
@@ -1118,6 +1132,7 @@ private:
     }
 
     std::mt19937 rng_;
+    double now_s_ = 1000.0;
     QTemporaryDir dir_;
     ScriptedPrompts prompts_;
     QTranslator translator_;

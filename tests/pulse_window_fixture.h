@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "core/clock.h"
 #include "core/config_manager.h"
 #include "fake_device_worker.h"
 #include "link/instrument_session.h"
@@ -22,6 +23,8 @@ struct PulseWindowFixture
     // ready: connected and showing USB Mode, so pulse commands may be sent.
     explicit PulseWindowFixture(bool ready = true, const QStringList &names = {}, bool service = true)
     {
+        // Requests time out on this clock alone, so that no answer is late by chance.
+        clock_source::set_for_tests({{}, [this] { return now_s; }, {}});
         config = std::make_unique<ConfigManager>(dir.filePath(QStringLiteral("config.json")));
         mark_update_checks_done(*config);
         worker = new FakeDeviceWorker;
@@ -34,6 +37,21 @@ struct PulseWindowFixture
         const PulseWindowHost host{[this] { return mw->service_mode(); }, [this] { mw->reset_graph(); }};
         window = new ManagePulsesWindow(mw->session(), host, names, mw.get());
     }
+
+    ~PulseWindowFixture() { clock_source::reset_for_tests(); }
+    PulseWindowFixture(const PulseWindowFixture &) = delete;
+    PulseWindowFixture &operator=(const PulseWindowFixture &) = delete;
+
+    // Lets `ms` pass: requests whose time ran out are reported by the session.
+    void pass_ms(int ms)
+    {
+        now_s += ms / 1000.0;
+        mw->session()->deliver(DeviceMessage::object());
+    }
+    // The fetch on its way gets no answer in time (it stays open for a late answer).
+    void fetch_times_out() { pass_ms(PulseLibrary::kGetTimeoutMs + 1); }
+    // Every request still open is given up as lost.
+    void answers_lost() { pass_ms(InstrumentSession::kDefaultTimeoutMs + InstrumentSession::kDefaultKeepMs + 1); }
 
     void set_ready()
     {
@@ -85,6 +103,7 @@ struct PulseWindowFixture
 
     StepEditor *editor(int i) const { return window->ui().step_editors.value(i).data(); }
 
+    double now_s = 1000.0;
     QTemporaryDir dir;
     ScriptedPrompts prompts;
     QTranslator translator;

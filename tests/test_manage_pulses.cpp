@@ -12,10 +12,12 @@ class TestManagePulses : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void opening_trims_and_drops_repeats()
+    // The instrument knows a pulse by its name as listed, spaces included.
+    void opening_keeps_names_and_drops_repeats()
     {
-        PulseWindowFixture f(false, {QStringLiteral(" a "), QStringLiteral("a"), QString(), QStringLiteral("b")});
-        QCOMPARE(f.window->library()->order(), (QStringList{"a", "b"}));
+        PulseWindowFixture f(
+            false, {QStringLiteral("a"), QStringLiteral(" a "), QString(), QStringLiteral("a"), QStringLiteral("b")});
+        QCOMPARE(f.window->library()->order(), (QStringList{"a", " a ", "b"}));
         QCOMPARE(f.window->current_pulse_name(), std::optional<QString>(QStringLiteral("a")));
         QCOMPARE(f.window->ui().edit_name->text(), QStringLiteral("a"));
         QVERIFY(f.worker->sent.isEmpty()); // not ready: nothing is fetched
@@ -137,8 +139,8 @@ private Q_SLOTS:
 
     void renaming_twice_keeps_first_name()
     {
-        PulseWindowFixture f(false, {QStringLiteral("pulse 1")});
-        f.reply(R"({"name": "pulse 1", "steps": [{"mode": 6, "length": 100, "current": 1.0}]})");
+        PulseWindowFixture f(true, {QStringLiteral("pulse 1")});
+        f.answer_gets(R"([{"mode": 6, "length": 100, "current": 1.0}])");
         for (const char *n : {"alpha", "gamma"}) {
             f.window->ui().edit_name->setText(QString::fromLatin1(n));
             f.window->rename_current_pulse();

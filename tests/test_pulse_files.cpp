@@ -131,14 +131,14 @@ private Q_SLOTS:
     {
         PulseWindowFixture f(true, {QStringLiteral("a"), QStringLiteral("b")});
         f.reply(R"({"name": "a", "steps": [{"mode": 1, "length": 5, "current": 1}]})");
-        f.window->library()->on_get_timeout(); // "b" never came
+        f.fetch_times_out(); // "b" never came
         QVERIFY(!f.window->is_device_load_busy());
         const QString path = f.dir.filePath(QStringLiteral("lib.json"));
         f.prompts.path_answers = {path};
         f.window->export_pulses();
         QCOMPARE(f.window->pending_export_path(), std::optional<QString>(path));
         QCOMPARE(f.got_names(), (QStringList{"a", "b", "b"}));
-        f.window->library()->on_get_timeout(); // lost again: still pending, nothing written
+        f.fetch_times_out(); // lost again: still pending, nothing written
         QVERIFY(!QFile::exists(path));
         f.window->on_parent_screen_changed(QStringLiteral("USB Mode")); // retried on a screen report
         QCOMPARE(f.got_names().size(), 4);

@@ -1,10 +1,12 @@
 // The pulse library's synchronisation rules, driven without any window: commands are collected as
-// they are sent, replies are handed in as the instrument would answer.
+// they are sent, replies are handed in as the instrument would answer, tied to their requests by
+// the same rules the session keeps.
 
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "core/pulse_library.h"
+#include "core/request_ledger.h"
 
 namespace {
 
@@ -12,11 +14,42 @@ constexpr const char *kLoadedSteps = R"([{"mode": 1, "length": 100, "current": 2
 
 struct Harness
 {
+    static constexpr int kTimeoutMs = 1000;
+    static constexpr int kKeepMs = 10000;
     bool ready = true;
     QList<DeviceMessage> sent;
-    PulseLibrary library{[this](const DeviceMessage &m) { sent.append(m); }, [this] { return ready; }};
+    RequestLedger ledger;
+    std::int64_t now_ms = 0;
+    PulseLibrary library{[this](RequestKind kind, const DeviceMessage &m) {
+                             sent.append(m);
+                             return ledger.open(static_cast<int>(kind), now_ms, kTimeoutMs, kKeepMs);
+                         },
+                         [this] { return ready; }};
 
-    void reply(const DeviceMessage &payload) { library.handle_reply(payload); }
+    void reply(const DeviceMessage &payload)
+    {
+        DeviceMessage message = DeviceMessage::object();
+        message["pulse"] = payload;
+        for (const std::vector<RequestKind> &kinds : instrument_requests::answers_in(message)) {
+            std::vector<int> ledger_kinds;
+            for (const RequestKind kind : kinds)
+                ledger_kinds.push_back(static_cast<int>(kind));
+            if (const auto answer = ledger.answer_any(ledger_kinds, now_ms))
+                library.on_answered(answer->request.id, static_cast<RequestKind>(answer->request.kind), payload,
+                                    answer->late);
+            else
+                library.on_unasked(payload);
+        }
+    }
+    void pass_ms(int ms)
+    {
+        now_ms += ms;
+        const RequestLedger::Due due = ledger.advance(now_ms);
+        for (const RequestLedger::Request &r : due.timed_out)
+            library.on_timed_out(r.id, static_cast<RequestKind>(r.kind));
+        for (const RequestLedger::Ended &e : due.ended)
+            library.on_request_ended(e.request.id, static_cast<RequestKind>(e.request.kind), RequestEndReason::Lost);
+    }
     void reply(const char *json) { reply(DeviceMessage::parse(json)); }
 
     // The inner objects of the pulse commands sent with `action`.
@@ -109,12 +142,13 @@ private Q_SLOTS:
         if (meanwhile.endsWith(QLatin1String("save again")))
             h.library.save(QStringLiteral("a"));
 
-        const int saves = static_cast<int>(h.commands("save").size());
+        // One save of a pulse at a time: a save asked for meanwhile goes after this answer.
+        QCOMPARE(h.commands("save").size(), 1);
         h.saved(QStringLiteral("a"));
         QVERIFY(h.library.record(final_name));
         QCOMPARE(h.library.record(final_name)->is_modified, modified_after_first_reply);
         QVERIFY(h.library.record(final_name)->ever_saved_to_device);
-        for (int i = 1; i < saves; ++i)
+        for (qsizetype answered = 1; answered < h.commands("save").size(); ++answered)
             h.saved(QStringLiteral("a"));
         QCOMPARE(h.library.record(final_name)->is_modified, modified_after_all_replies);
         QCOMPARE(h.library.any_modified(), modified_after_all_replies);
@@ -127,7 +161,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("error_first");
         QTest::newRow("no answer") << false;
-        QTest::newRow("an error, then no answer") << true;
+        QTest::newRow("refused") << true;
     }
     void failed_get_leaves_steps_missing()
     {
@@ -138,14 +172,14 @@ private Q_SLOTS:
         h.library.request_missing();
         QCOMPARE(h.library.fetching(), std::optional<QString>(QStringLiteral("a")));
         QVERIFY(h.library.busy());
-        QVERIFY(h.library.fetch_timer()->isActive());
+        QVERIFY(h.library.fetch_request() != 0);
         if (error_first) {
+            // The refusal answers the fetch: nothing is left to wait for.
             h.reply(R"({"action": "error", "error": "Pulse not found", "name": "a"})");
             QCOMPARE(errors.size(), 1);
-            QVERIFY(h.library.busy()); // the fetch still waits for its time to run out
+        } else {
+            h.pass_ms(Harness::kTimeoutMs + 1);
         }
-        h.library.fetch_timer()->stop();
-        h.library.on_get_timeout();
         QCOMPARE(h.library.fetching(), std::optional<QString>(QStringLiteral("b")));
         h.answer_gets();
         QVERIFY(!h.library.busy());

@@ -101,7 +101,7 @@ void rename_never_saved(PulseWindowFixture &f)
 void fetch_timed_out(PulseWindowFixture &f)
 {
     QCOMPARE(f.got_names(), QStringList{"a"});
-    f.window->library()->on_get_timeout(); // "a" did not answer; "b" is asked for next
+    f.fetch_times_out(); // "a" did not answer; "b" is asked for next
     f.answer_gets();
     QCOMPARE(*f.window->current_pulse_name(), QStringLiteral("a"));
     QVERIFY(f.window->ui().missing_steps_row->isVisibleTo(f.window));
@@ -124,7 +124,7 @@ void fetch_timed_out(PulseWindowFixture &f)
 
 void late_reply_after_edit(PulseWindowFixture &f)
 {
-    f.window->library()->on_get_timeout();
+    f.fetch_times_out();
     f.answer_gets();
     f.window->ui().btn_fetch_again->click();
     // The answer to the first request arrives now and is taken; the second one comes after an edit.
@@ -254,7 +254,7 @@ void stale_reset_answer(PulseWindowFixture &f)
     f.answer_gets();
     f.editor(0)->ui().spin_time->setValue(200);
     f.window->ui().btn_reset->click();
-    f.window->library()->on_get_timeout();
+    f.fetch_times_out();
     f.window->ui().btn_save->click();
     f.window->ui().btn_reset->click();
     f.reply(R"({"name": "a", "steps": [{"mode": 1, "length": 100, "current": 2.0}]})");
@@ -286,7 +286,7 @@ void answer_for_deleted_pulse(PulseWindowFixture &f)
     f.window->ui().btn_save->click();
     f.window->ui().btn_delete->click();
     f.reply(R"(["pulse 1"])");
-    f.window->library()->on_get_timeout();
+    f.fetch_times_out();
     f.reply(R"({"action": "saved", "name": "pulse 1"})");
     QVERIFY(f.window->ui().missing_steps_row->isVisibleTo(f.window));
     QVERIFY(!f.window->ui().btn_add_step->isEnabled());
@@ -428,7 +428,7 @@ void renamed_held_pulse_meets_listed_name(PulseWindowFixture &f)
 void export_leaves_out_unknown_steps(PulseWindowFixture &f)
 {
     f.reply(R"({"name": "a", "steps": [{"mode": 1, "length": 5, "current": 1.0}]})");
-    f.window->library()->on_get_timeout(); // "b" never arrives
+    f.fetch_times_out(); // "b" never arrives
     f.mw->session()->set_port_name(QString());
     const QString file = f.dir.filePath(QStringLiteral("out.json"));
     f.prompts.path_answers = {file};
@@ -673,6 +673,136 @@ void rename_confirmed_while_busy(PulseWindowFixture &f)
     QCOMPARE(f.window->library()->pulses()["later"].old_name, QStringLiteral("a"));
 }
 
+// ---- Late and lost answers: each answer is its own request's.
+
+// The first "Reset" gets its answer only after a save and a second "Reset": that answer is late
+// and older than the save, so it is not shown as what the instrument holds.
+void late_reset_answer_after_a_save(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    f.editor(0)->ui().spin_time->setValue(301);
+    f.window->ui().btn_save->click();
+    f.reply(R"({"action": "saved", "name": "a"})"); // the instrument holds 301
+    f.editor(0)->ui().spin_time->setValue(250);
+    f.window->ui().btn_reset->click(); // its answer is held
+    f.fetch_times_out();
+    f.editor(0)->ui().spin_time->setValue(302);
+    f.window->ui().btn_save->click();
+    f.reply(R"({"action": "saved", "name": "a"})"); // the instrument holds 302
+    f.editor(0)->ui().spin_time->setValue(303);
+    f.window->ui().btn_reset->click();
+    QCOMPARE(f.got_names(), (QStringList{"a", "b", "a", "a"}));
+    f.reply(R"({"name": "a", "steps": [{"mode": 1, "length": 301, "current": 2.0}]})"); // the first, late
+    QCOMPARE(f.list_texts(), (QStringList{"* a", "b"}));
+    QCOMPARE(f.editor(0)->to_ui_dict().length, 303);
+    f.reply(R"({"name": "a", "steps": [{"mode": 1, "length": 302, "current": 2.0}]})");
+    QCOMPARE(f.list_texts(), (QStringList{"a", "b"}));
+    QCOMPARE(f.editor(0)->to_ui_dict().length, 302);
+}
+
+// A rename whose answer is lost, then another rename: nothing is sent for the pulse until a name
+// list says under which name the instrument holds it.
+void lost_answer_then_renamed_again(PulseWindowFixture &f, const char *list, const QByteArray &expected_save)
+{
+    f.answer_gets();
+    rename_to(f, "Bosch B");
+    f.window->ui().btn_save->click();
+    f.answers_lost();
+    QCOMPARE(f.pulse_commands("list").size(), 1); // what the instrument holds is asked for
+    rename_to(f, "Bosch C");
+    QVERIFY(!f.window->ui().btn_save->isEnabled());
+    QVERIFY(!f.window->ui().btn_save->toolTip().isEmpty());
+    f.window->library()->save(QStringLiteral("Bosch C"));
+    f.window->ui().btn_save_all->click();
+    QCOMPARE(f.pulse_commands("save").size(), 1);
+    f.reply(list);
+    f.answer_gets();
+    QCOMPARE(*f.window->current_pulse_name(), QStringLiteral("Bosch C"));
+    QVERIFY(f.window->ui().btn_save->isEnabled());
+    f.window->ui().btn_save->click();
+    QCOMPARE(dump(f.pulse_commands("save").value(1)), expected_save);
+}
+
+void lost_rename_answer_done(PulseWindowFixture &f)
+{
+    lost_answer_then_renamed_again(f, R"(["Bosch B", "b"])",
+                                   R"({"action":"save","name":"Bosch B","steps":[{"mode":1,"length":100,)"
+                                   R"("current":2.0}],"new_name":"Bosch C"})");
+}
+
+void lost_rename_answer_not_done(PulseWindowFixture &f)
+{
+    lost_answer_then_renamed_again(f, R"(["a", "b"])",
+                                   R"({"action":"save","name":"a","steps":[{"mode":1,"length":100,)"
+                                   R"("current":2.0}],"new_name":"Bosch C"})");
+}
+
+// A second rename while the first one's answer is late waits for that answer, and then names the
+// pulse as the instrument holds it.
+void slow_rename_answer_then_renamed_again(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    rename_to(f, "Bosch B");
+    f.window->ui().btn_save->click();
+    f.pass_ms(InstrumentSession::kDefaultTimeoutMs + 1);
+    rename_to(f, "Bosch C");
+    f.window->ui().btn_save->click();
+    QCOMPARE(f.pulse_commands("save").size(), 1);
+    f.reply(R"({"action": "saved", "name": "Bosch B"})");
+    QCOMPARE(f.pulse_commands("save").size(), 2);
+    QCOMPARE(dump(f.pulse_commands("save")[1]),
+             QByteArray(R"({"action":"save","name":"Bosch B","steps":[{"mode":1,"length":100,"current":2.0}],)"
+                        R"("new_name":"Bosch C"})"));
+    f.reply(R"({"action": "saved", "name": "Bosch C"})");
+    QCOMPARE(f.list_texts(), (QStringList{"Bosch C", "b"}));
+}
+
+// "Save All" goes on with the other pulses when one answer is lost.
+void lost_save_answer_in_save_all(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    f.editor(0)->ui().spin_time->setValue(200);
+    f.window->select_pulse_by_name(QStringLiteral("b"));
+    f.editor(0)->ui().spin_time->setValue(300);
+    f.window->ui().btn_save_all->click();
+    QCOMPARE(f.pulse_commands("save").size(), 1);
+    f.answers_lost();
+    QCOMPARE(f.pulse_commands("save").size(), 2);
+    QCOMPARE(f.pulse_commands("save")[1]["name"], "b");
+    f.reply(R"({"action": "saved", "name": "b"})");
+    QCOMPARE(f.list_texts(), (QStringList{"* a", "b"}));
+}
+
+// A delete whose answer is lost leaves a pulse that can be saved or deleted again once the list
+// says it is still there.
+void lost_delete_answer(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    f.window->ui().btn_delete->click(); // "a"
+    QCOMPARE(f.pulse_commands("delete").size(), 1);
+    f.answers_lost();
+    QCOMPARE(f.pulse_commands("list").size(), 1);
+    f.reply(R"(["a", "b"])");
+    f.answer_gets();
+    f.window->select_pulse_by_name(QStringLiteral("a"));
+    f.editor(0)->ui().spin_time->setValue(400);
+    f.window->ui().btn_save->click();
+    QCOMPARE(f.pulse_commands("save").size(), 1);
+    QCOMPARE(f.pulse_commands("save")[0]["name"], "a");
+    f.window->ui().btn_delete->click();
+    f.reply(R"({"action": "saved", "name": "a"})");
+    QCOMPARE(f.pulse_commands("delete").size(), 2);
+}
+
+// A listed name is the instrument's: it is asked for exactly so, spaces included.
+void names_kept_as_listed(PulseWindowFixture &f)
+{
+    QCOMPARE(f.got_names(), QStringList{" padded "});
+    f.answer_gets();
+    QCOMPARE(f.got_names(), (QStringList{" padded ", "Форсунка 1"}));
+    QCOMPARE(f.list_texts(), (QStringList{" padded ", "Форсунка 1"}));
+}
+
 using Scenario = void (*)(PulseWindowFixture &);
 
 } // namespace
@@ -726,6 +856,15 @@ private Q_SLOTS:
         QTest::newRow("13 lost rename reply, not done") << ab << true << Scenario(lost_rename_reply_not_done);
         QTest::newRow("14 typed name survives a list") << ab << true << Scenario(typed_name_survives_a_list);
         QTest::newRow("14 rename confirmed while busy") << ab << true << Scenario(rename_confirmed_while_busy);
+        QTest::newRow("15 late reset answer after a save") << ab << true << Scenario(late_reset_answer_after_a_save);
+        QTest::newRow("15 lost rename answer, done") << ab << true << Scenario(lost_rename_answer_done);
+        QTest::newRow("15 lost rename answer, not done") << ab << true << Scenario(lost_rename_answer_not_done);
+        QTest::newRow("15 slow rename answer, renamed again")
+            << ab << true << Scenario(slow_rename_answer_then_renamed_again);
+        QTest::newRow("15 lost answer in Save All") << ab << true << Scenario(lost_save_answer_in_save_all);
+        QTest::newRow("15 lost delete answer") << ab << true << Scenario(lost_delete_answer);
+        QTest::newRow("16 names kept as listed")
+            << QStringList{" padded ", QStringLiteral("Форсунка 1")} << true << Scenario(names_kept_as_listed);
     }
     void faults()
     {

@@ -90,26 +90,30 @@ private Q_SLOTS:
         PulseWindowFixture f(true);
         f.reply(R"(["a", "b", "c"])");
         QCOMPARE(f.got_names(), QStringList{"a"});
-        QVERIFY(f.window->library()->fetch_timer()->isActive());
-        QCOMPARE(f.window->library()->fetch_timer()->interval(), 1000);
-        // An error reply is shown but does not end the fetch.
+        QVERIFY(f.mw->session()->is_open(f.window->library()->fetch_request()));
+        QVERIFY(!f.window->ui().btn_add->isEnabled());
+        // Not yet at its 1000 ms, the fetch still waits; then it is given up and the next goes.
+        f.pass_ms(PulseLibrary::kGetTimeoutMs - 1);
+        QCOMPARE(f.window->library()->fetching(), std::optional<QString>(QStringLiteral("a")));
+        f.pass_ms(2);
+        QCOMPARE(f.got_names(), (QStringList{"a", "b"}));
+        // A refusal answers the oldest request still open, the late one for "a"; it is shown, and
+        // the fetch of "b" still waits for its own answer.
         f.reply(R"({"action": "error", "error": "Pulse not found", "name": "a"})");
         QCOMPARE(f.prompts.shown.size(), 1);
         QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Pulse Error"));
         QCOMPARE(f.prompts.shown[0].text, QStringLiteral("Pulse not found"));
-        QCOMPARE(f.window->library()->fetching(), std::optional<QString>(QStringLiteral("a")));
-        QVERIFY(!f.window->ui().btn_add->isEnabled());
-
-        f.window->library()->on_get_timeout(); // the 1000 ms ran out
-        QCOMPARE(f.got_names(), (QStringList{"a", "b"}));
+        QCOMPARE(f.window->library()->fetching(), std::optional<QString>(QStringLiteral("b")));
         QVERIFY(!f.window->library()->pulses()["a"].loaded_from_device);
         f.reply(R"({"name": "b", "steps": [{"mode": 1, "length": 10, "current": 1}]})");
         QCOMPARE(f.got_names(), (QStringList{"a", "b", "c"}));
+        QVERIFY(f.window->library()->pulses()["b"].loaded_from_device);
         QVERIFY(!f.window->ui().list_pulses->isEnabled());
         f.reply(R"({"name": "c", "steps": []})");
         QVERIFY(!f.window->is_device_load_busy());
         QVERIFY(f.window->ui().list_pulses->isEnabled());
         QCOMPARE(f.window->library()->pulses()["c"].steps, QList<EditorStep>{default_step(0)});
+        f.window->library()->request_pulse(QStringLiteral("c")); // a refusal answers a request
         f.reply(R"({"action": "error", "name": "x"})");
         QCOMPARE(f.prompts.shown.last().text, QStringLiteral("Unknown pulse error"));
     }
@@ -330,6 +334,8 @@ private Q_SLOTS:
             f.window->save_current();
             const QByteArray saved = dump(f.pulse_commands("save").value(0));
             QVERIFY2(saved.contains(R"("pwm":52.4272)") && saved.contains(R"("current":1.234)"), saved);
+            // Answered before the edit below: a second save of a pulse waits for the first's answer.
+            f.reply(R"({"action": "saved", "name": "fine"})");
         }
         const PulseRecord &rec = f.window->library()->pulses()["fine"];
         QVERIFY(!rec.is_modified);

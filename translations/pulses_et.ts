@@ -124,6 +124,10 @@
         <translation>Impulsi viga</translation>
     </message>
     <message>
+        <source>The answer to the last change of this pulse was lost. What the instrument holds is being asked for again; nothing is sent for this pulse until it is known.</source>
+        <translation>Vastus selle impulsi viimasele muudatusele läks kaduma. Seadmelt küsitakse uuesti, mida see hoiab; kuni see pole teada, ei saadeta selle impulsi kohta midagi.</translation>
+    </message>
+    <message>
         <source>Unknown pulse error</source>
         <translation>Tundmatu impulsi viga</translation>
     </message>

@@ -124,6 +124,10 @@
         <translation>Ошибка импульса</translation>
     </message>
     <message>
+        <source>The answer to the last change of this pulse was lost. What the instrument holds is being asked for again; nothing is sent for this pulse until it is known.</source>
+        <translation>Ответ на последнее изменение этого импульса потерян. Содержимое прибора запрашивается снова; пока оно не известно, для этого импульса ничего не отправляется.</translation>
+    </message>
+    <message>
         <source>Unknown pulse error</source>
         <translation>Неизвестная ошибка импульса</translation>
     </message>

@@ -6,10 +6,9 @@
 
 void MainWindow::handle_pulse_data(const DeviceMessage &payload)
 {
+    // The pulse library window takes its answers from the session, tied to its requests.
     if (payload.is_object() && payload.contains("status"))
         update_pulse_status(payload["status"]);
-    if (manage_pulses_window_)
-        manage_pulses_window_->handle_pulse_response(payload);
 }
 
 void MainWindow::update_pulse_status(const DeviceMessage &payload)

@@ -1,22 +1,16 @@
 #include "core/pulse_library.h"
 
-#include <QTimer>
 #include <algorithm>
 #include <utility>
 
-PulseLibrary::PulseLibrary(Sender send, ReadyCheck ready, QObject *parent)
-    : QObject(parent), send_(std::move(send)), ready_(std::move(ready))
+PulseLibrary::PulseLibrary(Requester request, ReadyCheck ready, QObject *parent)
+    : QObject(parent), request_(std::move(request)), ready_(std::move(ready))
 {
-    get_timer_ = new QTimer(this);
-    get_timer_->setSingleShot(true);
-    get_timer_->setInterval(kGetTimeoutMs);
-    connect(get_timer_, &QTimer::timeout, this, &PulseLibrary::on_get_timeout);
 }
 
-void PulseLibrary::send(const DeviceMessage &message) const
+PulseLibrary::RequestId PulseLibrary::send(RequestKind kind, const DeviceMessage &message)
 {
-    if (send_)
-        send_(message);
+    return request_ ? request_(kind, message) : 0;
 }
 
 // ---------------------------------------------------------------- state
@@ -64,6 +58,11 @@ bool PulseLibrary::save_on_its_way(const QString &record) const
                        [&](const pulse_sync::SaveInFlight &s) { return s.record_name == record; });
 }
 
+bool PulseLibrary::state_unknown(const QString &name) const
+{
+    return awaiting_list(name);
+}
+
 bool PulseLibrary::awaiting_list(const QString &name) const
 {
     return std::any_of(unconfirmed_saves_.cbegin(), unconfirmed_saves_.cend(),
@@ -77,6 +76,8 @@ void PulseLibrary::follow_rename(const QString &from, const QString &to)
     pulse_sync::rename_in_saves(none, unconfirmed_saves_, from, to);
     if (pending_delete_record_ == from)
         pending_delete_record_ = to;
+    if (save_again_.remove(from))
+        save_again_.insert(to);
     for (QString &record : deletes_sent_)
         if (record == from)
             record = to;
@@ -94,8 +95,8 @@ void PulseLibrary::add_device_names(const QStringList &names)
 {
     if (!names.isEmpty())
         names_known_ = true;
-    for (const QString &raw : names) {
-        const QString name = raw.trimmed();
+    // Names are kept as the instrument gives them, spaces included: it knows the pulse by no other.
+    for (const QString &name : names) {
         if (name.isEmpty() || pulses_.contains(name))
             continue;
         pulses_.insert(name, PulseRecord::from_device_name(name));
@@ -105,7 +106,9 @@ void PulseLibrary::add_device_names(const QStringList &names)
 
 void PulseLibrary::request_list()
 {
-    send(pulse_sync::list_command());
+    const RequestId id = send(RequestKind::PulseList, pulse_sync::list_command());
+    if (id)
+        lists_asked_.insert(id, changes_answered_);
 }
 
 void PulseLibrary::request_pulse(const QString &name)
@@ -114,11 +117,12 @@ void PulseLibrary::request_pulse(const QString &name)
         return;
     fetching_ = name;
     const QString key = pulses_.contains(name) ? name : pulse_sync::find_by_old_name(pulses_, order_, name);
+    AskedFetch asked{name, std::nullopt};
     if (!key.isEmpty())
-        asked_as_.insert(name, pulses_.value(key));
+        asked.record = pulses_.value(key);
+    fetch_id_ = send(RequestKind::PulseGet, pulse_sync::get_command(name));
+    asked_as_.insert(fetch_id_, asked);
     Q_EMIT state_changed();
-    send(pulse_sync::get_command(name));
-    get_timer_->start(kGetTimeoutMs);
 }
 
 void PulseLibrary::request_missing()
@@ -157,10 +161,92 @@ void PulseLibrary::load_next_missing()
     Q_EMIT state_changed();
 }
 
-void PulseLibrary::on_get_timeout()
+void PulseLibrary::fetch_ended()
 {
     fetching_.reset();
+    fetch_id_ = 0;
     load_next_missing();
+    Q_EMIT state_changed();
+}
+
+void PulseLibrary::on_timed_out(RequestId id, RequestKind kind)
+{
+    // A fetch with no answer in time is given up: the queue goes on. Its answer, if it comes
+    // after all, is known to be late. A save or a delete waits for its answer until it is lost.
+    if (kind == RequestKind::PulseGet && id == fetch_id_)
+        fetch_ended();
+}
+
+void PulseLibrary::on_request_ended(RequestId id, RequestKind kind, RequestEndReason reason)
+{
+    switch (kind) {
+    case RequestKind::PulseGet:
+        asked_as_.remove(id);
+        if (id == fetch_id_)
+            fetch_ended();
+        return;
+    case RequestKind::PulseList:
+        lists_asked_.remove(id);
+        return;
+    case RequestKind::PulseSave:
+        if (reason == RequestEndReason::NotConnected) {
+            // Never sent: nothing changed on the instrument; the record stays to be saved.
+            const auto it = std::find_if(saves_in_flight_.begin(), saves_in_flight_.end(),
+                                         [&](const pulse_sync::SaveInFlight &s) { return s.request_id == id; });
+            if (it != saves_in_flight_.end()) {
+                saves_in_flight_.erase(it);
+                save_queue_.clear();
+                Q_EMIT state_changed();
+            }
+            return;
+        }
+        return lose_save(id);
+    case RequestKind::PulseDelete:
+        return lose_delete(id);
+    default:
+        return;
+    }
+}
+
+void PulseLibrary::lose_save(RequestId id)
+{
+    const auto it = std::find_if(saves_in_flight_.begin(), saves_in_flight_.end(),
+                                 [&](const pulse_sync::SaveInFlight &s) { return s.request_id == id; });
+    if (it == saves_in_flight_.end())
+        return;
+    // Whether the instrument did it is not known: its names stay reserved, and the record is not
+    // saved again (nor renamed under a name the instrument may no longer hold) until a name list
+    // shows what the instrument holds.
+    const pulse_sync::SaveInFlight lost = *it;
+    saves_in_flight_.erase(it);
+    unconfirmed_saves_.append(lost);
+    const QString name = lost.record_name;
+    Q_EMIT record_marked(name);
+    if (!save_queue_.isEmpty() && save_queue_.first() == name && !save_on_its_way(name)) {
+        save_queue_.removeFirst();
+        save_next_in_queue();
+    }
+    if (!pending_delete_name_ && pending_delete_record_ == name && !save_on_its_way(name))
+        pending_delete_record_.clear();
+    request_list();
+    Q_EMIT state_changed();
+}
+
+void PulseLibrary::lose_delete(RequestId id)
+{
+    const auto it = delete_requests_.constFind(id);
+    if (it == delete_requests_.constEnd())
+        return;
+    const QString sent = it.value();
+    delete_requests_.erase(it);
+    // The pulse may be gone or not: the next name list tells. Until then the record is kept as
+    // it is, free to be deleted or saved again.
+    deletes_sent_.remove(sent);
+    if (pending_delete_name_ == sent) {
+        pending_delete_name_.reset();
+        pending_delete_record_.clear();
+    }
+    request_list();
     Q_EMIT state_changed();
 }
 
@@ -172,7 +258,10 @@ void PulseLibrary::forget_saves()
     // shows what the instrument holds.
     unconfirmed_saves_.append(saves_in_flight_);
     saves_in_flight_.clear();
+    delete_requests_.clear();
+    lists_asked_.clear();
     save_queue_.clear();
+    save_again_.clear();
     names_known_ = false;
     // A delete waiting for one of those answers is not sent; the pulse stays.
     if (!pending_delete_name_)
@@ -180,65 +269,143 @@ void PulseLibrary::forget_saves()
     deletes_sent_.clear();
 }
 
-void PulseLibrary::handle_reply(const DeviceMessage &payload)
+void PulseLibrary::on_unasked(const DeviceMessage &payload)
+{
+    // A copy only fills a record still waiting for its steps: there is nothing here it could be
+    // older than.
+    const pulse_sync::Reply reply = pulse_sync::classify_reply(payload);
+    if (reply.kind == pulse_sync::ReplyKind::NameList)
+        on_name_list(reply.names);
+    else if (reply.kind == pulse_sync::ReplyKind::Pulse)
+        on_pulse(0, *reply.name, reply.steps, true);
+    else if (reply.kind == pulse_sync::ReplyKind::Saved)
+        on_saved(0, *reply.name);
+}
+
+void PulseLibrary::on_answered(RequestId id, RequestKind kind, const DeviceMessage &payload, bool late)
+{
+    handle_reply(id, kind, payload, late);
+}
+
+void PulseLibrary::handle_reply(RequestId id, RequestKind kind, const DeviceMessage &payload, bool late)
 {
     const pulse_sync::Reply reply = pulse_sync::classify_reply(payload);
-    switch (reply.kind) {
-    case pulse_sync::ReplyKind::Ignored:
-        return;
-    case pulse_sync::ReplyKind::NameList:
-        on_name_list(reply.names);
-        return;
-    case pulse_sync::ReplyKind::Deleted:
-        // Only the answer to the delete on its way removes a record: a repeated or unasked one
-        // could name a pulse saved again since. The next name list tells what is left.
-        if (reply.name ? !deletes_sent_.contains(*reply.name) : !pending_delete_name_)
-            return;
-        if (reply.name) {
-            // A pulse renamed here and not yet saved was deleted under the name the instrument
-            // knows. The record the delete was sent for goes.
-            const QString record = deletes_sent_.take(*reply.name);
-            QString local = *reply.name;
-            if (pulses_.contains(record))
-                local = record;
-            else if (!pulses_.contains(local))
-                local = pulse_sync::find_by_old_name(pulses_, order_, local);
-            remove_local(local);
-        }
-        if (!reply.name || pending_delete_name_ == reply.name) {
-            pending_delete_name_.reset();
-            pending_delete_record_.clear();
-        }
-        Q_EMIT state_changed();
-        return;
-    case pulse_sync::ReplyKind::Error:
+    if (reply.kind == pulse_sync::ReplyKind::Error) {
         Q_EMIT error_received(reply.error);
-        if (pending_delete_name_) {
-            pending_delete_name_.reset();
-            pending_delete_record_.clear();
+        if (kind == RequestKind::PulseGet) {
+            asked_as_.remove(id);
+            if (id == fetch_id_)
+                fetch_ended();
+        } else if (kind == RequestKind::PulseList) {
+            lists_asked_.remove(id);
+        } else if (kind == RequestKind::PulseSave) {
+            // Refused: the instrument holds what it held; the record stays to be saved.
+            const auto it = std::find_if(saves_in_flight_.begin(), saves_in_flight_.end(),
+                                         [&](const pulse_sync::SaveInFlight &s) { return s.request_id == id; });
+            if (it != saves_in_flight_.end()) {
+                const QString name = it->record_name;
+                saves_in_flight_.erase(it);
+                if (!save_queue_.isEmpty() && save_queue_.first() == name && !save_on_its_way(name)) {
+                    save_queue_.removeFirst();
+                    save_next_in_queue();
+                }
+                // The delete that waited for this save goes now, under the name the instrument knows.
+                if (!pending_delete_name_ && pending_delete_record_ == name && !save_on_its_way(name))
+                    send_delete(name);
+            }
+        } else if (kind == RequestKind::PulseDelete) {
+            const QString sent = delete_requests_.take(id);
+            deletes_sent_.remove(sent);
+            if (pending_delete_name_ == sent) {
+                pending_delete_name_.reset();
+                pending_delete_record_.clear();
+            }
             request_list();
-        } else if (!pending_delete_record_.isEmpty()) {
-            // The save the delete waited for may have been the refused command.
-            send_delete(pending_delete_record_);
         }
         Q_EMIT state_changed();
         return;
-    case pulse_sync::ReplyKind::Saved:
-        on_saved(*reply.name);
+    }
+    switch (kind) {
+    case RequestKind::PulseList:
+        if (reply.kind == pulse_sync::ReplyKind::NameList) {
+            const int changes_then = lists_asked_.take(id);
+            // A late list may be older than a save or delete answered since: it is asked again.
+            if (late && changes_then != changes_answered_)
+                request_list();
+            else
+                on_name_list(reply.names);
+        }
         return;
-    case pulse_sync::ReplyKind::Pulse:
-        on_pulse(*reply.name, reply.steps);
+    case RequestKind::PulseGet:
+        if (reply.kind == pulse_sync::ReplyKind::Pulse)
+            on_pulse(id, *reply.name, reply.steps, late);
+        return;
+    case RequestKind::PulseSave:
+        if (reply.kind == pulse_sync::ReplyKind::Saved)
+            on_saved(id, *reply.name);
+        return;
+    case RequestKind::PulseDelete:
+        if (reply.kind == pulse_sync::ReplyKind::Deleted)
+            on_delete_answered(id, reply);
+        return;
+    default:
         return;
     }
 }
 
-void PulseLibrary::on_saved(const QString &reply_name)
+void PulseLibrary::on_delete_answered(RequestId id, const pulse_sync::Reply &reply)
 {
-    const qsizetype at = pulse_sync::match_saved_reply(saves_in_flight_, reply_name);
+    ++changes_answered_;
+    const QString sent = delete_requests_.take(id);
+    if (sent.isEmpty() || (reply.name && *reply.name != sent)) {
+        // Not the answer to the delete it is tied to: what the instrument holds is asked again.
+        if (!sent.isEmpty())
+            deletes_sent_.remove(sent);
+        if (pending_delete_name_ == sent) {
+            pending_delete_name_.reset();
+            pending_delete_record_.clear();
+        }
+        request_list();
+        Q_EMIT state_changed();
+        return;
+    }
+    // A pulse renamed here and not yet saved was deleted under the name the instrument knows.
+    // The record the delete was sent for goes.
+    const QString record = deletes_sent_.take(sent);
+    QString local = sent;
+    if (pulses_.contains(record))
+        local = record;
+    else if (!pulses_.contains(local))
+        local = pulse_sync::find_by_old_name(pulses_, order_, local);
+    remove_local(local);
+    if (pending_delete_name_ == sent) {
+        pending_delete_name_.reset();
+        pending_delete_record_.clear();
+    }
+    Q_EMIT state_changed();
+}
+
+void PulseLibrary::on_saved(RequestId id, const QString &reply_name)
+{
+    // The answer names the pulse saved. One naming another pulse was not this save's answer (the
+    // instrument said something nobody asked for): the save waits for an answer naming it, which
+    // then comes unasked (id 0) and is matched among such saves only.
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < saves_in_flight_.size() && at < 0; ++i) {
+        const pulse_sync::SaveInFlight &s = saves_in_flight_[i];
+        if (s.request_id == id && (id != 0 || pulse_sync::match_saved_reply({s}, reply_name) == 0))
+            at = i;
+    }
     if (at < 0) {
         Q_EMIT state_changed();
         return;
     }
+    if (pulse_sync::match_saved_reply({saves_in_flight_[at]}, reply_name) < 0) {
+        saves_in_flight_[at].request_id = 0;
+        Q_EMIT state_changed();
+        return;
+    }
+    ++changes_answered_;
     const pulse_sync::SaveInFlight acknowledged = saves_in_flight_.takeAt(at);
     const QString name = acknowledged.record_name;
     if (pulses_.contains(name)) {
@@ -252,8 +419,13 @@ void PulseLibrary::on_saved(const QString &reply_name)
     const bool head_done = !save_queue_.isEmpty() && save_queue_.first() == name &&
                            std::none_of(saves_in_flight_.cbegin(), saves_in_flight_.cend(),
                                         [&](const pulse_sync::SaveInFlight &s) { return s.record_name == name; });
-    if (head_done) {
+    if (head_done)
         save_queue_.removeFirst();
+    if (!save_on_its_way(name) && save_again_.contains(name)) {
+        queue_saves_again();
+        if (!save_queue_.isEmpty() && !save_on_its_way(save_queue_.first()))
+            save_next_in_queue();
+    } else if (head_done) {
         save_next_in_queue();
     }
     // A delete asked for while this save was on its way names the pulse as the instrument now
@@ -278,6 +450,7 @@ void PulseLibrary::on_name_list(const QStringList &names)
     }
     Q_EMIT names_replaced();
     request_missing();
+    queue_saves_again();
     // Saves asked for before the list go now, under the names the list left the records.
     const bool queue_waits = !save_queue_.isEmpty() && !save_on_its_way(save_queue_.first());
     if (queue_waits && can_send())
@@ -288,24 +461,30 @@ void PulseLibrary::on_name_list(const QStringList &names)
         Q_EMIT records_moved_aside(moved);
 }
 
-void PulseLibrary::on_pulse(const QString &n, const DeviceMessage &steps)
+void PulseLibrary::on_pulse(RequestId id, const QString &n, const DeviceMessage &steps, bool late)
 {
-    const bool asked_for = fetching_ == n;
-    if (asked_for) {
-        get_timer_->stop();
+    std::optional<AskedFetch> asked;
+    if (const auto it = asked_as_.constFind(id); id != 0 && it != asked_as_.constEnd()) {
+        asked = *it;
+        asked_as_.erase(it);
+    }
+    const bool current = id != 0 && id == fetch_id_;
+    if (current) {
         fetching_.reset();
+        fetch_id_ = 0;
     }
     QString key = pulses_.contains(n) ? n : pulse_sync::find_by_old_name(pulses_, order_, n);
-    // An answer replaces a record only when it answers the request on its way and the record has
-    // not changed since that was sent (an import made meanwhile is not undone by it), or when the
-    // record is still waiting for its steps. A late, repeated or unasked answer may be older than
-    // what the user has done or saved since.
-    const auto asked = asked_as_.constFind(n);
-    if (!key.isEmpty() && !pulse_sync::needs_fetch(pulses_.value(key)) &&
-        (!asked_for || asked == asked_as_.constEnd() || !(pulses_.value(key) == *asked)))
+    // A copy of another pulse than the one asked for answers nothing here (an unasked one, id 0,
+    // may only fill a record waiting for its steps).
+    if (id != 0 && (!asked || asked->name != n))
         key.clear();
-    if (asked != asked_as_.constEnd())
-        asked_as_.erase(asked);
+    // An answer replaces a record that has its steps only when it answers the fetch on its way
+    // and the record has not changed since that was sent (an import made meanwhile is not undone
+    // by it). A late answer may be older than what the user has done or saved since; it only
+    // fills a record still waiting for its steps.
+    if (!key.isEmpty() && !pulse_sync::needs_fetch(pulses_.value(key)) &&
+        (late || !current || !asked->record || !(pulses_.value(key) == *asked->record)))
+        key.clear();
     if (!key.isEmpty() && key != n) {
         const QString renamed = key;
         pulse_sync::undo_local_rename(pulses_, order_, renamed, n);
@@ -325,6 +504,11 @@ void PulseLibrary::on_pulse(const QString &n, const DeviceMessage &steps)
         Q_EMIT record_marked(key);
         Q_EMIT record_loaded(key);
         Q_EMIT list_changed();
+        // The fetch on its way for the same pulse has nothing left to bring.
+        if (fetching_ == key) {
+            fetching_.reset();
+            fetch_id_ = 0;
+        }
     }
     load_next_missing();
     Q_EMIT state_changed();
@@ -378,7 +562,8 @@ void PulseLibrary::send_delete(const QString &record)
     pending_delete_name_ = rec->instrument_name();
     pending_delete_record_ = record;
     deletes_sent_.insert(*pending_delete_name_, record);
-    send(pulse_sync::delete_command(*pending_delete_name_));
+    const QString sent = *pending_delete_name_;
+    delete_requests_.insert(send(RequestKind::PulseDelete, pulse_sync::delete_command(sent)), sent);
 }
 
 void PulseLibrary::remove_local(QString name)
@@ -389,6 +574,7 @@ void PulseLibrary::remove_local(QString name)
     pulses_.remove(name);
     order_.removeAll(name);
     save_queue_.removeAll(name);
+    save_again_.remove(name);
     // Saves of it still on their way settle nothing when answered: the name may come back as
     // another record (the instrument's, in a later name list).
     pulse_sync::rename_in_saves(save_queue_, saves_in_flight_, name, QString());
@@ -469,10 +655,28 @@ void PulseLibrary::save(const QString &name)
     const PulseRecord *rec = record(name);
     if (!rec || !pulse_is_valid(*rec))
         return;
+    // One operation on a pulse at a time: with a save of it unsettled, this one waits for it.
+    if (save_on_its_way(name) || awaiting_list(name)) {
+        save_again_.insert(name);
+        Q_EMIT state_changed();
+        return;
+    }
     save_queue_ = {name};
     if (!names_known_)
         return request_list();
     save_next_in_queue();
+}
+
+void PulseLibrary::queue_saves_again()
+{
+    for (const QString &n : std::as_const(order_)) {
+        if (!save_again_.contains(n) || save_on_its_way(n) || awaiting_list(n))
+            continue;
+        save_again_.remove(n);
+        const auto it = pulses_.constFind(n);
+        if (it != pulses_.constEnd() && it->is_modified && !save_queue_.contains(n))
+            save_queue_.append(n);
+    }
 }
 
 void PulseLibrary::save_all()
@@ -482,7 +686,11 @@ void PulseLibrary::save_all()
     save_queue_.clear();
     for (const QString &n : std::as_const(order_)) {
         const auto it = pulses_.constFind(n);
-        if (it != pulses_.constEnd() && it->is_modified && pulse_is_valid(*it))
+        if (it == pulses_.constEnd() || !it->is_modified || !pulse_is_valid(*it))
+            continue;
+        if (save_on_its_way(n) || awaiting_list(n))
+            save_again_.insert(n);
+        else
             save_queue_.append(n);
     }
     if (!names_known_)
@@ -511,8 +719,8 @@ void PulseLibrary::save_next_in_queue()
     }
     const QString head = save_queue_.first();
     const DeviceMessage command = pulse_sync::save_command(pulses_.value(head));
-    saves_in_flight_.append({head, command["pulse"]});
-    send(command);
+    const RequestId id = send(RequestKind::PulseSave, command);
+    saves_in_flight_.append({head, command["pulse"], id});
 }
 
 void PulseLibrary::reload(const QString &name)

@@ -9,22 +9,31 @@
 #include <optional>
 
 #include "core/device_message.h"
+#include "core/instrument_requests.h"
 #include "core/pulse_files.h"
 #include "core/pulse_model.h"
 #include "core/pulse_sync.h"
 
-class QTimer;
-
 // The pulse library as this program holds it: the records in display order, the fetch queue of
 // pulses whose steps have not arrived, the save queue and the saves on their way, and a delete on
-// its way. It sends through `send` and asks `ready` whether pulse commands may go out now; it
-// knows no window. Replies from the instrument go to handle_reply(); what they change is told by
-// the signals below, in the order the changes happen.
+// its way. It asks the instrument through `request` and asks `ready` whether pulse commands may go
+// out now; it knows no window. Every command expects an answer, and the session ties each answer
+// to its request (on_answered), reports a request whose time ran out (on_timed_out) and one that
+// ended without an answer (on_request_ended). A pulse answer that no request asked for goes to
+// on_unasked(). What they change is told by the signals below, in the order the changes happen.
+//
+// An answer is applied as the answer to its own request, never to whichever request is waiting
+// under the same name: a late copy of a pulse is never taken over a newer state. When the answer
+// to a save or a delete is lost, what the instrument holds of that pulse is not known: nothing
+// more is sent for it until a fresh name list (and the fetches it leads to) has settled it, and
+// the other pulses go on meanwhile.
 class PulseLibrary : public QObject
 {
     Q_OBJECT
 public:
-    using Sender = std::function<void(const DeviceMessage &)>;
+    using RequestId = std::uint64_t; // never 0
+    // Sends a command as a request of its kind and gives its id.
+    using Requester = std::function<RequestId(RequestKind, const DeviceMessage &)>;
     using ReadyCheck = std::function<bool()>;
 
     static constexpr int kGetTimeoutMs = 1000;
@@ -39,7 +48,7 @@ public:
         Taken,
     };
 
-    PulseLibrary(Sender send, ReadyCheck ready, QObject *parent = nullptr);
+    PulseLibrary(Requester request, ReadyCheck ready, QObject *parent = nullptr);
 
     // ------------------------------------------------------------ state
     const PulseMap &pulses() const { return pulses_; }
@@ -48,7 +57,8 @@ public:
     // A fetch is on its way or queued: nothing may be changed until it is worked off.
     bool busy() const { return fetching_.has_value() || !get_queue_.isEmpty(); }
     const std::optional<QString> &fetching() const { return fetching_; }
-    QTimer *fetch_timer() const { return get_timer_; }
+    // The fetch on its way (0: none).
+    RequestId fetch_request() const { return fetch_id_; }
     const std::optional<QString> &pending_delete() const { return pending_delete_name_; }
     // Names still to be saved, the one whose save is on its way first.
     const QStringList &save_queue() const { return save_queue_; }
@@ -67,8 +77,16 @@ public:
     void request_list();
     void request_pulse(const QString &name);
     void request_missing();
-    void on_get_timeout();
-    void handle_reply(const DeviceMessage &payload);
+    // The answers, by request; `payload` is the message's "pulse" member.
+    void on_answered(RequestId id, RequestKind kind, const DeviceMessage &payload, bool late);
+    void on_timed_out(RequestId id, RequestKind kind);
+    void on_request_ended(RequestId id, RequestKind kind, RequestEndReason reason);
+    // A pulse message that answers no request: only a name list is taken, as it is the whole of
+    // what the instrument holds; a copy, a "saved" or a "deleted" may be older than anything here.
+    void on_unasked(const DeviceMessage &payload);
+    // Whether what the instrument holds of the record is not known (an answer to a save or a
+    // delete of it was lost): it waits for a name list before anything is sent for it.
+    bool state_unknown(const QString &name) const;
     // A closed link answers nothing more.
     void forget_saves();
 
@@ -126,28 +144,39 @@ Q_SIGNALS:
     void state_changed();
 
 private:
-    void send(const DeviceMessage &message) const;
+    RequestId send(RequestKind kind, const DeviceMessage &message);
+    void fetch_ended();
+    void handle_reply(RequestId id, RequestKind kind, const DeviceMessage &payload, bool late);
+    void on_delete_answered(RequestId id, const pulse_sync::Reply &reply);
+    void lose_save(RequestId id);
+    void lose_delete(RequestId id);
+    // Queues the saves asked for while an earlier one of the same pulse was unsettled.
+    void queue_saves_again();
     bool can_send() const { return ready_ && ready_(); }
     void load_next_missing();
     void save_next_in_queue();
     void mark_clean(PulseRecord &record);
     // Names saves still on their way were sent under, except those of `record`.
     QSet<QString> names_on_the_way(const QString &record = {}) const;
-    void on_saved(const QString &reply_name);
-    void on_pulse(const QString &name, const DeviceMessage &steps);
+    void on_saved(RequestId id, const QString &reply_name);
+    void on_pulse(RequestId id, const QString &name, const DeviceMessage &steps, bool late);
     void on_name_list(const QStringList &names);
     bool save_on_its_way(const QString &record) const;
     void send_delete(const QString &record);
     // Follows a rename of a record in every queue and reference that names it.
     void follow_rename(const QString &from, const QString &to);
 
-    Sender send_;
+    Requester request_;
     ReadyCheck ready_;
     PulseMap pulses_;
     QStringList order_;
     QStringList get_queue_;
     std::optional<QString> fetching_;
-    QTimer *get_timer_ = nullptr;
+    RequestId fetch_id_ = 0;
+    // Lists asked for and not answered; a late one is taken only if nothing changed since it was
+    // asked (each entry: the number of changes answered when it went out).
+    QHash<RequestId, int> lists_asked_;
+    int changes_answered_ = 0;
     QStringList save_queue_;
     QList<pulse_sync::SaveInFlight> saves_in_flight_;
     // Saves sent before the link closed and never answered.
@@ -155,7 +184,12 @@ private:
     bool names_known_ = false;
     // Each record as it was when its steps were asked for, by the name asked: a reply is not
     // taken for a record changed since (an import while the request was on its way).
-    QHash<QString, PulseRecord> asked_as_;
+    struct AskedFetch
+    {
+        QString name;
+        std::optional<PulseRecord> record;
+    };
+    QHash<RequestId, AskedFetch> asked_as_;
     std::optional<QString> pending_delete_name_;
     // The record a pending delete was sent for (its name here, kept through renames). Set with
     // no pending_delete_name_ while the delete waits for a save of the record to be answered.
@@ -163,4 +197,9 @@ private:
     // Every delete sent and not answered: the name sent, and its record here. A second delete may
     // go out before the first is answered.
     QHash<QString, QString> deletes_sent_;
+    // Records whose save was asked for while a save of theirs was on its way or its answer lost:
+    // one operation on a pulse at a time, so it goes once that one is settled.
+    QSet<QString> save_again_;
+    // The same deletes by request: the name each was sent under.
+    QHash<RequestId, QString> delete_requests_;
 };

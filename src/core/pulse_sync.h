@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The `pulse` message family both ways, and the library rules that follow from the replies.
 // Pure logic: the window calls these and applies the results to its widgets.
 
@@ -79,6 +81,7 @@ struct SaveInFlight
 {
     QString record_name;
     DeviceMessage sent;
+    std::uint64_t request_id = 0; // the request it went out as; 0: not known
 };
 
 // The in-flight save a "saved" reply naming `reply_name` (the command's `name` or `new_name`)

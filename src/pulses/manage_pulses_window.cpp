@@ -45,12 +45,13 @@ ManagePulsesWindow::ManagePulsesWindow(InstrumentSession *session, PulseWindowHo
     screen_guard_timer_ = new QTimer(this);
     screen_guard_timer_->setInterval(kGuardIntervalMs);
     connect(screen_guard_timer_, &QTimer::timeout, this, &ManagePulsesWindow::guard_usb_mode);
-    library_ = new PulseLibrary([this](const DeviceMessage &m) { send_library_command(m); },
+    library_ = new PulseLibrary([this](RequestKind kind, const DeviceMessage &m) { return request(kind, m); },
                                 [this] { return can_send_pulse_commands(); }, this);
 
     build_layout();
     retranslate_ui();
     connect_library();
+    connect_session();
     watch_list_request();
 
     library_->add_device_names(names);
@@ -83,6 +84,44 @@ void ManagePulsesWindow::connect_library()
     connect(library_, &PulseLibrary::fetches_done, this, &ManagePulsesWindow::finish_export_if_ready);
     connect(library_, &PulseLibrary::state_changed, this, &ManagePulsesWindow::update_buttons);
     connect(library_, &PulseLibrary::state_changed, this, &ManagePulsesWindow::apply_deferred_rename);
+}
+
+namespace {
+
+bool is_pulse_kind(RequestKind kind)
+{
+    return kind == RequestKind::PulseList || kind == RequestKind::PulseGet || kind == RequestKind::PulseSave ||
+           kind == RequestKind::PulseDelete;
+}
+
+DeviceMessage pulse_member(const DeviceMessage &message)
+{
+    return message.is_object() && message.contains("pulse") ? message["pulse"] : DeviceMessage();
+}
+
+} // namespace
+
+// The session ties every answer to its request; the library is told by request, never by name.
+void ManagePulsesWindow::connect_session()
+{
+    connect(session_, &InstrumentSession::answered, this,
+            [this](InstrumentSession::RequestId id, RequestKind kind, const DeviceMessage &answer, bool late) {
+                if (is_pulse_kind(kind))
+                    library_->on_answered(id, kind, pulse_member(answer), late);
+            });
+    connect(session_, &InstrumentSession::timed_out, this, [this](InstrumentSession::RequestId id, RequestKind kind) {
+        if (is_pulse_kind(kind))
+            library_->on_timed_out(id, kind);
+    });
+    connect(session_, &InstrumentSession::request_ended, this,
+            [this](InstrumentSession::RequestId id, RequestKind kind, RequestEndReason reason) {
+                if (is_pulse_kind(kind))
+                    library_->on_request_ended(id, kind, reason);
+            });
+    connect(session_, &InstrumentSession::unasked_answer, this, [this](RequestKind kind, const DeviceMessage &message) {
+        if (is_pulse_kind(kind))
+            library_->on_unasked(pulse_member(message));
+    });
 }
 
 void ManagePulsesWindow::build_layout()
@@ -251,15 +290,6 @@ void ManagePulsesWindow::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
 }
 
-void ManagePulsesWindow::send_library_command(const DeviceMessage &message)
-{
-    if (message == pulse_sync::list_command() && session_) {
-        list_request_ = session_->request(RequestKind::PulseList, message, kListTimeoutMs, kListKeepMs);
-        return;
-    }
-    send(message);
-}
-
 void ManagePulsesWindow::watch_list_request()
 {
     if (!session_)
@@ -284,6 +314,29 @@ void ManagePulsesWindow::watch_list_request()
                 if (can_send_pulse_commands())
                     library_->request_list();
             });
+}
+
+PulseLibrary::RequestId ManagePulsesWindow::request(RequestKind kind, const DeviceMessage &command)
+{
+    // A name list that does not come is said and asked for again (watch_list_request); a copy is
+    // asked for again soon by the user; a change waits longer before it is given up.
+    int timeout_ms = InstrumentSession::kDefaultTimeoutMs;
+    int keep_ms = InstrumentSession::kDefaultKeepMs;
+    if (kind == RequestKind::PulseList) {
+        timeout_ms = kListTimeoutMs;
+        keep_ms = kListKeepMs;
+    } else if (kind == RequestKind::PulseGet) {
+        timeout_ms = PulseLibrary::kGetTimeoutMs;
+    }
+    try {
+        const PulseLibrary::RequestId id = session_->request(kind, command, timeout_ms, keep_ms);
+        if (kind == RequestKind::PulseList)
+            list_request_ = id;
+        return id;
+    } catch (...) {
+        // The link recovers by itself; a command it could not take is simply not sent.
+        return 0;
+    }
 }
 
 void ManagePulsesWindow::send(const DeviceMessage &message)
@@ -361,6 +414,12 @@ void ManagePulsesWindow::select_pulse_by_name(const QString &name)
     }
 }
 
+QString ManagePulsesWindow::state_unknown_text()
+{
+    return tr("The answer to the last change of this pulse was lost. What the instrument holds is "
+              "being asked for again; nothing is sent for this pulse until it is known.");
+}
+
 void ManagePulsesWindow::update_list_item_text(const QString &name)
 {
     const PulseRecord *rec = library_->record(name);
@@ -370,6 +429,7 @@ void ManagePulsesWindow::update_list_item_text(const QString &name)
         QListWidgetItem *item = ui_.list_pulses->item(row);
         if (item->data(Qt::UserRole).toString() == name) {
             item->setText(rec->is_modified ? QStringLiteral("* ") + name : name);
+            item->setToolTip(library_->state_unknown(name) ? state_unknown_text() : QString());
             return;
         }
     }
@@ -590,7 +650,9 @@ void ManagePulsesWindow::update_buttons()
     ui_.btn_fetch_again->setEnabled(ready);
     ui_.btn_single->setEnabled(ready && rec && pulse_is_valid(*rec));
     ui_.btn_run->setEnabled(ready && rec && pulse_is_valid(*rec, ui_.spin_ppm->value()));
-    ui_.btn_save->setEnabled(ready && rec && rec->is_modified && pulse_is_valid(*rec));
+    const bool unknown = rec && library_->state_unknown(rec->name);
+    ui_.btn_save->setEnabled(ready && rec && rec->is_modified && pulse_is_valid(*rec) && !unknown);
+    ui_.btn_save->setToolTip(unknown ? state_unknown_text() : QString());
     ui_.btn_save_all->setEnabled(ready && library_->any_modified());
     ui_.btn_reset->setEnabled(ready && rec && rec->is_modified && rec->ever_saved_to_device);
 }
@@ -635,7 +697,10 @@ std::optional<QStringList> ManagePulsesWindow::extract_list_names(const DeviceMe
 
 void ManagePulsesWindow::handle_pulse_response(const DeviceMessage &payload)
 {
-    library_->handle_reply(payload);
+    // Taken as the instrument's message: the session ties it to the request it answers.
+    DeviceMessage message = DeviceMessage::object();
+    message["pulse"] = payload;
+    session_->deliver(message);
 }
 
 void ManagePulsesWindow::show_names_replaced()

@@ -92,8 +92,10 @@ public:
     // Keeps the instrument on its USB Mode screen while the window is shown.
     const QTimer *screen_guard_timer() const { return screen_guard_timer_; }
 
-    // Called by the main window.
+    // A pulse message from the instrument (its "pulse" member), passed through the session as the
+    // link would; the window takes the instrument's answers from the session's signals.
     void handle_pulse_response(const DeviceMessage &payload);
+    // Called by the main window.
     void on_parent_screen_changed(const QString &screen);
     void retranslate_ui();
 
@@ -140,9 +142,11 @@ private:
     void build_layout();
     void connect_library();
     void send(const DeviceMessage &message);
-    // What the library sends: its name list request goes through the session's request rules,
-    // so that a list that does not come is noticed, said and asked for again.
-    void send_library_command(const DeviceMessage &message);
+    // Sends a pulse command as a request of its kind; 0 when the link would not take it.
+    PulseLibrary::RequestId request(RequestKind kind, const DeviceMessage &command);
+    void connect_session();
+    static QString state_unknown_text();
+    // A name list that does not come is noticed, said and asked for again.
     void watch_list_request();
 
     // List, selection and editing.
