@@ -9,6 +9,22 @@
 #include "measurement/graph_widget.h"
 #include "stdout_capture.h"
 
+namespace {
+// AddressSanitizer keeps freed memory in quarantine and adds shadow memory, so resident sizes
+// say nothing about the program's own bounds there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kMemoryFiguresMeaningful = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kMemoryFiguresMeaningful = false;
+#else
+constexpr bool kMemoryFiguresMeaningful = true;
+#endif
+#else
+constexpr bool kMemoryFiguresMeaningful = true;
+#endif
+} // namespace
+
 static QString U(const char16_t *text)
 {
     return QString::fromUtf16(text);
@@ -178,7 +194,8 @@ private Q_SLOTS:
         QCOMPARE(graph.series_x(QStringLiteral("current")).size(), kMaxCaptureSamples);
         QCOMPARE(graph.series_y(QStringLiteral("kind0")).size(), kMaxCaptureSamples);
         // Four more series of 2^18 points, x and y, are 32 MiB; sixty were over 300 MiB.
-        QVERIFY2(growth < 96 * 1024 * 1024, qPrintable(QString::number(growth)));
+        if (kMemoryFiguresMeaningful)
+            QVERIFY2(growth < 96 * 1024 * 1024, qPrintable(QString::number(growth)));
         QCOMPARE(said.count(QStringLiteral("Capture of an unknown kind dropped")), 1);
         const QColor background = graph.legend->brush().color(); // the plot's background
         for (int i = 0; i < graph.graphCount(); ++i) {
