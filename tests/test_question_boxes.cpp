@@ -200,6 +200,8 @@ private Q_SLOTS:
         if (source == QLatin1String("pulse error")) {
             PulseWindowFixture f(true);
             f.prompts.real_boxes = true;
+            // A refusal is shown as the answer to the request it refuses.
+            f.window->library()->request_pulse(QStringLiteral("p"));
             f.reply(DeviceMessage{{"action", "error"}, {"error", kHostileText.toStdString()}});
             QCOMPARE(reader.title, QStringLiteral("Pulse Error"));
             QCOMPARE(reader.text, kHostileText);

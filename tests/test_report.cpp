@@ -296,9 +296,10 @@ private Q_SLOTS:
         // The verdict in words, in the table and in each injector's block, agrees with the marks;
         // the faults are named as the pulse test's.
         QVERIFY2(text.contains(QStringLiteral("⚠ 1.88 Ω (+24.8 %)")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("Verdict: outside tolerance: resistance +24.8 %, opening current −14.4 %, "
-                                              "opening time +26.5 %")),
-                 qPrintable(text));
+        QVERIFY2(
+            text.contains(QStringLiteral("Verdict: outside tolerance: resistance +24.8 %, opening current −14.4 %, "
+                                         "opening time +26.5 %")),
+            qPrintable(text));
         QCOMPARE(text.count(QStringLiteral("Verdict: within tolerance")), 3);
         QVERIFY(text.contains(QStringLiteral("Pulse test faults:")));
         QCOMPARE(text.count(QStringLiteral("The pulse test reported no faults.")), 3);
@@ -415,11 +416,11 @@ private Q_SLOTS:
                                       .arg(w.box.bottom());
             QVERIFY2(w.box.left() >= margin - slack && w.box.right() <= right + slack, qPrintable(where));
             const bool within = w.box.top() >= margin - slack && w.box.bottom() <= bottom + slack;
-            // Still open: with 40 injectors the summary table runs onto page 2, and one cell of
-            // the row that ends page 1 is drawn above page 2's top as well (outside the clip, so
-            // not seen, but in the PDF's text).
-            if (!within && w.page > 1 && QByteArray(QTest::currentDataTag()) == "40 injectors")
-                QEXPECT_FAIL("40 injectors", "a table cell of the row before a page is drawn on it too", Abort);
+            // Still open: where the summary table runs onto page 2 (13 injectors and more, now that
+            // it has a verdict column), one cell of the row that ends page 1 is drawn above page
+            // 2's top as well (outside the clip, so not seen, but in the PDF's text).
+            if (!within && w.page > 1 && count >= 13)
+                QEXPECT_FAIL("", "a table cell of the row before a page is drawn on it too", Abort);
             QVERIFY2(within, qPrintable(where));
             if (w.box.bottom() > body_bottom + slack) {
                 QVERIFY2(w.box.top() >= body_bottom - slack, qPrintable(where)); // not across the line
@@ -701,7 +702,7 @@ private Q_SLOTS:
             QVERIFY2(prompts.shown.first().text.contains(QStringLiteral("“Cyl 1”")),
                      qPrintable(prompts.shown.first().text));
         QCOMPARE(int(window->test_set().entries.size()), entries);
-        QCOMPARE(int(load_test_set(path).set.entries.size()), entries);
+        QCOMPARE(int(ReportWindow({}, path).test_set().entries.size()), entries); // kept, as read again
         // A name not used is kept for the next result.
         QCOMPARE(window->ui().edit_entry_name->text(), entries == 1 ? QStringLiteral("Cyl 2") : QString());
     }
@@ -823,7 +824,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("set.json"));
         const TestSet sample = four_injectors(10);
-        ReportWindow first({[&] { return sample.entries[0]; }, {}}, path);
+        std::size_t first_next = 0;
+        ReportWindow first({[&] { return sample.entries[first_next++ * 2]; }, {}}, path);
         ReportWindow second({[&] { return sample.entries[1]; }, {}}, path);
         first.ui().edit_entry_name->setText(QStringLiteral("From first"));
         first.ui().btn_add->click();
@@ -898,11 +900,13 @@ private Q_SLOTS:
         QCOMPARE(cell(0, ReportTexts::Resistance), QStringLiteral("1.51 Ω (+0.3 %)"));
         QCOMPARE(cell(2, ReportTexts::OpeningCurrent), QStringLiteral("⚠ 700.0 mA (−14.4 %)"));
         QVERIFY(bold(2, ReportTexts::Resistance) && !bold(0, ReportTexts::Resistance));
-        QCOMPARE(cell(2, ReportTexts::Verdict),
-                 QStringLiteral("outside tolerance: resistance +24.8 %, opening current −14.4 %, opening time +26.5 %"));
+        QCOMPARE(
+            cell(2, ReportTexts::Verdict),
+            QStringLiteral("outside tolerance: resistance +24.8 %, opening current −14.4 %, opening time +26.5 %"));
         QVERIFY(bold(2, ReportTexts::Verdict) && !bold(0, ReportTexts::Verdict));
         QCOMPARE(cell(0, ReportTexts::Verdict), QStringLiteral("within tolerance"));
-        QCOMPARE(window.ui().table->horizontalHeaderItem(ReportTexts::Faults)->text(), QStringLiteral("Pulse test faults"));
+        QCOMPARE(window.ui().table->horizontalHeaderItem(ReportTexts::Faults)->text(),
+                 QStringLiteral("Pulse test faults"));
         window.ui().spin_tolerance->setValue(25.0);
         QVERIFY(!marked(2, ReportTexts::Resistance));
         QVERIFY(marked(2, ReportTexts::OpeningTime)); // 26.5 % over, still outside 25
@@ -918,14 +922,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("resistance"); // the third injector's, as JSON
         QTest::addColumn<QString>("shown");      // its cell, as the table shows it
+        // A deviation out of range is outside any tolerance, so the value carries the mark.
         QTest::newRow("1e308") << "1e308"
-                               << "out of range (out of range)";
+                               << "⚠ out of range (out of range)";
         QTest::newRow("-1e308") << "-1e308"
-                                << "out of range (out of range)";
+                                << "⚠ out of range (out of range)";
         QTest::newRow("NaN as text") << "\"NaN\""
                                      << "-";
         QTest::newRow("1e308 as text") << "\"1e308\""
-                                       << "out of range (out of range)";
+                                       << "⚠ out of range (out of range)";
     }
     void absurd_numbers_are_shown_as_such()
     {
@@ -994,7 +999,7 @@ private Q_SLOTS:
         QCOMPARE(document.write_pdf(pdf, QPageSize(QPageSize::A4)), std::nullopt);
         const QString text = simplified(pdf_text(pdf));
         QVERIFY(!text.isEmpty());
-        for (const char *words : {"Serial number", "firmware", "hardware line2", "Instrument:", "Faults"})
+        for (const char *words : {"Serial number", "firmware", "hardware line2", "Instrument:", "Pulse test faults"})
             QVERIFY2(text.contains(QLatin1String(words)), words);
         // An override still turns its own text ("Claires"), and only that.
         QVERIFY2(QRegularExpression(QStringLiteral("Serial number [^,]+, firmware [^,]+, hardware line2"))

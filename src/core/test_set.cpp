@@ -284,13 +284,31 @@ bool entry_has_result(const InjectorEntry &entry)
            !entry.traces.empty() || entry.pulse.success > 0 || entry.pulse.failed > 0;
 }
 
+namespace {
+
+// The job database keeps trace samples as single-precision floats, so a result read back from
+// it matches the one just captured only at that precision.
+bool same_samples(const std::vector<double> &a, const std::vector<double> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](double x, double y) { return float(x) == float(y); });
+}
+
+bool same_traces(const std::vector<TraceSeries> &a, const std::vector<TraceSeries> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TraceSeries &s, const TraceSeries &t) {
+        return s.kind == t.kind && s.unit == t.unit && same_samples(s.xs, t.xs) && same_samples(s.ys, t.ys);
+    });
+}
+
+} // namespace
+
 bool same_result(const InjectorEntry &a, const InjectorEntry &b)
 {
     const MeasurementState &m = a.measurement;
     const MeasurementState &n = b.measurement;
     return m.resistance == n.resistance && m.inductance == n.inductance && m.type == n.type &&
            m.opening_current == n.opening_current && m.opening_time == n.opening_time && a.pulse == b.pulse &&
-           a.program == b.program && a.traces == b.traces && a.instrument == b.instrument;
+           a.program == b.program && same_traces(a.traces, b.traces) && a.instrument == b.instrument;
 }
 
 std::optional<std::size_t> entry_holding(const TestSet &set, const InjectorEntry &entry,

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/clock.h"
@@ -33,7 +34,10 @@ void BaseButtonTest::update_time_left()
         lbl_time_left_->clear();
         return;
     }
-    const int seconds = int(std::ceil(std::max(0, timeout_timer_->remainingTime()) / 1000.0));
+    // A coarse timer may be placed up to 5 % past its interval; what the user is promised is the
+    // interval itself.
+    const int remaining_ms = std::clamp(timeout_timer_->remainingTime(), 0, timeout_timer_->interval());
+    const int seconds = int(std::ceil(remaining_ms / 1000.0));
     lbl_time_left_->setText(tr("Time left for this step: %1 s").arg(seconds));
 }
 
