@@ -17,6 +17,7 @@
 #include "core/config_manager.h"
 #include "core/firmware_procedure.h"
 #include "fake_device_worker.h"
+#include "link_harness.h"
 #include "link/firmware_update_target.h"
 #include "link/instrument_session.h"
 #include "link/serial_port_backend.h"
@@ -424,6 +425,7 @@ private Q_SLOTS:
         // signal spy would be written by the worker thread while the test reads it.
         QList<QVariantList> status;
         QObject receiver;
+        const StopWorkerOnExit stop_first(&worker);
         connect(&worker, &DeviceWorker::firmware_update_status, &receiver,
                 [&status](const QString &text, bool is_error, bool is_complete) {
                     status.append({text, is_error, is_complete});

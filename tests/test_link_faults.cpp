@@ -374,6 +374,7 @@ void TestLinkFaults::flood_at_full_usb_speed()
     // Dies before the counters its slots write: the instrument hangs up as this function ends,
     // and the disconnection the worker reports then must not reach a frame that is gone.
     QObject receiver;
+    const StopWorkerOnExit stop_first(worker);
     connect(worker, &UsbWorker::data_received, &receiver, [&](const DeviceMessage &message) {
         const auto seq = message.find("seq");
         if (seq == message.end() || !seq->is_number_integer() || seq->get<int>() != expected_seq)
@@ -471,6 +472,7 @@ void TestLinkFaults::flood_against_a_slow_receiver()
     int out_of_order = 0;
     int connects = 0;
     QObject receiver; // dies before the counters its slots write
+    const StopWorkerOnExit stop_first(worker);
     connect(worker, &UsbWorker::data_received, &receiver, [&](const DeviceMessage &message) {
         const auto seq = message.find("seq");
         if (seq == message.end() || !seq->is_number_integer() || seq->get<int>() != expected_seq)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <atomic>
@@ -150,9 +151,29 @@ inline SerialPortInfo instrument_port(const QString &path, const QString &serial
 }
 
 // What the worker told the user-interface thread, in order.
+// Stops a worker as a scope ends, before anything declared ahead of it goes. Calls that the worker
+// queued for a receiver are freed with that receiver; only a joined worker thread orders that free
+// after their making on the worker's thread, as ThreadSanitizer, blind inside Qt, must see it.
+class StopWorkerOnExit
+{
+public:
+    explicit StopWorkerOnExit(UsbWorker *worker) : worker_(worker) {}
+    ~StopWorkerOnExit()
+    {
+        if (worker_)
+            worker_->stop();
+    }
+    StopWorkerOnExit(const StopWorkerOnExit &) = delete;
+    StopWorkerOnExit &operator=(const StopWorkerOnExit &) = delete;
+
+private:
+    QPointer<UsbWorker> worker_;
+};
+
+// What the worker told the user-interface thread, in order. The worker stops as the recorder goes.
 struct LinkRecorder : QObject
 {
-    explicit LinkRecorder(UsbWorker *worker)
+    explicit LinkRecorder(UsbWorker *worker) : stop_first_(worker)
     {
         connect(worker, &UsbWorker::connection_status_changed, this,
                 [this](bool connected, const QString &port, const QString &serial) {
@@ -167,6 +188,7 @@ struct LinkRecorder : QObject
         connect(worker, &UsbWorker::data_received, this,
                 [this](const DeviceMessage &m) { messages.append(QString::fromStdString(m.dump())); });
     }
+    StopWorkerOnExit stop_first_;
     QStringList events;
     QStringList messages;
     int connects = 0;
