@@ -238,7 +238,10 @@ void TestLinkFaults::garbage_between_messages_data()
     QTest::addColumn<QByteArray>("garbage"); // sent between two numbered messages
     QTest::addColumn<int>("repeats");
 
-    QTest::newRow("10 MB without a line feed") << QByteArray(10 << 20, 'x') + '\n' << 1;
+    // Four times over where memory is measured, so that what the link keeps is seen not to grow
+    // with what arrives.
+    QTest::newRow("10 MB without a line feed") << QByteArray(10 << 20, 'x') + '\n'
+                                               << (memory_figures_meaningful ? 4 : 1);
 
     QByteArray invalid_utf8;
     auto *random = QRandomGenerator::global();
@@ -294,10 +297,12 @@ void TestLinkFaults::garbage_between_messages()
     const qint64 peak_growth_kib = status_kib("VmHWM") - rss_before;
     qInfo("%s: %lld bytes, peak resident growth %lld KiB", QTest::currentDataTag(), qlonglong(garbage.size()) * repeats,
           qlonglong(peak_growth_kib));
-    // Nothing grows with the amount received: a kept partial line is bounded at 1 MiB and what
-    // one pass takes in is bounded at 1 MiB too.
+    // Nothing grows with the amount received (40 MB in the first row). At one time the link holds
+    // at most 1 MiB taken in from the port, one read of it, a fragment of up to 2 MiB while it
+    // grows, and the line handed out; the allocator keeps some freed blocks on each thread on top
+    // of that. Measured at 10 to 12 MiB; 8 MiB was under that now and then.
     if (memory_figures_meaningful)
-        QVERIFY2(peak_growth_kib < 8 * 1024, qPrintable(QString::number(peak_growth_kib)));
+        QVERIFY2(peak_growth_kib < 16 * 1024, qPrintable(QString::number(peak_growth_kib)));
 }
 
 void TestLinkFaults::hundred_reconnections()
