@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyleOptionComboBox>
@@ -64,14 +65,19 @@ private Q_SLOTS:
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         QComboBox *combo = editor.ui().combo_mode;
-        QStyleOptionComboBox option;
-        option.initFrom(combo);
-        const QRect text_area =
-            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-        for (int i = 0; i < combo->count(); ++i)
-            QVERIFY2(combo->fontMetrics().horizontalAdvance(combo->itemText(i)) <= text_area.width(),
-                     qPrintable(combo->itemText(i)));
-        QVERIFY(combo->geometry().right() < editor.contentsRect().right() + 1);
+        // Each mode shows other rows beside the list (PWM or current), and none may take its room.
+        for (int shown = 0; shown < combo->count(); ++shown) {
+            editor.from_ui_dict(EditorStep{combo->itemData(shown).toInt(), 100, 10.0, 1.0});
+            editor.layout()->activate();
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            const QRect text_area =
+                combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+            for (int i = 0; i < combo->count(); ++i)
+                QVERIFY2(combo->fontMetrics().horizontalAdvance(combo->itemText(i)) <= text_area.width(),
+                         qPrintable(combo->itemText(shown) + QStringLiteral(" shown: ") + combo->itemText(i)));
+            QVERIFY(combo->geometry().right() < editor.contentsRect().right() + 1);
+        }
         QApplication::removeTranslator(&translator);
     }
 

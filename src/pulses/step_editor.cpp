@@ -148,10 +148,26 @@ void StepEditor::retranslate_ui()
     ui_.lbl_mode->setText(tr("Mode"));
     ui_.lbl_pwm->setText(tr("PWM (%)"));
     ui_.lbl_current->setText(tr("Current (A)"));
+    hold_label_column();
     update_kept_text();
     rebuild_mode_list();
     update_visibility();
     fit_width();
+}
+
+// The mode decides which rows show. Were the label column only as wide as the shown labels, a
+// step switched to a wider label ("Current (A)") would take that room from the mode list and cut
+// its text; so the column is as wide as the widest label, shown or not.
+void StepEditor::hold_label_column()
+{
+    const std::initializer_list<QLabel *> labels{ui_.lbl_time, ui_.lbl_mode, ui_.lbl_pwm, ui_.lbl_current};
+    int widest = 0;
+    for (QLabel *label : labels) {
+        label->setMinimumWidth(0);
+        widest = std::max(widest, label->sizeHint().width());
+    }
+    for (QLabel *label : labels)
+        label->setMinimumWidth(widest);
 }
 
 // All editors keep one width, but never less than their texts need in the current language.

@@ -61,6 +61,7 @@ private:
     void rebuild_mode_list();
     void update_visibility();
     void update_kept_text();
+    void hold_label_column();
     void fit_width();
 
     int index_;
