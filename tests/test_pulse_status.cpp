@@ -14,6 +14,7 @@
 #include "core/config_manager.h"
 #include "core/pulse_status_model.h"
 #include "fake_device_worker.h"
+#include "pulses/manage_pulses_window.h"
 #include "pulses/pulse_status_controller.h"
 
 namespace {
@@ -173,6 +174,25 @@ private Q_SLOTS:
             else
                 QVERIFY(tooltip.isEmpty());
         }
+    }
+
+    // The library window covers the main window's badges on a laptop screen, so it shows the same
+    // result itself: from the moment it opens, and as the test goes on.
+    void pulse_library_shows_the_result()
+    {
+        send_status(R"({"state":"running","success":4,"failed":1,"total":10})");
+        window->open_manage_pulses_window({});
+        const QLabel *shown = window->manage_pulses_window()->ui().lbl_test_result;
+        QCOMPARE(shown->text(), window->ui().lbl_pulse_status->text());
+        QCOMPARE(colour_of(shown), colour_of(window->ui().lbl_pulse_status));
+
+        send_status(R"({"state":"failed","success":8,"failed":2,"error":{"OCP":1,"60V":2}})");
+        QCOMPARE(shown->text(), window->ui().lbl_pulse_status->text() +
+                                    QStringLiteral(" · 60 V Power Fault (2), Overcurrent"));
+        QCOMPARE(colour_of(shown), QStringLiteral("#c62828"));
+
+        window->reset_pulse_status_ui();
+        QCOMPARE(shown->text(), QStringLiteral("Ready To Test"));
     }
 
     void record_keeps_only_known_faults_in_display_order()

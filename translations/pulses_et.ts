@@ -4,6 +4,10 @@
 <context>
     <name>ManagePulsesWindow</name>
     <message>
+        <source>Last pulse test</source>
+        <translation>Viimane impulsstest</translation>
+    </message>
+    <message>
         <source>JSON Files (*.json)</source>
         <translation>JSON-failid (*.json)</translation>
     </message>

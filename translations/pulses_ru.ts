@@ -4,6 +4,10 @@
 <context>
     <name>ManagePulsesWindow</name>
     <message>
+        <source>Last pulse test</source>
+        <translation>Последний импульсный тест</translation>
+    </message>
+    <message>
         <source>JSON Files (*.json)</source>
         <translation>Файлы JSON (*.json)</translation>
     </message>

@@ -25,6 +25,8 @@ void MainWindow::update_pulse_status(const DeviceMessage &payload)
 void MainWindow::refresh_pulse_status_ui()
 {
     ui_.pulse_status->refresh(pulse_status_);
+    if (manage_pulses_window_)
+        manage_pulses_window_->show_pulse_status(pulse_status_);
     grow_within_screen();
 }
 

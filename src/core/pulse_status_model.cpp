@@ -101,6 +101,12 @@ QString pulse_state_colour(const QString &state)
     return QLatin1String(look_of(state).colour);
 }
 
+QString pulse_badge_style(const QString &colour)
+{
+    return QStringLiteral("QLabel { background-color: %1; color: white; padding: 2px 6px; border-radius: 3px; }")
+        .arg(colour);
+}
+
 QString pulse_status_badge_text(const PulseStatusRecord &status)
 {
     const QString text = pulse_state_text(status.state);

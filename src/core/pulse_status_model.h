@@ -18,6 +18,8 @@ QString pulse_error_label(const QString &error_key);
 // The translated state text; any state outside the known table reads "Unknown".
 QString pulse_state_text(const QString &state);
 QString pulse_state_colour(const QString &state);
+// The style sheet of a badge: white text on the given colour.
+QString pulse_badge_style(const QString &colour);
 
 QString pulse_status_badge_text(const PulseStatusRecord &status);
 // The label, with " (count)" appended when the fault occurred more than once.

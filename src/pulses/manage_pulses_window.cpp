@@ -18,6 +18,7 @@
 
 #include "core/pulse_files.h"
 #include "core/pulse_library.h"
+#include "core/pulse_status_model.h"
 #include "core/pulse_sync.h"
 #include "link/instrument_session.h"
 #include "pulses/pulse_preview.h"
@@ -233,6 +234,10 @@ void ManagePulsesWindow::build_layout()
     grid->addWidget(ui_.btn_reset, 1, 3);
     grid->addWidget(ui_.btn_cancel, 1, 4);
     grid->addWidget(ui_.chk_voltage_graph, 2, 2, 1, 2);
+    ui_.lbl_test_result = new QLabel(right);
+    ui_.lbl_test_result->setWordWrap(true);
+    ui_.lbl_test_result->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(ui_.lbl_test_result, 3, 0, 1, 5);
     right_layout->addLayout(grid);
     ui_.chk_voltage_graph->setVisible(host_.service_mode && host_.service_mode());
     root->addWidget(right, 1);
@@ -259,6 +264,20 @@ void ManagePulsesWindow::build_layout()
     connect(ui_.chk_voltage_graph, &QCheckBox::toggled, this, [this] { voltage_graph_chosen_ = true; });
 }
 
+void ManagePulsesWindow::show_pulse_status(const PulseStatusRecord &status)
+{
+    QStringList faults;
+    for (const QString &key : pulse_error_keys())
+        if (const int count = status.error_count(key); count > 0)
+            faults << pulse_error_badge_text(key, count);
+    QString text = pulse_status_badge_text(status);
+    if (!faults.isEmpty())
+        text += QStringLiteral(" · ") + faults.join(QStringLiteral(", "));
+    ui_.lbl_test_result->setText(text);
+    ui_.lbl_test_result->setStyleSheet(
+        pulse_badge_style(faults.isEmpty() ? pulse_state_colour(status.state) : QStringLiteral("#c62828")));
+}
+
 void ManagePulsesWindow::retranslate_ui()
 {
     setWindowTitle(tr("Manage Pulses"));
@@ -276,6 +295,7 @@ void ManagePulsesWindow::retranslate_ui()
     ui_.btn_reset->setText(tr("Reset"));
     ui_.btn_cancel->setText(tr("Close"));
     ui_.chk_voltage_graph->setText(tr("Voltage Graph"));
+    ui_.lbl_test_result->setAccessibleName(tr("Last pulse test"));
     ui_.lbl_missing_steps->setText(tr("The steps of this pulse have not arrived from the instrument."));
     ui_.btn_fetch_again->setText(tr("Fetch Again"));
     for (const auto &editor : std::as_const(ui_.step_editors))

@@ -10,6 +10,7 @@
 #include "core/pulse_files.h"
 #include "core/pulse_library.h"
 #include "core/pulse_model.h"
+#include "core/pulse_status_record.h"
 
 class InstrumentSession;
 class QCheckBox;
@@ -77,6 +78,9 @@ public:
         PulsePreview *pulse_preview = nullptr;
         // Under the list: the name list did not come and is being asked for again.
         QLabel *lbl_list_missing = nullptr;
+        // The last pulse test's state, counters and faults, as the main window's badges show them:
+        // this window covers those badges on a laptop screen.
+        QLabel *lbl_test_result = nullptr;
     };
 
     // The instrument is reached through `session`, which must outlive the window.
@@ -97,6 +101,7 @@ public:
     void handle_pulse_response(const DeviceMessage &payload);
     // Called by the main window.
     void on_parent_screen_changed(const QString &screen);
+    void show_pulse_status(const PulseStatusRecord &status);
     void retranslate_ui();
 
     // What the buttons do.

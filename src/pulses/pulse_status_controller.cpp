@@ -14,12 +14,6 @@ constexpr int kBadgeWidth = 300;
 // The explanation is long; it stays up for two minutes while the pointer rests on the badge.
 constexpr int kTooltipDurationMs = 120000;
 
-QString badge_style(const QString &colour)
-{
-    return QStringLiteral("QLabel { background-color: %1; color: white; padding: 2px 6px; border-radius: 3px; }")
-        .arg(colour);
-}
-
 // Asks for the whole height of its badges, so a window with room shows them all unscrolled, but
 // gets by with one badge's height when the window is low.
 class FaultArea : public QScrollArea
@@ -112,7 +106,7 @@ void PulseStatusController::refresh(const PulseStatusRecord &status)
     if (!status_label_)
         return;
     status_label_->setText(pulse_status_badge_text(status));
-    set_style_once(status_label_, badge_style(pulse_state_colour(status.state)));
+    set_style_once(status_label_, pulse_badge_style(pulse_state_colour(status.state)));
     status_label_->setFixedWidth(kBadgeWidth);
 
     bool any_fault = false;
@@ -120,7 +114,7 @@ void PulseStatusController::refresh(const PulseStatusRecord &status)
         QLabel *badge = error_labels_.value(key);
         if (!badge)
             continue;
-        set_style_once(badge, badge_style(QStringLiteral("#c62828")));
+        set_style_once(badge, pulse_badge_style(QStringLiteral("#c62828")));
         badge->setAlignment(Qt::AlignCenter);
         const int count = status.error_count(key);
         if (count > 0) {
