@@ -530,11 +530,23 @@ private Q_SLOTS:
         const QString title = ReportDocument::tr("Injector test report");
         const QString fault = pulse_error_label(QStringLiteral("short"));
         const QString value = ReportTexts::value_text(set.entries[0], ComparedValue::Resistance, language);
+        // The table's words on page 1, each whole: its headings, and the verdict of the injector
+        // outside, the longest cell.
+        QString table_text = ReportTexts::verdict_text(set, 2);
+        for (int c = 0; c < ReportTexts::ColumnCount; ++c)
+            table_text += u' ' + ReportTexts::column_title(ReportTexts::Column(c));
+        const QStringList table_words = simplified(table_text).split(u' ');
         QCoreApplication::removeTranslator(&translator);
         QVERIFY(title != QStringLiteral("Injector test report"));
         const QString text = simplified(pdf_text(path));
         for (const QString &expected : {title, fault, value})
             QVERIFY2(text.contains(simplified(expected)), qPrintable(expected + QStringLiteral("\n---\n") + text));
+        QStringList first_page_words;
+        for (const PdfWord &word : pdf_words(path).words)
+            if (word.page == 1)
+                first_page_words += simplified(word.text);
+        for (const QString &word : table_words)
+            QVERIFY2(first_page_words.contains(simplified(word)), qPrintable(word + QStringLiteral(" is broken")));
         if (const QByteArray keep = qgetenv("VELORA_KEEP_REPORTS"); !keep.isEmpty())
             QFile::copy(path, QStringLiteral("%1/report_%2.pdf").arg(QString::fromLocal8Bit(keep), language));
     }

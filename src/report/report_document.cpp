@@ -1,9 +1,11 @@
 #include "report/report_document.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -34,6 +36,22 @@ const QColor kOutsideColour(255, 214, 214);
 QString esc(const QString &text)
 {
     return text.toHtmlEscaped();
+}
+
+// The table's type, made smaller down to the least size when its longest words need it.
+constexpr qreal kTableFontPt = 8.5;
+constexpr qreal kLeastTableFontPt = 7.0;
+constexpr int kTableCellPadding = 3;
+// A word longer than this share of the table (a long name without a space) is left to break.
+constexpr qreal kLongestKeptWordShare = 0.3;
+
+// The width of the longest word of a text. No-break spaces bind, as the layout keeps them.
+qreal longest_word(const QFontMetricsF &metrics, const QString &text)
+{
+    qreal widest = 0;
+    for (const QString &word : text.split(QRegularExpression(QStringLiteral("[ \\t\\n]+")), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    return widest;
 }
 
 // Places the overlaid traces in the text flow and draws them through QCustomPlot's own vector
@@ -97,7 +115,76 @@ QPageSize ReportDocument::default_page_size(const QLocale &locale)
     return QPageSize(locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4);
 }
 
+// Qt shares a table's width out evenly when its cells may break anywhere, and so cut the
+// longer words of the headings and cells ("Сопротивле/ние"). Each column gets at least its
+// longest word; the rest of the width goes to the columns with the most text.
+std::vector<int> ReportDocument::column_percents(const QFont &table_font, QPaintDevice *device, qreal width) const
+{
+    QFont bold = table_font;
+    bold.setBold(true);
+    const QFontMetricsF metrics(bold, device);
+    // Padding and the border on both sides, in the device's units as the layout scales them.
+    const qreal frame = (2 * kTableCellPadding + 2) * device->logicalDpiX() / 96.0;
+    std::vector<qreal> least(ReportTexts::ColumnCount, 0.0);
+    std::vector<qreal> amount(ReportTexts::ColumnCount, 0.0);
+    for (int c = 0; c < ReportTexts::ColumnCount; ++c) {
+        const auto column = ReportTexts::Column(c);
+        const QString title = ReportTexts::column_title(column);
+        least[c] = longest_word(metrics, title);
+        amount[c] = metrics.horizontalAdvance(title);
+        for (std::size_t row = 0; row < set_.entries.size(); ++row) {
+            QString text = ReportTexts::cell_text(set_, row, column, language_);
+            if (column == ReportTexts::Name) // after its colour swatch, bound to it
+                text = QStringLiteral("■") + QChar(QChar::Nbsp) + ReportTexts::short_name(text);
+            least[c] = std::max(least[c], std::min(longest_word(metrics, text), width * kLongestKeptWordShare));
+            amount[c] = std::max(amount[c], std::min(metrics.horizontalAdvance(text), width));
+        }
+        least[c] += frame;
+        amount[c] += frame;
+    }
+    // Each share is rounded up to a whole percent; one percent of the width per column is kept
+    // back for that.
+    qreal needed = 0;
+    for (qreal w : least)
+        needed += w;
+    const qreal spare = width - needed - ReportTexts::ColumnCount * width / 100.0;
+    if (spare <= 0)
+        return {};
+    qreal more = 0;
+    for (int c = 0; c < ReportTexts::ColumnCount; ++c)
+        more += std::max(0.0, amount[c] - least[c]);
+    std::vector<int> percents(ReportTexts::ColumnCount);
+    int given = 0;
+    for (int c = 0; c < ReportTexts::ColumnCount; ++c) {
+        const qreal extra =
+            more > 0 ? spare * std::max(0.0, amount[c] - least[c]) / more : spare / ReportTexts::ColumnCount;
+        percents[c] = int(std::ceil((least[c] + extra) * 100.0 / width));
+        given += percents[c];
+    }
+    // Whatever is left over or overgiven goes to or comes from the widest column.
+    const auto widest = std::max_element(percents.begin(), percents.end());
+    *widest += 100 - given;
+    return percents;
+}
+
+ReportDocument::TableLayout ReportDocument::table_layout(const QFont &body_font, QPaintDevice *device,
+                                                         qreal width) const
+{
+    for (qreal pt = kTableFontPt; pt >= kLeastTableFontPt; pt -= 0.5) {
+        QFont font = body_font;
+        font.setPointSizeF(pt);
+        if (std::vector<int> percents = column_percents(font, device, width); !percents.empty())
+            return TableLayout{pt, std::move(percents)};
+    }
+    return TableLayout{};
+}
+
 QString ReportDocument::header_html() const
+{
+    return header_html(TableLayout());
+}
+
+QString ReportDocument::header_html(const TableLayout &table) const
 {
     QString html = QStringLiteral("<h2>%1</h2>").arg(esc(tr("Injector test report")));
     html += QStringLiteral("<table cellspacing='0' cellpadding='1'>");
@@ -119,11 +206,15 @@ QString ReportDocument::header_html() const
                 .arg(esc(
                     tr("Deviations are from the set's median. Values more than %1 % away are marked ⚠ and highlighted.")
                         .arg(QString::number(set_.tolerance_percent, 'f', 1))));
-    html += QStringLiteral("<table border='1' cellspacing='0' cellpadding='3' width='100%' "
-                           "style='border-collapse:collapse; border-color:#888; font-size:8.5pt'><tr>");
+    html += QStringLiteral("<table border='1' cellspacing='0' cellpadding='%1' width='100%' "
+                           "style='border-collapse:collapse; border-color:#888; font-size:%2pt'><tr>")
+                .arg(kTableCellPadding)
+                .arg(table.font_pt);
+    const bool sized = table.column_percents.size() == std::size_t(ReportTexts::ColumnCount);
     for (int c = 0; c < ReportTexts::ColumnCount; ++c)
-        html += QStringLiteral("<th bgcolor='#e8e8e8' align='left'>%1</th>")
-                    .arg(esc(ReportTexts::column_title(ReportTexts::Column(c))));
+        html += QStringLiteral("<th bgcolor='#e8e8e8' align='left'%1>%2</th>")
+                    .arg(sized ? QStringLiteral(" width='%1%'").arg(table.column_percents[std::size_t(c)]) : QString(),
+                         esc(ReportTexts::column_title(ReportTexts::Column(c))));
     html += QStringLiteral("</tr>");
     for (std::size_t row = 0; row < set_.entries.size(); ++row) {
         html += QStringLiteral("<tr>");
@@ -229,7 +320,7 @@ bool ReportDocument::render(QPagedPaintDevice *device)
     graph->set_painter(&painter);
 
     QTextCursor cursor(&doc);
-    cursor.insertHtml(header_html());
+    cursor.insertHtml(header_html(table_layout(font, device, width)));
     cursor.insertBlock();
     QTextCharFormat graph_format;
     graph_format.setObjectType(kGraphObjectType);

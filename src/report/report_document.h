@@ -6,10 +6,13 @@
 #include <QRectF>
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "core/test_set.h"
 
+class QFont;
 class QLocale;
+class QPaintDevice;
 class QPagedPaintDevice;
 class QTextDocument;
 class TraceOverlayPlot;
@@ -50,11 +53,25 @@ public:
     // text on failure.
     std::optional<QString> write_pdf(const QString &path, const QPageSize &page_size);
 
+    // The table's type size, and the shares of its width that its columns get, in percent (when
+    // there is one for each column; else Qt shares the width out).
+    struct TableLayout
+    {
+        qreal font_pt = 8.5;
+        std::vector<int> column_percents;
+    };
     // The report's HTML before the graph is placed (tests and the window's preview of texts).
     QString header_html() const;
+    QString header_html(const TableLayout &table) const;
     QString details_html() const;
 
 private:
+    // Shares of the table's width that give each column at least its longest word (none when
+    // the words do not fit the width together).
+    std::vector<int> column_percents(const QFont &table_font, QPaintDevice *device, qreal width) const;
+    // The largest type size down to a least one at which the longest words fit, with its shares.
+    TableLayout table_layout(const QFont &body_font, QPaintDevice *device, qreal width) const;
+
     const TestSet &set_;
     QString language_;
     QDateTime printed_at_;
