@@ -551,6 +551,44 @@ private Q_SLOTS:
             QFile::copy(path, QStringLiteral("%1/report_%2.pdf").arg(QString::fromLocal8Bit(keep), language));
     }
 
+    // At the narrowest the window gets (beside the main window's keypad on a laptop), in every
+    // language, the name field has room for a name and no button's text is cut.
+    void window_rows_fit_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("et") << "et";
+        QTest::newRow("ru") << "ru";
+    }
+    void window_rows_fit()
+    {
+        QFETCH(QString, language);
+        QTranslator translator;
+        if (language != QLatin1String("en")) {
+            QVERIFY(translator.load(QStringLiteral(VELORA_BINARY_DIR "/translations/velora_%1.qm").arg(language)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        ScriptedPrompts prompts;
+        QTemporaryDir dir;
+        ReportWindow window({}, dir.filePath(QStringLiteral("test_set.json")));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // What a 1366 pixel wide screen leaves beside the main window's column, without the frame.
+        const int laptop_width = std::max(window.minimumSizeHint().width(), 960);
+        window.resize(laptop_width, window.height());
+        QTRY_COMPARE(window.width(), laptop_width);
+        const QLineEdit *name = window.ui().edit_entry_name;
+        const int name_width = name->width();
+        const bool name_fits = name_width >= name->fontMetrics().averageCharWidth() * 20;
+        QStringList cut;
+        for (const QPushButton *button : window.findChildren<QPushButton *>())
+            if (button->isVisible() && button->width() < button->sizeHint().width())
+                cut << button->text();
+        QCoreApplication::removeTranslator(&translator);
+        QVERIFY2(name_fits, qPrintable(QString::number(name_width)));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u", ")));
+    }
+
     // A four-digit year in every language, on screen and on paper.
     void dates_have_four_digit_years_data()
     {

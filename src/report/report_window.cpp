@@ -151,15 +151,21 @@ void ReportWindow::build_layout()
     ui_.btn_rename = new QPushButton(this);
     ui_.btn_remove = new QPushButton(this);
     ui_.btn_finish_job = new QPushButton(this);
+    // The name is typed for every injector, so its field keeps room for a name of its own:
+    // the actions on the selected row and on the job stand in a row below it.
+    ui_.edit_entry_name->setMinimumWidth(ui_.edit_entry_name->fontMetrics().averageCharWidth() * 24);
     entry_row->addWidget(ui_.lbl_entry_name);
     entry_row->addWidget(ui_.edit_entry_name, 1);
-    for (QPushButton *b : {ui_.btn_add, ui_.btn_replace, ui_.btn_rename, ui_.btn_remove})
-        entry_row->addWidget(b);
-    entry_row->addSpacing(16);
-    entry_row->addWidget(ui_.btn_finish_job);
-    ui_.btn_history = new QPushButton(this);
-    entry_row->addWidget(ui_.btn_history);
+    entry_row->addWidget(ui_.btn_add);
     root->addLayout(entry_row);
+    auto *action_row = new QHBoxLayout;
+    for (QPushButton *b : {ui_.btn_replace, ui_.btn_rename, ui_.btn_remove})
+        action_row->addWidget(b);
+    action_row->addStretch(1);
+    action_row->addWidget(ui_.btn_finish_job);
+    ui_.btn_history = new QPushButton(this);
+    action_row->addWidget(ui_.btn_history);
+    root->addLayout(action_row);
 
     auto *splitter = new QSplitter(Qt::Vertical, this);
     ui_.table = new QTableWidget(0, ReportTexts::ColumnCount, splitter);
