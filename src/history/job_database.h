@@ -2,12 +2,15 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/test_set.h"
 #include "history/job_comparison.h"
+
+class QSqlDatabase;
 
 // Every job the workshop tested, in one SQLite database: the current job the report window adds
 // to, and the finished ones the history lists. One change is one transaction (an entry is
@@ -145,9 +148,12 @@ public:
 private:
     JobDatabase(QString path, QString connection);
     std::optional<QString> migrate(int from);
-    template <typename Change> std::optional<QString> in_transaction(Change &&change);
+    // Runs `change` in one write transaction, committed when it returns no error.
+    std::optional<QString> in_transaction(const std::function<std::optional<QString>(QSqlDatabase &)> &change);
     std::optional<QString> refresh_job_totals(qint64 job);
     std::optional<QString> writable_job(qint64 job);
+    // The job of an entry, and why it may not be changed (it is finished, or the entry is gone).
+    std::optional<QString> writable_job_of_entry(QSqlDatabase &tx, qint64 entry_id, qint64 &job);
 
     QString path_;
     QString connection_;
