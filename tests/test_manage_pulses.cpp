@@ -178,22 +178,33 @@ private Q_SLOTS:
 
     void close_guard_data()
     {
-        QTest::addColumn<bool>("unsaved");
-        QTest::addColumn<int>("answer"); // 0 Discard, 1 Cancel
+        QTest::addColumn<QString>("change"); // none, a new pulse, or a name typed but not confirmed
+        QTest::addColumn<int>("answer");     // 0 Discard, 1 Cancel
         QTest::addColumn<bool>("closed");
-        QTest::newRow("nothing unsaved") << false << -1 << true;
-        QTest::newRow("unsaved, cancel") << true << 1 << false;
-        QTest::newRow("unsaved, closed box") << true << -1 << false;
-        QTest::newRow("unsaved, discard") << true << 0 << true;
+        QTest::newRow("nothing unsaved") << "" << -1 << true;
+        QTest::newRow("unsaved, cancel") << "new pulse" << 1 << false;
+        QTest::newRow("unsaved, closed box") << "new pulse" << -1 << false;
+        QTest::newRow("unsaved, discard") << "new pulse" << 0 << true;
+        QTest::newRow("name typed, cancel") << "typed name" << 1 << false;
+        QTest::newRow("name typed, discard") << "typed name" << 0 << true;
     }
     void close_guard()
     {
-        QFETCH(bool, unsaved);
+        QFETCH(QString, change);
         QFETCH(int, answer);
         QFETCH(bool, closed);
-        PulseWindowFixture f(true);
-        if (unsaved)
+        const bool unsaved = !change.isEmpty();
+        const bool typed = change == QLatin1String("typed name");
+        PulseWindowFixture f(true, typed ? QStringList{QStringLiteral("Bosch A")} : QStringList{});
+        if (typed) {
+            f.answer_gets();
+            f.window->select_pulse_by_name(QStringLiteral("Bosch A"));
+            QVERIFY(!f.window->library()->any_modified());
+            // Typed, and the window closed before Return or a change of focus confirmed it.
+            f.window->ui().edit_name->setText(QStringLiteral("Bosch B"));
+        } else if (unsaved) {
             f.window->add_pulse();
+        }
         f.window->show();
         QSignalSpy finished(f.window, &QDialog::finished);
         f.worker->clear_sent();

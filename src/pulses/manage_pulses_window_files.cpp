@@ -297,7 +297,10 @@ void ManagePulsesWindow::apply_deferred_rename()
 void ManagePulsesWindow::closeEvent(QCloseEvent *event)
 {
     if (!closing_) {
-        if (library_->any_modified() && !confirm_discard()) {
+        // A name typed but not yet confirmed (the title bar's close takes no focus) is a change too.
+        const bool name_typed =
+            current_record() && current_pulse_name_ && ui_.edit_name->text().trimmed() != *current_pulse_name_;
+        if ((library_->any_modified() || name_typed) && !confirm_discard()) {
             event->ignore();
             return;
         }
