@@ -335,7 +335,9 @@ bool ReportDocument::render(QPagedPaintDevice *device)
     // A paragraph split across two pages would be drawn on both: the text layout draws the line
     // before its clip too (hidden by the clip, but still in the PDF's text). So a paragraph of the
     // flow that would be split starts a page instead, and a table row whose cell would be split
-    // starts its text on the next page; each move may move later ones.
+    // starts its text on the next page; each move may move later ones. A row is moved once: Qt
+    // may move a row on its own as well, and moving it again would chase it from page to page.
+    std::set<std::pair<const QTextTable *, int>> moved_rows;
     for (int pass = 0; pass < 200; ++pass) {
         bool moved = false;
         for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
@@ -350,6 +352,8 @@ bool ReportDocument::render(QPagedPaintDevice *device)
                 continue;
             if (QTextTable *table = QTextCursor(block).currentTable()) {
                 const int row = table->cellAt(block.position()).row();
+                if (!moved_rows.insert({table, row}).second)
+                    continue;
                 const qreal push = (page_of(top + first.y()) + 1) * body_height - (top + first.y()) + 1.0;
                 for (int c = 0; c < table->columns(); ++c) {
                     const QTextBlock opening = table->cellAt(row, c).firstCursorPosition().block();
