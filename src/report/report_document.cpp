@@ -147,7 +147,8 @@ std::vector<int> ReportDocument::column_percents(const QFont &table_font, QPaint
     qreal needed = 0;
     for (qreal w : least)
         needed += w;
-    const qreal spare = width - needed - ReportTexts::ColumnCount * width / 100.0;
+    constexpr int columns = ReportTexts::ColumnCount;
+    const qreal spare = width - needed - columns * width / 100.0;
     if (spare <= 0)
         return {};
     qreal more = 0;
@@ -157,7 +158,7 @@ std::vector<int> ReportDocument::column_percents(const QFont &table_font, QPaint
     int given = 0;
     for (int c = 0; c < ReportTexts::ColumnCount; ++c) {
         const qreal extra =
-            more > 0 ? spare * std::max(0.0, amount[c] - least[c]) / more : spare / ReportTexts::ColumnCount;
+            more > 0 ? spare * std::max(0.0, amount[c] - least[c]) / more : spare / columns;
         percents[c] = int(std::ceil((least[c] + extra) * 100.0 / width));
         given += percents[c];
     }
