@@ -15,6 +15,7 @@
 #include "core/pulse_status_model.h"
 #include "fake_device_worker.h"
 #include "pulses/manage_pulses_window.h"
+#include "pulses/pulse_result_line.h"
 #include "pulses/pulse_status_controller.h"
 
 namespace {

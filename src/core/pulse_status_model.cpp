@@ -200,3 +200,21 @@ bool pulse_payload_running(const DeviceMessage &payload)
     const DeviceMessage &state = payload["state"];
     return state.is_string() && state.get<std::string>() == "in_progress";
 }
+
+QString pulse_result_line(const PulseStatusRecord &status)
+{
+    QStringList faults;
+    for (const QString &key : pulse_error_keys())
+        if (const int count = status.error_count(key); count > 0)
+            faults << pulse_error_badge_text(key, count);
+    const QString badge = pulse_status_badge_text(status);
+    return faults.isEmpty() ? badge : badge + QStringLiteral(" · ") + faults.join(QStringLiteral(", "));
+}
+
+QString pulse_result_colour(const PulseStatusRecord &status)
+{
+    for (const auto &[key, count] : status.errors)
+        if (count > 0)
+            return QStringLiteral("#c62828");
+    return pulse_state_colour(status.state);
+}

@@ -22,6 +22,10 @@ QString pulse_state_colour(const QString &state);
 QString pulse_badge_style(const QString &colour);
 
 QString pulse_status_badge_text(const PulseStatusRecord &status);
+// The whole result in one line: the badge's text, then the faults that occurred; in the badge's
+// colour, or the fault colour when there are faults.
+QString pulse_result_line(const PulseStatusRecord &status);
+QString pulse_result_colour(const PulseStatusRecord &status);
 // The label, with " (count)" appended when the fault occurred more than once.
 QString pulse_error_badge_text(const QString &error_key, int count);
 

@@ -18,10 +18,10 @@
 
 #include "core/pulse_files.h"
 #include "core/pulse_library.h"
-#include "core/pulse_status_model.h"
 #include "core/pulse_sync.h"
 #include "link/instrument_session.h"
 #include "pulses/pulse_preview.h"
+#include "pulses/pulse_result_line.h"
 #include "pulses/step_editor.h"
 #include "widgets/user_prompts.h"
 
@@ -234,9 +234,7 @@ void ManagePulsesWindow::build_layout()
     grid->addWidget(ui_.btn_reset, 1, 3);
     grid->addWidget(ui_.btn_cancel, 1, 4);
     grid->addWidget(ui_.chk_voltage_graph, 2, 2, 1, 2);
-    ui_.lbl_test_result = new QLabel(right);
-    ui_.lbl_test_result->setWordWrap(true);
-    ui_.lbl_test_result->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ui_.lbl_test_result = new PulseResultLine(right);
     grid->addWidget(ui_.lbl_test_result, 3, 0, 1, 5);
     right_layout->addLayout(grid);
     ui_.chk_voltage_graph->setVisible(host_.service_mode && host_.service_mode());
@@ -266,16 +264,7 @@ void ManagePulsesWindow::build_layout()
 
 void ManagePulsesWindow::show_pulse_status(const PulseStatusRecord &status)
 {
-    QStringList faults;
-    for (const QString &key : pulse_error_keys())
-        if (const int count = status.error_count(key); count > 0)
-            faults << pulse_error_badge_text(key, count);
-    QString text = pulse_status_badge_text(status);
-    if (!faults.isEmpty())
-        text += QStringLiteral(" · ") + faults.join(QStringLiteral(", "));
-    ui_.lbl_test_result->setText(text);
-    ui_.lbl_test_result->setStyleSheet(
-        pulse_badge_style(faults.isEmpty() ? pulse_state_colour(status.state) : QStringLiteral("#c62828")));
+    ui_.lbl_test_result->show_status(status);
 }
 
 void ManagePulsesWindow::retranslate_ui()

@@ -25,6 +25,7 @@ class QScrollArea;
 class QSpinBox;
 class QTimer;
 class PulsePreview;
+class PulseResultLine;
 class StepEditor;
 
 // What the pulse library window asks of the window that opened it, at the moment of use.
@@ -80,7 +81,7 @@ public:
         QLabel *lbl_list_missing = nullptr;
         // The last pulse test's state, counters and faults, as the main window's badges show them:
         // this window covers those badges on a laptop screen.
-        QLabel *lbl_test_result = nullptr;
+        PulseResultLine *lbl_test_result = nullptr;
     };
 
     // The instrument is reached through `session`, which must outlive the window.
