@@ -416,11 +416,6 @@ private Q_SLOTS:
                                       .arg(w.box.bottom());
             QVERIFY2(w.box.left() >= margin - slack && w.box.right() <= right + slack, qPrintable(where));
             const bool within = w.box.top() >= margin - slack && w.box.bottom() <= bottom + slack;
-            // Still open: where the summary table runs onto page 2 (13 injectors and more, now that
-            // it has a verdict column), one cell of the row that ends page 1 is drawn above page
-            // 2's top as well (outside the clip, so not seen, but in the PDF's text).
-            if (!within && w.page > 1 && count >= 13)
-                QEXPECT_FAIL("", "a table cell of the row before a page is drawn on it too", Abort);
             QVERIFY2(within, qPrintable(where));
             if (w.box.bottom() > body_bottom + slack) {
                 QVERIFY2(w.box.top() >= body_bottom - slack, qPrintable(where)); // not across the line

@@ -79,6 +79,7 @@ public:
         drawn_at_ = painter_->transform().mapRect(rect);
         painter_->save();
         painter_->translate(rect.topLeft());
+        plot_->fit_legend(int(rect.height()));
         plot_->toPainter(painter_, int(rect.width()), int(rect.height()));
         painter_->restore();
     }
@@ -157,8 +158,7 @@ std::vector<int> ReportDocument::column_percents(const QFont &table_font, QPaint
     std::vector<int> percents(ReportTexts::ColumnCount);
     int given = 0;
     for (int c = 0; c < ReportTexts::ColumnCount; ++c) {
-        const qreal extra =
-            more > 0 ? spare * std::max(0.0, amount[c] - least[c]) / more : spare / columns;
+        const qreal extra = more > 0 ? spare * std::max(0.0, amount[c] - least[c]) / more : spare / columns;
         percents[c] = int(std::ceil((least[c] + extra) * 100.0 / width));
         given += percents[c];
     }
@@ -336,8 +336,9 @@ bool ReportDocument::render(QPagedPaintDevice *device)
     // A paragraph split across two pages would be drawn on both: the text layout draws the line
     // before its clip too (hidden by the clip, but still in the PDF's text). So a paragraph of the
     // flow that would be split starts a page instead, and a table row whose cell would be split
-    // starts its text on the next page; each move may move later ones. A row is moved once: Qt
-    // may move a row on its own as well, and moving it again would chase it from page to page.
+    // starts on the next page; each move may move later ones. (The first paragraph of a cell
+    // takes no top margin, so a row is moved by its cells' padding.) A row is moved once: Qt may
+    // move a row on its own as well, and moving it again would chase it from page to page.
     std::set<std::pair<const QTextTable *, int>> moved_rows;
     for (int pass = 0; pass < 200; ++pass) {
         bool moved = false;
@@ -355,12 +356,24 @@ bool ReportDocument::render(QPagedPaintDevice *device)
                 const int row = table->cellAt(block.position()).row();
                 if (!moved_rows.insert({table, row}).second)
                     continue;
-                const qreal push = (page_of(top + first.y()) + 1) * body_height - (top + first.y()) + 1.0;
-                for (int c = 0; c < table->columns(); ++c) {
-                    const QTextBlock opening = table->cellAt(row, c).firstCursorPosition().block();
-                    QTextBlockFormat format = opening.blockFormat();
-                    format.setTopMargin(format.topMargin() + push);
-                    QTextCursor(opening).setBlockFormat(format);
+                if (row == 0) {
+                    QTextTableFormat format = table->format();
+                    format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+                    table->setFormat(format);
+                } else {
+                    // Qt moves a row to the next page when no cell of it begins on this one. The
+                    // padding stays above the row's text there: a gap of less than a row.
+                    const qreal first_line = top + first.y();
+                    const qreal push = (page_of(first_line) + 1) * body_height - first_line + 1.0;
+                    for (int c = 0; c < table->columns(); ++c) {
+                        QTextTableCell cell = table->cellAt(row, c);
+                        QTextTableCellFormat format = cell.format().toTableCellFormat();
+                        const qreal padding = format.hasProperty(QTextFormat::TableCellTopPadding)
+                                                  ? format.topPadding()
+                                                  : table->format().cellPadding();
+                        format.setTopPadding(padding + push * 96.0 / device->logicalDpiY());
+                        cell.setFormat(format);
+                    }
                 }
                 moved = true;
                 break;

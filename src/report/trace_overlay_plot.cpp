@@ -1,5 +1,7 @@
 #include "report/trace_overlay_plot.h"
 
+#include <QResizeEvent>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -110,6 +112,7 @@ void TraceOverlayPlot::show_set(const TestSet &set, const QString &language)
         unit.isEmpty() || mixed ? title : QStringLiteral("%1 (%2)").arg(title, format_unit(unit, QString(), language)));
     empty_text_->setText(any ? QString() : tr("No traces in this set"));
     legend->setVisible(any);
+    fit_legend(height());
     if (any)
         rescaleAxes();
     else {
@@ -117,4 +120,26 @@ void TraceOverlayPlot::show_set(const TestSet &set, const QString &language)
         yAxis->setRange(0, 1);
     }
     replot();
+}
+
+void TraceOverlayPlot::fit_legend(int plot_height)
+{
+    // The axes' numbers and titles below and above take about three lines of the plot's font;
+    // each entry is as tall as its icon or its name, with the legend's spacing.
+    const int axes = 3 * QFontMetrics(font()).height();
+    const QMargins around = legend->margins();
+    const int available = plot_height - axes - around.top() - around.bottom();
+    const int entry =
+        std::max(QFontMetrics(legend->font()).height(), legend->iconSize().height()) + legend->rowSpacing();
+    const int rows = std::max(1, available / std::max(1, entry));
+    if (legend->fillOrder() != QCPLayoutGrid::foRowsFirst)
+        legend->setFillOrder(QCPLayoutGrid::foRowsFirst, false);
+    legend->setWrap(legend->itemCount() > rows ? rows : 0);
+    legend->setFillOrder(QCPLayoutGrid::foRowsFirst, true); // puts the entries in their new places
+}
+
+void TraceOverlayPlot::resizeEvent(QResizeEvent *event)
+{
+    fit_legend(event->size().height());
+    QCustomPlot::resizeEvent(event);
 }

@@ -28,6 +28,13 @@ public:
 
     QCPItemText *empty_text() const { return empty_text_; }
 
+    // Lays the legend out in as many columns as a plot of this height needs, so that a long set
+    // never runs its names below the plot.
+    void fit_legend(int plot_height);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QCPItemText *empty_text_ = nullptr;
 };
