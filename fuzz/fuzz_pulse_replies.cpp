@@ -23,7 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         pulse_sync::apply_name_list(pulses, order, *names);
         (void)pulse_sync::missing_pulse_names(pulses, order);
     }
-    if (payload.is_object() && payload.contains("steps"))
-        (void)steps_from_device_or_default(payload["steps"]);
+    if (payload.is_object() && payload.contains("steps")) {
+        PulseRecord record;
+        take_received_steps(record, payload["steps"]);
+        (void)device_steps(record);
+    }
     return 0;
 }

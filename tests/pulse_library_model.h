@@ -128,6 +128,26 @@ inline DeviceMessage typed_form(const EditorStep &e)
     return typed_form(e.mode, e.length, e.pwm, e.current);
 }
 
+// A step the user changed: what the editor shows, and of a step kept as it came, also what the
+// editor does not show (its channel, members the program does not know).
+inline DeviceMessage edited_form(const DeviceMessage &before, const EditorStep &after)
+{
+    if (!kept_as_it_came(before))
+        return typed_form(after);
+    DeviceMessage out = before;
+    const int mode = before.value("mode", 6);
+    out["mode"] = mode >= 8 && mode <= 15 ? after.mode + 8 : after.mode;
+    out["length"] = after.length;
+    if (pwm_mode(after.mode)) {
+        out["pwm"] = std::clamp(after.pwm, 0.0, 100.0);
+        out.erase("current");
+    } else {
+        out["current"] = std::clamp(after.current, 0.0, 30.0);
+        out.erase("pwm");
+    }
+    return out;
+}
+
 // How the program must send back a step it received and nobody changed.
 inline DeviceMessage expected_form(const DeviceMessage &s)
 {
@@ -175,6 +195,27 @@ inline Steps normalise(const DeviceMessage &steps)
     if (out.isEmpty())
         out.append(default_first_step());
     return out;
+}
+
+// What an import takes: one to six steps, each readable, with its values inside the editor's
+// ranges as they are written (nothing is scaled into them).
+inline bool importable(const DeviceMessage &steps)
+{
+    if (!steps.is_array() || steps.empty() || steps.size() > std::size_t(kMaxSteps))
+        return false;
+    for (const auto &s : steps) {
+        if (!s.is_object())
+            return false;
+        const auto within = [&s](const char *key, double low, double high) {
+            return !s.contains(key) ||
+                   (s[key].is_number() && s[key].get<double>() >= low && s[key].get<double>() <= high);
+        };
+        const bool whole = s.value("mode", DeviceMessage(0)).is_number_integer() &&
+                           s.value("length", DeviceMessage(100)).is_number_integer();
+        if (!whole || !within("length", 1, kMaxStepTimeUs) || !within("pwm", 0, 100) || !within("current", 0, 30))
+            return false;
+    }
+    return true;
 }
 
 // The members of a held step that count: mode, length, the value of its mode, and its form as it
@@ -765,7 +806,7 @@ private:
             note(QStringLiteral("edit step %1 of %2: %3").arg(i + 1).arg(p->name, text_of(typed_form(after))));
             if (after != before) {
                 if (p->expected && i < p->expected->size())
-                    (*p->expected)[i] = typed_form(after);
+                    (*p->expected)[i] = edited_form((*p->expected)[i], after);
                 p->reset_pending = false;
             }
             pump();
@@ -915,7 +956,7 @@ private:
         ManagePulsesWindow *win = w();
         if (!usable(win->ui().btn_import))
             return;
-        // Names the window refuses among them, and entries without steps.
+        // Names a user could not type among them, and entries without steps.
         const QStringList pool{"pulse 1", "pulse 2",  "pulse 4",           "alpha", "inj 3", "new A",
                                "new B",   "bad-name", "much too long name"};
         DeviceMessage entries = DeviceMessage::array();
@@ -958,10 +999,10 @@ private:
             int count = 0;
             for (const Pulse &q : std::as_const(pulses_))
                 count += q.deleted ? 0 : 1;
-            static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9 ]{1,14}$"));
             for (const auto &e : entries) {
+                // Any name the instrument could list is taken.
                 const QString name = QString::fromStdString(e["name"].get<std::string>());
-                if (!allowed.match(name).hasMatch() || e["steps"].empty())
+                if (name.trimmed().isEmpty() || name.size() > 64 || !importable(e["steps"]))
                     continue;
                 Pulse *q = by_name(name);
                 if (q && conflict && answer == 1)

@@ -76,8 +76,8 @@ private Q_SLOTS:
         QCOMPARE(f.prompts.shown.size(), 1);
         QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Export Pulses"));
         QCOMPARE(f.prompts.shown[0].text,
-                 QStringLiteral("Pulses exported: 2\nFile: %1\n\nLeft out, because their steps have not arrived "
-                                "from the instrument:\n• Zürich")
+                 QStringLiteral("Pulses exported: 2\nFile: %1\n\nLeft out:\n• “Zürich”: its steps have not arrived "
+                                "from the instrument")
                      .arg(QDir::toNativeSeparators(path)));
     }
 
@@ -170,12 +170,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("asked");
         QTest::addColumn<QStringList>("order");
         QTest::addColumn<QStringList>("list");
-        QTest::newRow("trimmed, bad names skipped")
+        QTest::newRow("names as in the file")
             << QByteArray(
                    R"({"pulses": [{"name": "  new one ", "steps": [{"mode": 1, "length": 9, "current": 1}]}, {"name": "a-b", "steps": [{"mode": 1, "length": 9, "current": 1}]},
                                           {"name": "abcdefghijklmno", "steps": [{"mode": 1, "length": 9, "current": 1}]}, 5, {"name": 12, "steps": [{"mode": 1, "length": 9, "current": 1}]},
                                           {"name": "no steps", "steps": {}}]})")
-            << -1 << false << QStringList{"keep", "new one", "12"} << QStringList{"keep", "* new one", "* 12"};
+            << -1 << false << QStringList{"keep", "  new one ", "a-b", "abcdefghijklmno", "12"}
+            << QStringList{"keep", "*   new one ", "* a-b", "* abcdefghijklmno", "* 12"};
         QTest::newRow("conflict, override")
             << QByteArray(
                    R"({"pulses": [{"name": "keep", "steps": [{"mode": 1, "length": 9, "current": 1}]}, {"name": "x", "steps": [{"mode": 1, "length": 9, "current": 1}]}]})")
@@ -186,7 +187,7 @@ private Q_SLOTS:
             << 1 << true << QStringList{"keep", "x"} << QStringList{"keep", "* x"};
         QTest::newRow("conflict, cancel")
             << QByteArray(
-                   R"({"pulses": [{"name": " keep", "steps": [{"mode": 1, "length": 9, "current": 1}]}, {"name": "x", "steps": [{"mode": 1, "length": 9, "current": 1}]}]})")
+                   R"({"pulses": [{"name": "keep", "steps": [{"mode": 1, "length": 9, "current": 1}]}, {"name": "x", "steps": [{"mode": 1, "length": 9, "current": 1}]}]})")
             << 2 << true << QStringList{"keep"} << QStringList{"keep"};
         QTest::newRow("not a pulse file")
             << QByteArray(R"({"pulse": []})") << -1 << false << QStringList{"keep"} << QStringList{"keep"};
@@ -224,17 +225,21 @@ private Q_SLOTS:
         const QString path = f.dir.filePath(QStringLiteral("in.json"));
         write_all(path, R"({"pulses": [{"name": "eight", "steps": )" + steps_json(8) +
                             R"(}, {"name": "dup", "steps": [{"mode": 8, "length": 40, "pwm": 31250}]},
-                                  {"name": "dup", "steps": [{"mode": 12, "length": 60, "pwm": 31250}, "bad"]}]})");
+                                  {"name": "dup", "steps": [{"mode": 12, "length": 60, "pwm": 50.0}]}]})");
         f.prompts.path_answers = {path};
         f.window->import_pulses();
-        QCOMPARE(f.window->library()->pulses()["eight"].steps.size(), 6);
+        // Nothing cut short or scaled: a pulse that does not fit is refused, and said so.
+        QVERIFY(!f.window->library()->pulses().contains(QStringLiteral("eight")));
+        QCOMPARE(f.prompts.shown.size(), 1);
+        QCOMPARE(f.prompts.shown[0].text, QStringLiteral("These pulses of the file were not imported:\n"
+                                                         "• “eight”: it has more than 6 steps\n"
+                                                         "• “dup”, step 1: the step's duty is outside 0 to 100 %"));
         // A two-channel step is shown in its single-channel mode and kept as it came.
         QCOMPARE(f.window->library()->pulses()["dup"].steps.size(), 1);
         const EditorStep dup = f.window->library()->pulses()["dup"].steps[0];
         QCOMPARE(EditorStep({dup.mode, dup.length, dup.pwm, dup.current}), (EditorStep{4, 60, 50.0, 0.0}));
-        QCOMPARE(dup.original, DeviceMessage::parse(R"({"mode": 12, "length": 60, "pwm": 31250})"));
+        QCOMPARE(dup.original, DeviceMessage::parse(R"({"mode": 12, "length": 60, "pwm": 50.0})"));
         QVERIFY(f.window->library()->pulses()["dup"].is_new && f.window->library()->pulses()["dup"].is_modified);
-        QVERIFY(f.prompts.shown.isEmpty());
     }
 
     void import_stops_at_library_limit()

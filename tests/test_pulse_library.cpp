@@ -188,7 +188,8 @@ private Q_SLOTS:
         QVERIFY(a->steps.isEmpty() && !a->loaded_from_device && !a->is_modified);
         QVERIFY(h.library.steps_missing(QStringLiteral("a")));
         QVERIFY(!h.library.steps_missing(QStringLiteral("b")));
-        QVERIFY(h.library.has_missing_steps());
+        // A refused pulse is not waited for (an export goes on without it); a timed-out one is.
+        QCOMPARE(h.library.has_missing_steps(), !error_first);
 
         h.set_length(QStringLiteral("b"), 500);
         h.sent.clear();
@@ -200,6 +201,10 @@ private Q_SLOTS:
         h.saved(QStringLiteral("b"));
         h.sent.clear();
         h.library.request_missing();
+        // A refused pulse is asked for again when the user asks for it, not on its own.
+        QCOMPARE(h.commands("get").size(), error_first ? 0 : 1);
+        if (error_first)
+            h.library.request_pulse(QStringLiteral("a"));
         QCOMPARE(h.commands("get").size(), 1);
         QCOMPARE(h.commands("get")[0]["name"], "a");
     }

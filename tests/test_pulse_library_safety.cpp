@@ -439,7 +439,8 @@ void export_leaves_out_unknown_steps(PulseWindowFixture &f)
     QCOMPARE(written["pulses"].size(), std::size_t(1));
     QCOMPARE(written["pulses"][0]["name"], "a");
     QCOMPARE(f.prompts.shown.value(0).title, QStringLiteral("Export Pulses"));
-    QVERIFY(f.prompts.shown.value(0).text.contains(QStringLiteral("• b")));
+    QVERIFY(f.prompts.shown.value(0).text.contains(
+        QStringLiteral("• “b”: its steps have not arrived from the instrument")));
     QVERIFY(f.prompts.shown.value(0).text.contains(QDir::toNativeSeparators(file)));
 }
 
@@ -456,7 +457,7 @@ void import_without_steps_refused(PulseWindowFixture &f)
     QCOMPARE(f.list_texts(), (QStringList{"a", "b"}));
     QCOMPARE(f.prompts.shown.last().title, QStringLiteral("Not Imported"));
     QVERIFY(f.prompts.shown.last().text.contains(QStringLiteral("“a”: invalid: it holds no steps")));
-    QVERIFY(f.prompts.shown.last().text.contains(QStringLiteral("“n”: invalid: it holds no steps")));
+    QVERIFY(f.prompts.shown.last().text.contains(QStringLiteral("“n”, step 1: the step cannot be read")));
 }
 
 // ---- An import is never undone by a reply it raced.
@@ -506,8 +507,9 @@ void import_tells_what_it_left_out(PulseWindowFixture &f)
     rename_to(f, "c"); // the instrument still holds it as "a"
     f.prompts.path_answers = {
         write_file(f, R"({"pulses": [{"name": "b", "steps": [{"mode": 1, "length": 9, "current": 1.0}]},
-                          {"name": "a-b", "steps": [{"mode": 1, "length": 9, "current": 1.0}]},
-                          {"name": "abcdefghijklmno", "steps": [{"mode": 1, "length": 9, "current": 1.0}]},
+                          {"name": "a\u0007b", "steps": [{"mode": 1, "length": 9, "current": 1.0}]},
+                          {"name": "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklm",
+                           "steps": [{"mode": 1, "length": 9, "current": 1.0}]},
                           {"name": "a", "steps": [{"mode": 1, "length": 9, "current": 1.0}]},
                           {"name": "ok", "steps": [{"mode": 1, "length": 9, "current": 1.0}]}]})")};
     f.window->ui().btn_import->click(); // Return on the question
@@ -517,8 +519,8 @@ void import_tells_what_it_left_out(PulseWindowFixture &f)
     QCOMPARE(f.window->library()->order(), (QStringList{"c", "b", "ok"}));
     QCOMPARE(f.prompts.shown.value(1).title, QStringLiteral("Not Imported"));
     const QString told = f.prompts.shown.value(1).text;
-    QVERIFY(told.contains(QStringLiteral("“a-b”: the name may hold only ASCII letters, digits and spaces")));
-    QVERIFY(told.contains(QStringLiteral("“abcdefghijklmno”: the name is longer than 14 characters")));
+    QVERIFY(told.contains(QStringLiteral("b”: the name holds characters that cannot be shown")));
+    QVERIFY(told.contains(QStringLiteral("klm”: the name is longer than 64 characters")));
     QVERIFY(told.contains(QStringLiteral("“a”: the instrument holds another pulse under this name")));
     QVERIFY(!told.contains(QStringLiteral("“b”")));
 }
@@ -566,14 +568,14 @@ void members_kept(PulseWindowFixture &f, const QString &path)
     QPushButton *button = path == QLatin1String("save") ? f.window->ui().btn_save : f.window->ui().btn_save_all;
     button->click();
     QCOMPARE(first_step("save"), kTwoChannelWithBoost);
+    // Changed by the user, the step takes what the editor shows and keeps what it does not show.
     QCOMPARE(dump(f.pulse_commands("save").value(0)["steps"][1]),
-             QByteArray(R"({"mode":1,"length":150,"current":2.0})"));
-    // Changed by the user, the step is what the editor shows.
+             QByteArray(R"({"mode":1,"length":150,"current":2.0,"boost":1})"));
     f.reply(R"({"action": "saved", "name": "k"})");
     f.editor(0)->ui().spin_time->setValue(60);
     f.worker->clear_sent();
     button->click();
-    QCOMPARE(first_step("save"), QByteArray(R"({"mode":4,"length":60,"pwm":50.0})"));
+    QCOMPARE(first_step("save"), QByteArray(R"({"mode":12,"length":60,"pwm":50.0,"boost":3})"));
 }
 
 void members_kept_on_save(PulseWindowFixture &f)
@@ -803,6 +805,143 @@ void names_kept_as_listed(PulseWindowFixture &f)
     QCOMPARE(f.list_texts(), (QStringList{" padded ", "Форсунка 1"}));
 }
 
+// ---- What the editor cannot show whole is kept whole: shown read-only, saved and exported as it came.
+
+int prompts_titled(const PulseWindowFixture &f, const QString &title)
+{
+    return int(std::count_if(f.prompts.shown.cbegin(), f.prompts.shown.cend(),
+                             [&](const auto &p) { return p.title == title; }));
+}
+
+void kept_whole(PulseWindowFixture &f, const char *steps_json, int shown, bool exported)
+{
+    const DeviceMessage steps = DeviceMessage::parse(steps_json);
+    f.reply(R"(["w"])");
+    DeviceMessage pulse = DeviceMessage::object();
+    pulse["name"] = "w";
+    pulse["steps"] = steps;
+    f.reply(pulse);
+    QCOMPARE(f.window->ui().step_editors.size(), shown);
+    QVERIFY(!f.window->ui().lbl_kept_whole->text().isEmpty());
+    QVERIFY(!f.window->ui().lbl_kept_whole->isHidden());
+    for (const auto &editor : std::as_const(f.window->ui().step_editors))
+        QVERIFY(!editor->ui().spin_time->isEnabled());
+    QVERIFY(!f.window->ui().btn_add_step->isEnabled());
+    QVERIFY(!f.window->ui().btn_single->isEnabled());
+    QVERIFY(!f.window->ui().btn_run->isEnabled());
+
+    const QString file = f.dir.filePath(QStringLiteral("whole.json"));
+    f.prompts.path_answers = {file};
+    f.window->ui().btn_export->click();
+    QFile in(file);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const DeviceMessage written = DeviceMessage::parse(in.readAll().toStdString());
+    if (exported) {
+        QCOMPARE(dump(written["pulses"][0]["steps"]), dump(steps));
+    } else {
+        QVERIFY(written["pulses"].empty());
+        QVERIFY(f.prompts.shown.last().text.contains(QStringLiteral("“w”: invalid: it holds no steps")));
+    }
+
+    // Renamed, it is saved as it came under its new name.
+    rename_to(f, "w2");
+    f.worker->clear_sent();
+    f.window->ui().btn_save->click();
+    const DeviceMessage save = f.pulse_commands("save").value(0);
+    QCOMPARE(dump(save["steps"]), dump(steps));
+    QCOMPARE(save["new_name"], "w2");
+}
+
+void eight_steps_kept_whole(PulseWindowFixture &f)
+{
+    kept_whole(f,
+               R"([{"mode":1,"length":10,"current":1.0},{"mode":6,"length":20,"current":1.0},
+                   {"mode":6,"length":30,"current":1.0},{"mode":6,"length":40,"current":1.0},
+                   {"mode":6,"length":50,"current":1.0},{"mode":6,"length":60,"current":1.0},
+                   {"mode":6,"length":70,"current":1.0},{"mode":6,"length":80,"current":1.0}])",
+               6, true);
+}
+
+void unreadable_step_kept_whole(PulseWindowFixture &f)
+{
+    kept_whole(f,
+               R"([{"mode":1,"length":10,"current":1.0},{"mode":6,"length":null,"current":1.0},
+                   {"mode":6,"length":30,"current":1.0}])",
+               2, true);
+}
+
+void no_steps_kept_whole(PulseWindowFixture &f)
+{
+    kept_whole(f, "[]", 0, false);
+}
+
+// ---- An import takes what it can hold as it is, and refuses the rest with reasons.
+
+void import_refuses_what_it_cannot_take(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    f.prompts.path_answers = {write_file(f, R"({"pulses": [
+        {"name": "seven", "steps": [{"mode":6,"length":1,"current":1.0},{"mode":6,"length":1,"current":1.0},
+            {"mode":6,"length":1,"current":1.0},{"mode":6,"length":1,"current":1.0},
+            {"mode":6,"length":1,"current":1.0},{"mode":6,"length":1,"current":1.0},
+            {"mode":6,"length":1,"current":1.0}]},
+        {"name": "long", "steps": [{"mode": 1, "length": "long", "current": 1.0}]},
+        {"name": "amps", "steps": [{"mode": 1, "length": 10, "current": 1.0}, {"mode": 6, "length": 10, "current": 45.0}]},
+        {"name": "duty", "steps": [{"mode": 0, "length": 10, "pwm": 150}]},
+        {"name": "slow", "steps": [{"mode": 1, "length": 200000, "current": 1.0}]},
+        {"name": "\u0424\u043e\u0440\u0441\u0443\u043d\u043a\u0430 1", "steps": [{"mode": 6, "length": 10, "current": 1.5}]},
+        {"name": "Bosch_CR-2.0", "steps": [{"mode": 0, "length": 10, "pwm": 25.5}]},
+        {"name": "15 characters!!", "steps": [{"mode": 6, "length": 10, "current": 1.0}]},
+        {"name": " padded ", "steps": [{"mode": 6, "length": 10, "current": 1.0}]}]})")};
+    f.window->ui().btn_import->click();
+    QCOMPARE(f.window->library()->order(),
+             (QStringList{"a", "b", QStringLiteral("Форсунка 1"), "Bosch_CR-2.0", "15 characters!!", " padded "}));
+    // Nothing scaled.
+    QCOMPARE(f.window->library()->pulses()[QStringLiteral("Форсунка 1")].steps.value(0).current, 1.5);
+    QCOMPARE(f.window->library()->pulses()["Bosch_CR-2.0"].steps.value(0).pwm, 25.5);
+    QCOMPARE(f.prompts.shown.last().title, QStringLiteral("Not Imported"));
+    const QString told = f.prompts.shown.last().text;
+    QVERIFY2(told.contains(QStringLiteral("“seven”: it has more than 6 steps")), qPrintable(told));
+    QVERIFY(told.contains(QStringLiteral("“long”, step 1: the step cannot be read")));
+    QVERIFY(told.contains(QStringLiteral("“amps”, step 2: the step's current is outside 0 to 30 A")));
+    QVERIFY(told.contains(QStringLiteral("“duty”, step 1: the step's duty is outside 0 to 100 %")));
+    QVERIFY(told.contains(QStringLiteral("“slow”, step 1: the step's time is outside 1 to 130000 µs")));
+    QCOMPARE(f.got_names().count(QStringLiteral(" padded ")), 0);
+}
+
+// ---- A pulse the instrument will not give is told of once, and an export waits for it no longer.
+
+void one_message_per_failing_pulse(PulseWindowFixture &f)
+{
+    QCOMPARE(f.got_names(), QStringList{"a"});
+    f.reply(R"({"action": "error", "error": "Pulse not found", "name": "a"})");
+    f.answer_gets();
+    QCOMPARE(prompts_titled(f, QStringLiteral("Pulse Error")), 1);
+    const QString file = f.dir.filePath(QStringLiteral("out.json"));
+    f.prompts.path_answers = {file};
+    f.window->ui().btn_export->click();
+    for (int i = 0; i < 5; ++i)
+        f.window->on_parent_screen_changed(QStringLiteral("USB Mode"));
+    QCOMPARE(f.got_names(), (QStringList{"a", "b"}));
+    QCOMPARE(prompts_titled(f, QStringLiteral("Pulse Error")), 1);
+    QVERIFY(QFile::exists(file));
+    QVERIFY(
+        f.prompts.shown.last().text.contains(QStringLiteral("“a”: its steps have not arrived from the instrument")));
+    // Asked for again by the user, it is asked for, and a refusal is told again.
+    f.window->ui().btn_fetch_again->click();
+    QCOMPARE(f.got_names().count(QStringLiteral("a")), 2);
+    f.reply(R"({"action": "error", "error": "Pulse not found", "name": "a"})");
+    QCOMPARE(prompts_titled(f, QStringLiteral("Pulse Error")), 2);
+}
+
+// A listed name keeps its spaces: it is the name the instrument answers to.
+void listed_names_keep_their_spaces(PulseWindowFixture &f)
+{
+    f.reply(R"([" padded ", "x"])");
+    QCOMPARE(f.got_names(), QStringList{" padded "});
+    QCOMPARE(f.list_texts(), (QStringList{" padded ", "x"}));
+}
+
 using Scenario = void (*)(PulseWindowFixture &);
 
 } // namespace
@@ -865,6 +1004,14 @@ private Q_SLOTS:
         QTest::newRow("15 lost delete answer") << ab << true << Scenario(lost_delete_answer);
         QTest::newRow("16 names kept as listed")
             << QStringList{" padded ", QStringLiteral("Форсунка 1")} << true << Scenario(names_kept_as_listed);
+        QTest::newRow("16 listed names keep their spaces")
+            << QStringList{} << true << Scenario(listed_names_keep_their_spaces);
+        QTest::newRow("17 eight steps kept whole") << QStringList{} << true << Scenario(eight_steps_kept_whole);
+        QTest::newRow("17 unreadable step kept whole") << QStringList{} << true << Scenario(unreadable_step_kept_whole);
+        QTest::newRow("17 no steps kept whole") << QStringList{} << true << Scenario(no_steps_kept_whole);
+        QTest::newRow("18 import refuses what it cannot take")
+            << ab << true << Scenario(import_refuses_what_it_cannot_take);
+        QTest::newRow("19 one message per failing pulse") << ab << true << Scenario(one_message_per_failing_pulse);
     }
     void faults()
     {

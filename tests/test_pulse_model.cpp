@@ -137,9 +137,40 @@ private Q_SLOTS:
         QCOMPARE(steps.size(), 6);
         QCOMPARE(steps.first().mode, 1);
         QCOMPARE(steps.last().mode, 6);
-        const auto fallback = steps_from_device_or_default(DeviceMessage::array());
-        QCOMPARE(fallback, QList<EditorStep>{default_step(0)});
-        QCOMPARE(steps_from_device_or_default(DeviceMessage("x")), QList<EditorStep>{default_step(0)});
+    }
+
+    // A received step list the editor cannot hold whole is kept as it came, never cut or padded.
+    void received_steps_kept_whole_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<int>("fit");
+        QTest::addColumn<int>("shown");
+        const QString step = QStringLiteral(R"({"mode": 6, "length": 10, "current": 1.0})");
+        QTest::newRow("one") << QStringLiteral("[%1]").arg(step) << int(StepsFit::Whole) << 1;
+        QTest::newRow("six") << QStringLiteral("[%1]").arg(QStringList(6, step).join(u',')) << int(StepsFit::Whole)
+                             << 6;
+        QTest::newRow("seven") << QStringLiteral("[%1]").arg(QStringList(7, step).join(u',')) << int(StepsFit::TooMany)
+                               << 6;
+        QTest::newRow("none") << QStringLiteral("[]") << int(StepsFit::None) << 0;
+        QTest::newRow("not a list") << QStringLiteral(R"("x")") << int(StepsFit::Unreadable) << 0;
+        QTest::newRow("length null") << QStringLiteral(R"([%1, {"mode": 6, "length": null}])").arg(step)
+                                     << int(StepsFit::Unreadable) << 1;
+    }
+    void received_steps_kept_whole()
+    {
+        QFETCH(QString, steps);
+        QFETCH(int, fit);
+        QFETCH(int, shown);
+        const DeviceMessage received = DeviceMessage::parse(steps.toStdString());
+        QCOMPARE(int(steps_fit(received)), fit);
+        PulseRecord record;
+        take_received_steps(record, received);
+        QCOMPARE(record.steps.size(), shown);
+        QCOMPARE(record.kept_whole(), fit != int(StepsFit::Whole));
+        QCOMPARE(device_steps(record).dump(),
+                 fit == int(StepsFit::Whole) ? device_steps(record).dump() : received.dump());
+        QCOMPARE(pulse_can_be_saved(record), record.kept_whole() || shown > 0);
+        QCOMPARE(pulse_is_valid(record), !record.kept_whole() && shown > 0);
     }
 
     void editor_to_device_data()

@@ -27,7 +27,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("payload");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("array") << QByteArray(R"(["a", " a ", "", "b", "a"])") << QStringList{"a", "b"};
+        QTest::newRow("array, names as listed")
+            << QByteArray(R"(["a", " a ", "", " ", "b", "a"])") << QStringList{"a", " a ", "b"};
         QTest::newRow("list member") << QByteArray(R"({"list": ["x", 5]})") << QStringList{"x", "5"};
         QTest::newRow("names member") << QByteArray(R"({"names": ["y"]})") << QStringList{"y"};
         QTest::newRow("list before names") << QByteArray(R"({"names": ["y"], "list": ["x"]})") << QStringList{"x"};
@@ -112,7 +113,9 @@ private Q_SLOTS:
         f.reply(R"({"name": "c", "steps": []})");
         QVERIFY(!f.window->is_device_load_busy());
         QVERIFY(f.window->ui().list_pulses->isEnabled());
-        QCOMPARE(f.window->library()->pulses()["c"].steps, QList<EditorStep>{default_step(0)});
+        // No steps: none made up.
+        QVERIFY(f.window->library()->pulses()["c"].steps.isEmpty());
+        QVERIFY(f.window->library()->pulses()["c"].kept_whole());
         f.window->library()->request_pulse(QStringLiteral("c")); // a refusal answers a request
         f.reply(R"({"action": "error", "name": "x"})");
         QCOMPARE(f.prompts.shown.last().text, QStringLiteral("Unknown pulse error"));

@@ -17,10 +17,6 @@ File: %2</source>
 Fail: %2</translation>
     </message>
     <message>
-        <source>Left out, because their steps have not arrived from the instrument:</source>
-        <translation>Välja jäid need, mille samme pole seadmest veel saabunud:</translation>
-    </message>
-    <message>
         <source>Pulses are still arriving from the instrument, so nothing was imported. Import the file again when they have arrived.</source>
         <translation>Impulsse alles laaditakse seadmest, seega midagi ei imporditud. Impordi fail uuesti, kui need on kohale jõudnud.</translation>
     </message>
@@ -51,10 +47,6 @@ Fail: %2</translation>
     <message>
         <source>the name is longer than %1 characters</source>
         <translation>nimi on pikem kui %1 märki</translation>
-    </message>
-    <message>
-        <source>the name may hold only ASCII letters, digits and spaces</source>
-        <translation>nimes võivad olla ainult ASCII-tähed, numbrid ja tühikud</translation>
     </message>
     <message>
         <source>invalid: it holds no steps</source>
@@ -95,6 +87,58 @@ Fail: %2</translation>
     <message>
         <source>The instrument holds pulses under the names of pulses made here. Those made here keep their steps under new names; nothing on the instrument was changed:</source>
         <translation>Seadmes on impulsid samade nimedega, mis siin loodud impulssidel. Siin loodud impulsid säilitavad oma sammud uute nimede all; seadmes ei muudetud midagi:</translation>
+    </message>
+    <message>
+        <source>the name holds characters that cannot be shown</source>
+        <translation>nimes on märke, mida ei saa näidata</translation>
+    </message>
+    <message>
+        <source>it has more than %1 steps</source>
+        <translation>sellel on üle %1 sammu</translation>
+    </message>
+    <message>
+        <source>the step cannot be read</source>
+        <translation>sammu ei saa lugeda</translation>
+    </message>
+    <message>
+        <source>the step's time is outside 1 to %1 µs</source>
+        <translation>sammu aeg ei ole vahemikus 1 kuni %1 µs</translation>
+    </message>
+    <message>
+        <source>the step's duty is outside 0 to %1 %</source>
+        <translation>sammu täitetegur ei ole vahemikus 0 kuni %1 %</translation>
+    </message>
+    <message>
+        <source>the step's current is outside 0 to %1 A</source>
+        <translation>sammu vool ei ole vahemikus 0 kuni %1 A</translation>
+    </message>
+    <message>
+        <source>its steps have not arrived from the instrument</source>
+        <translation>selle samme pole seadmest saabunud</translation>
+    </message>
+    <message>
+        <source>%1, step %2: %3</source>
+        <translation>%1, samm %2: %3</translation>
+    </message>
+    <message>
+        <source>This pulse has %1 steps; the first %2 are shown.</source>
+        <translation>Sellel impulsil on %1 sammu; näidatakse esimesed %2.</translation>
+    </message>
+    <message>
+        <source>This pulse holds no steps.</source>
+        <translation>Sellel impulsil pole ühtegi sammu.</translation>
+    </message>
+    <message>
+        <source>A step of this pulse cannot be read by this program; the steps it can read are shown.</source>
+        <translation>Selle impulsi üht sammu ei saa see programm lugeda; näidatakse samme, mida saab lugeda.</translation>
+    </message>
+    <message>
+        <source>It is kept exactly as the instrument holds it: it can be renamed, exported or deleted here, not edited or run.</source>
+        <translation>See jäetakse täpselt selliseks, nagu seade seda hoiab: siin saab seda ümber nimetada, eksportida või kustutada, kuid mitte muuta ega käivitada.</translation>
+    </message>
+    <message>
+        <source>Left out:</source>
+        <translation>Välja jäid:</translation>
     </message>
 </context>
 </TS>

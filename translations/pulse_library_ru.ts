@@ -17,10 +17,6 @@ File: %2</source>
 Файл: %2</translation>
     </message>
     <message>
-        <source>Left out, because their steps have not arrived from the instrument:</source>
-        <translation>Не включены, так как их шаги ещё не получены от прибора:</translation>
-    </message>
-    <message>
         <source>Pulses are still arriving from the instrument, so nothing was imported. Import the file again when they have arrived.</source>
         <translation>Импульсы ещё загружаются с прибора, поэтому ничего не импортировано. Импортируйте файл ещё раз, когда загрузка завершится.</translation>
     </message>
@@ -51,10 +47,6 @@ File: %2</source>
     <message>
         <source>the name is longer than %1 characters</source>
         <translation>имя длиннее %1 символов</translation>
-    </message>
-    <message>
-        <source>the name may hold only ASCII letters, digits and spaces</source>
-        <translation>имя может содержать только латинские буквы, цифры и пробелы</translation>
     </message>
     <message>
         <source>invalid: it holds no steps</source>
@@ -95,6 +87,58 @@ File: %2</source>
     <message>
         <source>The instrument holds pulses under the names of pulses made here. Those made here keep their steps under new names; nothing on the instrument was changed:</source>
         <translation>В приборе есть импульсы с теми же именами, что и у созданных здесь. Созданные здесь импульсы сохраняют свои шаги под новыми именами; в приборе ничего не изменено:</translation>
+    </message>
+    <message>
+        <source>the name holds characters that cannot be shown</source>
+        <translation>в имени есть символы, которые нельзя показать</translation>
+    </message>
+    <message>
+        <source>it has more than %1 steps</source>
+        <translation>в нём больше %1 шагов</translation>
+    </message>
+    <message>
+        <source>the step cannot be read</source>
+        <translation>шаг не удаётся прочитать</translation>
+    </message>
+    <message>
+        <source>the step's time is outside 1 to %1 µs</source>
+        <translation>время шага вне пределов от 1 до %1 мкс</translation>
+    </message>
+    <message>
+        <source>the step's duty is outside 0 to %1 %</source>
+        <translation>скважность шага вне пределов от 0 до %1 %</translation>
+    </message>
+    <message>
+        <source>the step's current is outside 0 to %1 A</source>
+        <translation>ток шага вне пределов от 0 до %1 А</translation>
+    </message>
+    <message>
+        <source>its steps have not arrived from the instrument</source>
+        <translation>его шаги не пришли из прибора</translation>
+    </message>
+    <message>
+        <source>%1, step %2: %3</source>
+        <translation>%1, шаг %2: %3</translation>
+    </message>
+    <message>
+        <source>This pulse has %1 steps; the first %2 are shown.</source>
+        <translation>В этом импульсе %1 шагов; показаны первые %2.</translation>
+    </message>
+    <message>
+        <source>This pulse holds no steps.</source>
+        <translation>В этом импульсе нет шагов.</translation>
+    </message>
+    <message>
+        <source>A step of this pulse cannot be read by this program; the steps it can read are shown.</source>
+        <translation>Один из шагов этого импульса программа прочитать не может; показаны шаги, которые она может прочитать.</translation>
+    </message>
+    <message>
+        <source>It is kept exactly as the instrument holds it: it can be renamed, exported or deleted here, not edited or run.</source>
+        <translation>Он хранится в точности так, как в приборе: здесь его можно переименовать, экспортировать или удалить, но не изменить и не запустить.</translation>
+    </message>
+    <message>
+        <source>Left out:</source>
+        <translation>Не включены:</translation>
     </message>
 </context>
 </TS>

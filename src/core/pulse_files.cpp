@@ -15,24 +15,29 @@ namespace pulse_files {
 // read into memory whole.
 constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 
-QByteArray export_bytes(const PulseMap &pulses, const QStringList &order, QStringList *left_out)
+QByteArray export_bytes(const PulseMap &pulses, const QStringList &order, QList<LeftOut> *left_out)
 {
     DeviceMessage list = DeviceMessage::array();
     for (const QString &n : order) {
         const auto it = pulses.constFind(n);
         if (it == pulses.constEnd())
             continue;
-        // An entry without steps would come back from an import as made-up ones.
-        if (!(it->loaded_from_device || it->is_new) || it->steps.isEmpty()) {
+        const auto leave_out = [&](LeftOutReason why) {
             if (left_out)
-                left_out->append(n);
+                left_out->append({n, why});
+        };
+        if (!(it->loaded_from_device || it->is_new)) {
+            leave_out(LeftOutReason::StepsNotArrived);
+            continue;
+        }
+        // An entry without steps would come back from an import as made-up ones.
+        const DeviceMessage steps = device_steps(*it);
+        if (!steps.is_array() || steps.empty()) {
+            leave_out(LeftOutReason::NoSteps);
             continue;
         }
         DeviceMessage entry = DeviceMessage::object();
         entry["name"] = it->name.toStdString();
-        DeviceMessage steps = DeviceMessage::array();
-        for (const EditorStep &s : it->steps)
-            steps.push_back(ui_step_to_device(s, false));
         entry["steps"] = steps;
         list.push_back(entry);
     }
@@ -40,6 +45,45 @@ QByteArray export_bytes(const PulseMap &pulses, const QStringList &order, QStrin
     root["pulses"] = list;
     const std::string text = root.dump(2, ' ', true, DeviceMessage::error_handler_t::replace);
     return QByteArray::fromStdString(text);
+}
+
+ImportedSteps steps_for_import(const ImportEntry &entry)
+{
+    ImportedSteps out;
+    const auto refuse = [&out](LeftOutReason why, int step = 0) {
+        out.steps.clear();
+        out.refusal = LeftOut{QString(), why, step};
+        return out;
+    };
+    if (!entry.steps_is_array || !entry.steps.is_array() || entry.steps.empty())
+        return refuse(LeftOutReason::NoSteps);
+    if (entry.steps.size() > std::size_t(kMaxSteps))
+        return refuse(LeftOutReason::TooManySteps);
+    int number = 0;
+    for (const auto &raw : entry.steps) {
+        ++number;
+        const std::optional<EditorStep> step = device_step_to_ui(raw);
+        if (!step)
+            return refuse(LeftOutReason::UnreadableStep, number);
+        if (step->length < 1 || step->length > kMaxStepTimeUs)
+            return refuse(LeftOutReason::LengthOutOfRange, number);
+        // Read as written: the instrument's older units are not guessed at in a file.
+        const auto value = [&raw](const char *key) -> std::optional<double> {
+            if (!raw.contains(key))
+                return 0.0;
+            return read_real(raw[key]);
+        };
+        const std::optional<double> pwm = value("pwm");
+        const std::optional<double> current = value("current");
+        if (!pwm || !current)
+            return refuse(LeftOutReason::UnreadableStep, number);
+        if (!(*pwm >= 0.0 && *pwm <= kMaxPwmPercent))
+            return refuse(LeftOutReason::DutyOutOfRange, number);
+        if (!(*current >= 0.0 && *current <= kMaxCurrentA))
+            return refuse(LeftOutReason::CurrentOutOfRange, number);
+        out.steps.append(*step);
+    }
+    return out;
 }
 
 QString export_path(const QString &chosen)
@@ -124,7 +168,7 @@ ParsedFile parse_bytes(const QByteArray &bytes)
         if (!entry.is_object())
             continue;
         ImportEntry e;
-        e.name = entry.contains("name") ? json_to_text(entry["name"]).trimmed() : QString();
+        e.name = entry.contains("name") ? json_to_text(entry["name"]) : QString();
         if (entry.contains("steps")) {
             e.steps = entry["steps"];
             e.steps_is_array = e.steps.is_array();
@@ -184,15 +228,15 @@ QStringList merge_into(PulseMap &pulses, QStringList &order, const QList<ImportE
             left_out->append({e.name, why});
     };
     for (const ImportEntry &e : entries) {
-        if (e.name.isEmpty()) {
+        if (e.name.trimmed().isEmpty()) {
             leave_out(e, LeftOutReason::NoName);
             continue;
         }
-        if (e.name.size() > kMaxPulseNameLength) {
+        if (e.name.size() > kMaxImportedNameLength) {
             leave_out(e, LeftOutReason::TooLong);
             continue;
         }
-        if (!has_only_name_characters(e.name)) {
+        if (!is_listable_name(e.name)) {
             leave_out(e, LeftOutReason::BadCharacters);
             continue;
         }
@@ -204,11 +248,13 @@ QStringList merge_into(PulseMap &pulses, QStringList &order, const QList<ImportE
             continue;
         }
         // An entry without steps is not a pulse: one made up here would replace the instrument's.
-        const QList<EditorStep> steps = e.steps_is_array ? steps_from_device(e.steps) : QList<EditorStep>();
-        if (steps.isEmpty()) {
-            leave_out(e, LeftOutReason::NoSteps);
+        const ImportedSteps imported = steps_for_import(e);
+        if (imported.refusal) {
+            if (left_out)
+                left_out->append({e.name, imported.refusal->reason, imported.refusal->step});
             continue;
         }
+        const QList<EditorStep> &steps = imported.steps;
         full = full || (!exists && order.size() >= kMaxPulses);
         if (full) {
             leave_out(e, LeftOutReason::LibraryFull);

@@ -13,10 +13,13 @@
 
 namespace pulse_files {
 
+struct LeftOut;
+
 // The exact bytes of a pulse file for the library in display order: two-space indent, ASCII
-// escapes, reals with a fractional part, no line break after the closing brace. A pulse whose
-// steps never arrived is left out (its name goes to `left_out`): a file holds only what is known.
-QByteArray export_bytes(const PulseMap &pulses, const QStringList &order, QStringList *left_out = nullptr);
+// escapes, reals with a fractional part, no line break after the closing brace. A pulse kept
+// whole is written as it came. A pulse whose steps never arrived, or that holds none, is left out
+// (with the reason, in `left_out`): a file holds only what is known.
+QByteArray export_bytes(const PulseMap &pulses, const QStringList &order, QList<LeftOut> *left_out = nullptr);
 // The path an export writes to: ".json" added when the name typed has no suffix.
 QString export_path(const QString &chosen);
 // Writes the bytes so that a failure leaves any earlier file untouched; the error text on failure.
@@ -24,7 +27,7 @@ std::optional<QString> write_file(const QString &path, const QByteArray &bytes);
 
 struct ImportEntry
 {
-    QString name; // trimmed
+    QString name; // as in the file
     bool steps_is_array = true;
     DeviceMessage steps; // as in the file
 };
@@ -61,22 +64,42 @@ bool has_name_conflict(const PulseMap &pulses, const QList<ImportEntry> &entries
 // Those names, once each, in file order.
 QStringList conflicting_names(const PulseMap &pulses, const QList<ImportEntry> &entries);
 
-// Why an entry of a file was not imported.
+// Why a pulse was not imported, or not exported.
 enum class LeftOutReason
 {
     NoName,
     TooLong,
     BadCharacters,
-    NoSteps,  // none, none readable, or not a list: nothing to make a pulse of
+    NoSteps,  // none, or not a list: nothing to make a pulse of
     NameHeld, // another pulse holds the name on the instrument, or a save is taking it
     LibraryFull,
+    TooManySteps,
+    UnreadableStep,   // not a step, or its mode or length not a whole number
+    LengthOutOfRange, // beyond what the editor allows
+    DutyOutOfRange,
+    CurrentOutOfRange,
+    StepsNotArrived, // export: the instrument has not sent them
 };
 
 struct LeftOut
 {
     QString name;
     LeftOutReason reason;
+    int step = 0; // the step at fault, from 1; 0: the pulse as a whole
 };
+
+// The longest name an import takes: any name the instrument can list up to this, spaces and
+// other alphabets included (the rules for a name typed here are stricter).
+inline constexpr int kMaxImportedNameLength = 64;
+
+// The steps of a file's entry as the editor holds them, or why the entry is refused. Nothing is
+// scaled or dropped: a value outside what the editor allows refuses the whole entry.
+struct ImportedSteps
+{
+    QList<EditorStep> steps;
+    std::optional<LeftOut> refusal; // `name` left empty
+};
+ImportedSteps steps_for_import(const ImportEntry &entry);
 
 // Merges the file's pulses into the library; returns the names stored, in file order.
 // A name not in the library but taken (pulse_name_taken with `reserved`) is skipped: storing a

@@ -39,7 +39,14 @@ bool PulseLibrary::steps_missing(const QString &name) const
 
 bool PulseLibrary::has_missing_steps() const
 {
-    return !pulse_sync::missing_pulse_names(pulses_, order_).isEmpty();
+    return !missing_and_not_refused().isEmpty();
+}
+
+QStringList PulseLibrary::missing_and_not_refused() const
+{
+    QStringList names = pulse_sync::missing_pulse_names(pulses_, order_);
+    names.removeIf([this](const QString &n) { return refused_fetches_.contains(n); });
+    return names;
 }
 
 QSet<QString> PulseLibrary::names_on_the_way(const QString &record) const
@@ -113,6 +120,13 @@ void PulseLibrary::request_list()
 
 void PulseLibrary::request_pulse(const QString &name)
 {
+    // Asked for by the user: a refusal is news again.
+    refused_fetches_.remove(name);
+    send_fetch(name);
+}
+
+void PulseLibrary::send_fetch(const QString &name)
+{
     if (!can_send())
         return;
     fetching_ = name;
@@ -129,7 +143,7 @@ void PulseLibrary::request_missing()
 {
     if (!can_send())
         return;
-    get_queue_ = pulse_sync::missing_pulse_names(pulses_, order_);
+    get_queue_ = missing_and_not_refused();
     // The pulse being fetched already has its request out; it is not asked for twice.
     if (fetching_)
         get_queue_.removeAll(*fetching_);
@@ -154,7 +168,7 @@ void PulseLibrary::load_next_missing()
         Q_EMIT state_changed();
         return;
     }
-    request_pulse(get_queue_.takeFirst());
+    send_fetch(get_queue_.takeFirst());
     // Not ready any more: the queue cannot be worked off now; it is rebuilt when ready again.
     if (!fetching_)
         get_queue_.clear();
@@ -291,14 +305,22 @@ void PulseLibrary::handle_reply(RequestId id, RequestKind kind, const DeviceMess
 {
     const pulse_sync::Reply reply = pulse_sync::classify_reply(payload);
     if (reply.kind == pulse_sync::ReplyKind::Error) {
-        Q_EMIT error_received(reply.error);
         if (kind == RequestKind::PulseGet) {
-            asked_as_.remove(id);
+            // A pulse the instrument will not give is told of once, and not asked for again
+            // until the user asks (each screen report would otherwise bring the same message).
+            const QString asked = asked_as_.take(id).name;
+            const bool told = !asked.isEmpty() && refused_fetches_.contains(asked);
+            if (!asked.isEmpty())
+                refused_fetches_.insert(asked);
+            if (!told)
+                Q_EMIT error_received(reply.error);
             if (id == fetch_id_)
                 fetch_ended();
         } else if (kind == RequestKind::PulseList) {
+            Q_EMIT error_received(reply.error);
             lists_asked_.remove(id);
         } else if (kind == RequestKind::PulseSave) {
+            Q_EMIT error_received(reply.error);
             // Refused: the instrument holds what it held; the record stays to be saved.
             const auto it = std::find_if(saves_in_flight_.begin(), saves_in_flight_.end(),
                                          [&](const pulse_sync::SaveInFlight &s) { return s.request_id == id; });
@@ -314,6 +336,7 @@ void PulseLibrary::handle_reply(RequestId id, RequestKind kind, const DeviceMess
                     send_delete(name);
             }
         } else if (kind == RequestKind::PulseDelete) {
+            Q_EMIT error_received(reply.error);
             const QString sent = delete_requests_.take(id);
             deletes_sent_.remove(sent);
             if (pending_delete_name_ == sent) {
@@ -494,7 +517,7 @@ void PulseLibrary::on_pulse(RequestId id, const QString &n, const DeviceMessage 
     }
     if (!key.isEmpty()) {
         PulseRecord &rec = pulses_[key];
-        rec.steps = steps_from_device_or_default(steps);
+        take_received_steps(rec, steps);
         const bool saving = save_on_its_way(key);
         mark_clean(rec);
         // Answers carry no more than a name: with a save of this pulse still on its way the copy
@@ -610,8 +633,9 @@ PulseLibrary::RenameResult PulseLibrary::rename(const QString &current, const QS
 bool PulseLibrary::take_shown_steps(const QString &name, const QList<EditorStep> &shown)
 {
     const auto it = pulses_.find(name);
-    // Steps shown unchanged keep the record's own (possibly finer) values.
-    if (it == pulses_.end() || !merge_shown_steps(it->steps, shown))
+    // Steps shown unchanged keep the record's own (possibly finer) values. A pulse kept whole
+    // is shown read-only: what the editors show of it is not all of it.
+    if (it == pulses_.end() || it->kept_whole() || !merge_shown_steps(it->steps, shown))
         return false;
     it->mark_edited();
     return true;
@@ -620,7 +644,7 @@ bool PulseLibrary::take_shown_steps(const QString &name, const QList<EditorStep>
 bool PulseLibrary::add_step(const QString &name)
 {
     const auto it = pulses_.find(name);
-    if (it == pulses_.end() || it->steps.size() >= kMaxSteps)
+    if (it == pulses_.end() || it->kept_whole() || it->steps.size() >= kMaxSteps)
         return false;
     it->steps.append(default_step(static_cast<int>(it->steps.size())));
     it->mark_edited();
@@ -630,7 +654,7 @@ bool PulseLibrary::add_step(const QString &name)
 bool PulseLibrary::delete_step(const QString &name, int index)
 {
     const auto it = pulses_.find(name);
-    if (it == pulses_.end() || index < 0 || index >= it->steps.size())
+    if (it == pulses_.end() || it->kept_whole() || index < 0 || index >= it->steps.size())
         return false;
     it->steps.removeAt(index);
     it->mark_edited();
@@ -640,7 +664,7 @@ bool PulseLibrary::delete_step(const QString &name, int index)
 bool PulseLibrary::move_step(const QString &name, int from, int to)
 {
     const auto it = pulses_.find(name);
-    if (it == pulses_.end() || !swap_steps(it->steps, from, to))
+    if (it == pulses_.end() || it->kept_whole() || !swap_steps(it->steps, from, to))
         return false;
     it->mark_edited();
     return true;
@@ -653,7 +677,7 @@ void PulseLibrary::save(const QString &name)
     if (busy() || !can_send())
         return;
     const PulseRecord *rec = record(name);
-    if (!rec || !pulse_is_valid(*rec))
+    if (!rec || !pulse_can_be_saved(*rec))
         return;
     // One operation on a pulse at a time: with a save of it unsettled, this one waits for it.
     if (save_on_its_way(name) || awaiting_list(name)) {
@@ -686,7 +710,7 @@ void PulseLibrary::save_all()
     save_queue_.clear();
     for (const QString &n : std::as_const(order_)) {
         const auto it = pulses_.constFind(n);
-        if (it == pulses_.constEnd() || !it->is_modified || !pulse_is_valid(*it))
+        if (it == pulses_.constEnd() || !it->is_modified || !pulse_can_be_saved(*it))
             continue;
         if (save_on_its_way(n) || awaiting_list(n))
             save_again_.insert(n);
@@ -707,7 +731,7 @@ void PulseLibrary::save_next_in_queue()
         return;
     const auto worth_saving = [this](const QString &name) {
         const auto it = pulses_.constFind(name);
-        return it != pulses_.constEnd() && !pulse_sync::needs_fetch(*it) && pulse_is_valid(*it) &&
+        return it != pulses_.constEnd() && !pulse_sync::needs_fetch(*it) && pulse_can_be_saved(*it) &&
                name != pending_delete_record_ && !awaiting_list(name) &&
                std::find(deletes_sent_.cbegin(), deletes_sent_.cend(), name) == deletes_sent_.cend();
     };

@@ -145,6 +145,8 @@ Q_SIGNALS:
 
 private:
     RequestId send(RequestKind kind, const DeviceMessage &message);
+    void send_fetch(const QString &name);
+    QStringList missing_and_not_refused() const;
     void fetch_ended();
     void handle_reply(RequestId id, RequestKind kind, const DeviceMessage &payload, bool late);
     void on_delete_answered(RequestId id, const pulse_sync::Reply &reply);
@@ -200,6 +202,9 @@ private:
     // Records whose save was asked for while a save of theirs was on its way or its answer lost:
     // one operation on a pulse at a time, so it goes once that one is settled.
     QSet<QString> save_again_;
+    // Names whose fetch the instrument refused ("Pulse not found"): not asked for again, nor told
+    // of again, until the user asks for one.
+    QSet<QString> refused_fetches_;
     // The same deletes by request: the name each was sent under.
     QHash<RequestId, QString> delete_requests_;
 };

@@ -257,12 +257,32 @@ QList<EditorStep> steps_from_device(const DeviceMessage &steps)
     return out;
 }
 
-QList<EditorStep> steps_from_device_or_default(const DeviceMessage &steps)
+StepsFit steps_fit(const DeviceMessage &steps)
 {
-    QList<EditorStep> out = steps_from_device(steps);
-    if (out.isEmpty())
-        out.append(default_step(0));
-    return out;
+    if (!steps.is_array())
+        return StepsFit::Unreadable;
+    if (steps.empty())
+        return StepsFit::None;
+    for (const auto &s : steps)
+        if (!device_step_to_ui(s))
+            return StepsFit::Unreadable;
+    return steps.size() > std::size_t(kMaxSteps) ? StepsFit::TooMany : StepsFit::Whole;
+}
+
+void take_received_steps(PulseRecord &record, const DeviceMessage &steps)
+{
+    record.steps = steps_from_device(steps);
+    record.whole_steps = steps_fit(steps) == StepsFit::Whole ? DeviceMessage() : steps;
+}
+
+DeviceMessage device_steps(const PulseRecord &record)
+{
+    if (record.kept_whole())
+        return record.whole_steps;
+    DeviceMessage steps = DeviceMessage::array();
+    for (const EditorStep &s : record.steps)
+        steps.push_back(ui_step_to_device(s, false));
+    return steps;
 }
 
 EditorStep default_step(int index)
@@ -301,7 +321,7 @@ std::int64_t max_total_time_us(std::optional<int> ppm)
 
 bool pulse_is_valid(const PulseRecord &record, std::optional<int> ppm)
 {
-    if (record.steps.isEmpty())
+    if (record.steps.isEmpty() || record.kept_whole())
         return false;
     std::int64_t total = 0;
     for (const EditorStep &s : record.steps) {
@@ -316,6 +336,18 @@ bool pulse_is_valid(const PulseRecord &record, std::optional<int> ppm)
         total += s.length;
     }
     return total <= max_total_time_us(ppm);
+}
+
+bool pulse_can_be_saved(const PulseRecord &record)
+{
+    return record.kept_whole() || pulse_is_valid(record);
+}
+
+bool is_listable_name(const QString &name)
+{
+    const QList<uint> characters = name.toUcs4();
+    return !name.trimmed().isEmpty() &&
+           std::all_of(characters.cbegin(), characters.cend(), [](uint c) { return QChar::isPrint(char32_t(c)); });
 }
 
 bool has_only_name_characters(const QString &text)
@@ -361,6 +393,29 @@ bool shown_step_matches(const EditorStep &shown, const EditorStep &stored)
                round_to_decimals(std::clamp(stored.current, 0.0, kMaxCurrentA), kCurrentDecimals);
 }
 
+EditorStep with_kept_members(const EditorStep &stored, const EditorStep &shown)
+{
+    EditorStep out = shown;
+    if (stored.original.is_null() || !stored.original.is_object())
+        return out;
+    // The editor changed what it shows; the rest of the step stays as it came: its channel, and
+    // members this program does not know.
+    DeviceMessage kept = stored.original;
+    const auto mode = read_int(kept.value("mode", DeviceMessage()));
+    const bool two_channel = mode && *mode != to_single_channel_mode(*mode);
+    kept["mode"] = two_channel ? to_2ch_mode(shown.mode) : shown.mode;
+    kept["length"] = shown.length;
+    if (is_pwm_mode(shown.mode)) {
+        kept["pwm"] = std::clamp(shown.pwm, 0.0, kMaxPwmPercent);
+        kept.erase("current");
+    } else {
+        kept["current"] = std::clamp(shown.current, 0.0, kMaxCurrentA);
+        kept.erase("pwm");
+    }
+    out.original = kept;
+    return out;
+}
+
 bool merge_shown_steps(QList<EditorStep> &stored, const QList<EditorStep> &shown)
 {
     if (shown.size() != stored.size()) {
@@ -370,7 +425,7 @@ bool merge_shown_steps(QList<EditorStep> &stored, const QList<EditorStep> &shown
     bool changed = false;
     for (qsizetype i = 0; i < shown.size(); ++i) {
         if (!shown_step_matches(shown[i], stored[i])) {
-            stored[i] = shown[i];
+            stored[i] = with_kept_members(stored[i], shown[i]);
             changed = true;
         }
     }

@@ -87,8 +87,13 @@ struct PulseRecord
     bool is_modified = false;
     bool is_new = false;
     QString old_name;
+    // The steps exactly as they came, when the editor cannot hold all of them (more than it
+    // shows, one it cannot read, or none): such a pulse is shown read-only and is saved and
+    // exported in this form, never cut short nor filled with made-up steps. Null otherwise.
+    DeviceMessage whole_steps;
 
     bool operator==(const PulseRecord &) const = default;
+    bool kept_whole() const { return !whole_steps.is_null(); }
 
     // The flag sets of the events that create or settle a record.
     static PulseRecord from_device_name(const QString &name);
@@ -134,8 +139,20 @@ DeviceMessage step_for_run(const EditorStep &step, std::optional<bool> two_chann
 std::optional<EditorStep> device_step_to_ui(const DeviceMessage &step);
 // The first kMaxSteps readable steps of a received `steps` array (unreadable ones skipped).
 QList<EditorStep> steps_from_device(const DeviceMessage &steps);
-// steps_from_device, or one default first step when that leaves none.
-QList<EditorStep> steps_from_device_or_default(const DeviceMessage &steps);
+
+// Whether the editor can hold all of a received `steps` member, and if not, why.
+enum class StepsFit
+{
+    Whole,
+    TooMany,
+    Unreadable, // a step, or the member itself, is not what a step list holds
+    None,
+};
+StepsFit steps_fit(const DeviceMessage &steps);
+// Fills a record's steps from a received `steps` member, keeping it whole where it does not fit.
+void take_received_steps(PulseRecord &record, const DeviceMessage &steps);
+// The steps as a save or a pulse file carries them.
+DeviceMessage device_steps(const PulseRecord &record);
 
 EditorStep default_step(int index);
 // A name is taken while a record carries it, while a record renamed here and not yet saved is
@@ -146,13 +163,19 @@ std::optional<QString> next_available_pulse_name(const PulseMap &pulses, const Q
 // A free name for a pulse of this program that has to give its name up: the next free default
 // name for a default one, else the name with " 2", " 3", ... (shortened to fit).
 QString free_name_like(const QString &name, const QSet<QString> &taken);
+// Whether a pulse may be run or saved as the editor holds it. A pulse kept whole is not: what
+// the editor cannot read cannot be checked.
 bool pulse_is_valid(const PulseRecord &record, std::optional<int> ppm = std::nullopt);
+// Valid, or kept whole: a pulse kept whole is saved as it came (to be renamed, for one).
+bool pulse_can_be_saved(const PulseRecord &record);
 // The longest pulse (sum of step lengths) allowed at a rate, or without one.
 std::int64_t max_total_time_us(std::optional<int> ppm);
 
 // A pulse name a technician may give: after trimming, 1..14 ASCII letters, digits or spaces.
 bool is_valid_pulse_name(const QString &trimmed_name);
 bool has_only_name_characters(const QString &text);
+// A name as the instrument may list it: anything printable, in any alphabet, spaces included.
+bool is_listable_name(const QString &name);
 
 // The editors show a duty with one decimal and a current with two. A shown step that equals the
 // record's step at that precision is the record's step, merely displayed: keeping the record's
@@ -161,6 +184,9 @@ inline constexpr int kPwmDecimals = 1;
 inline constexpr int kCurrentDecimals = 2;
 double round_to_decimals(double value, int decimals);
 bool shown_step_matches(const EditorStep &shown, const EditorStep &stored);
+// A changed step as the editor shows it, keeping of a step kept as it came what the editor does
+// not show (its channel, members this program does not know).
+EditorStep with_kept_members(const EditorStep &stored, const EditorStep &shown);
 // Merges the steps the editors show into the record's steps; true when anything really changed.
 bool merge_shown_steps(QList<EditorStep> &stored, const QList<EditorStep> &shown);
 

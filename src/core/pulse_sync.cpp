@@ -46,10 +46,7 @@ DeviceMessage save_command(const PulseRecord &record)
     DeviceMessage inner = action("save");
     const bool renamed = !record.old_name.isEmpty();
     inner["name"] = utf8(renamed ? record.old_name : record.name);
-    DeviceMessage steps = DeviceMessage::array();
-    for (const EditorStep &s : record.steps)
-        steps.push_back(ui_step_to_device(s, false));
-    inner["steps"] = steps;
+    inner["steps"] = device_steps(record);
     if (renamed)
         inner["new_name"] = utf8(record.name);
     return wrap(inner);
@@ -90,8 +87,8 @@ std::optional<QStringList> extract_list_names(const DeviceMessage &payload)
         return std::nullopt;
     QStringList names;
     for (const auto &v : *list) {
-        const QString n = element_text(v).trimmed();
-        if (!n.isEmpty() && !names.contains(n))
+        const QString n = element_text(v);
+        if (!n.trimmed().isEmpty() && !names.contains(n))
             names.append(n);
     }
     return names;

@@ -37,13 +37,13 @@ enum class ReplyKind
 struct Reply
 {
     ReplyKind kind = ReplyKind::Ignored;
-    QStringList names;            // NameList: normalised
+    QStringList names;            // NameList: as listed, spaces included
     std::optional<QString> name;  // Deleted, Saved, Pulse (Deleted: only if present)
     std::optional<QString> error; // Error: the error text if the reply had one
     DeviceMessage steps;          // Pulse: the received steps member as it came
 };
 
-// The normalised names of a name-list reply, or nothing for any other shape.
+// The names of a name-list reply, as listed (blank ones and repeats left out), or nothing for any other shape.
 std::optional<QStringList> extract_list_names(const DeviceMessage &payload);
 // Recognises a reply; shapes are tried in a fixed order and the first that fits wins.
 Reply classify_reply(const DeviceMessage &payload);

@@ -20,6 +20,7 @@
 #include "core/pulse_library.h"
 #include "core/pulse_sync.h"
 #include "link/instrument_session.h"
+#include "pulses/pulse_notices.h"
 #include "pulses/pulse_preview.h"
 #include "pulses/pulse_result_line.h"
 #include "pulses/step_editor.h"
@@ -191,6 +192,10 @@ void ManagePulsesWindow::build_layout()
     missing_layout->addWidget(ui_.btn_fetch_again);
     ui_.missing_steps_row->setVisible(false);
     right_layout->addWidget(ui_.missing_steps_row);
+    ui_.lbl_kept_whole = new QLabel(right);
+    ui_.lbl_kept_whole->setWordWrap(true);
+    ui_.lbl_kept_whole->setVisible(false);
+    right_layout->addWidget(ui_.lbl_kept_whole);
 
     ui_.scroll_steps = new QScrollArea(right);
     ui_.scroll_steps->setWidgetResizable(true);
@@ -633,6 +638,10 @@ void ManagePulsesWindow::update_buttons()
                                        ui_.btn_run,      ui_.btn_reset,  ui_.chk_voltage_graph, ui_.btn_fetch_again};
     ui_.btn_cancel->setEnabled(true);
     ui_.missing_steps_row->setVisible(current_steps_missing());
+    const PulseRecord *rec = current_record();
+    const bool kept_whole = rec && rec->kept_whole();
+    ui_.lbl_kept_whole->setText(rec ? PulseNotices::kept_whole(*rec) : QString());
+    ui_.lbl_kept_whole->setVisible(kept_whole);
     if (is_device_load_busy()) {
         for (QWidget *w : lockable)
             w->setEnabled(false);
@@ -645,22 +654,21 @@ void ManagePulsesWindow::update_buttons()
         w->setEnabled(true);
     for (const auto &editor : std::as_const(ui_.step_editors))
         if (editor)
-            editor->set_interactive_enabled(true);
+            editor->set_interactive_enabled(!kept_whole);
 
     const bool ready = can_send_pulse_commands();
     const bool steps_missing = current_steps_missing();
-    const PulseRecord *rec = current_record();
     ui_.btn_delete->setEnabled(rec != nullptr);
     ui_.btn_add->setEnabled(!library_->full());
     // Nothing is built on steps that never arrived: a step added to them, or a new name, would
     // have the next save overwrite the instrument's pulse with what this window made up.
-    ui_.btn_add_step->setEnabled(rec && !steps_missing && rec->steps.size() < kMaxSteps);
+    ui_.btn_add_step->setEnabled(rec && !steps_missing && !kept_whole && rec->steps.size() < kMaxSteps);
     ui_.edit_name->setEnabled(!steps_missing);
     ui_.btn_fetch_again->setEnabled(ready);
     ui_.btn_single->setEnabled(ready && rec && pulse_is_valid(*rec));
     ui_.btn_run->setEnabled(ready && rec && pulse_is_valid(*rec, ui_.spin_ppm->value()));
     const bool unknown = rec && library_->state_unknown(rec->name);
-    ui_.btn_save->setEnabled(ready && rec && rec->is_modified && pulse_is_valid(*rec) && !unknown);
+    ui_.btn_save->setEnabled(ready && rec && rec->is_modified && pulse_can_be_saved(*rec) && !unknown);
     ui_.btn_save->setToolTip(unknown ? state_unknown_text() : QString());
     ui_.btn_save_all->setEnabled(ready && library_->any_modified());
     ui_.btn_reset->setEnabled(ready && rec && rec->is_modified && rec->ever_saved_to_device);

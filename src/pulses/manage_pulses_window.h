@@ -59,6 +59,7 @@ public:
         QPushButton *btn_add_step = nullptr;
         QWidget *missing_steps_row = nullptr;
         QLabel *lbl_missing_steps = nullptr;
+        QLabel *lbl_kept_whole = nullptr;
         QPushButton *btn_fetch_again = nullptr;
         QScrollArea *scroll_steps = nullptr;
         QWidget *steps_container = nullptr;

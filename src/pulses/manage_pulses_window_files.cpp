@@ -12,6 +12,7 @@
 #include "core/pulse_files.h"
 #include "core/pulse_library.h"
 #include "pulses/manage_pulses_window.h"
+#include "pulses/pulse_notices.h"
 #include "widgets/file_folders.h"
 #include "widgets/user_prompts.h"
 
@@ -75,7 +76,7 @@ void ManagePulsesWindow::finish_export_if_ready()
 
 void ManagePulsesWindow::write_export_file(const QString &path)
 {
-    QStringList left_out;
+    QList<pulse_files::LeftOut> left_out;
     const QByteArray bytes = pulse_files::export_bytes(library_->pulses(), library_->order(), &left_out);
     if (const auto error = pulse_files::write_file(path, bytes)) {
         prompts().critical(this, tr("Error"), *error);
@@ -85,9 +86,12 @@ void ManagePulsesWindow::write_export_file(const QString &path)
     QString text = tr("Pulses exported: %1\nFile: %2")
                        .arg(library_->order().size() - left_out.size())
                        .arg(QDir::toNativeSeparators(path));
-    if (!left_out.isEmpty())
-        text += QStringLiteral("\n\n") + tr("Left out, because their steps have not arrived from the instrument:") +
-                bulleted(left_out);
+    if (!left_out.isEmpty()) {
+        QStringList lines;
+        for (const pulse_files::LeftOut &l : std::as_const(left_out))
+            lines.append(PulseNotices::left_out_line(l));
+        text += QStringLiteral("\n\n") + tr("Left out:") + bulleted(lines);
+    }
     prompts().information(this, tr("Export Pulses"), text);
 }
 
@@ -172,31 +176,8 @@ void ManagePulsesWindow::tell_left_out(const QList<pulse_files::LeftOut> &left_o
     if (left_out.isEmpty())
         return;
     QStringList lines;
-    for (const pulse_files::LeftOut &l : left_out) {
-        QString why;
-        switch (l.reason) {
-        case pulse_files::LeftOutReason::NoName:
-            why = tr("it has no name");
-            break;
-        case pulse_files::LeftOutReason::TooLong:
-            why = tr("the name is longer than %1 characters").arg(kMaxPulseNameLength);
-            break;
-        case pulse_files::LeftOutReason::BadCharacters:
-            why = tr("the name may hold only ASCII letters, digits and spaces");
-            break;
-        case pulse_files::LeftOutReason::NoSteps:
-            why = tr("invalid: it holds no steps");
-            break;
-        case pulse_files::LeftOutReason::NameHeld:
-            why = tr("the instrument holds another pulse under this name");
-            break;
-        case pulse_files::LeftOutReason::LibraryFull:
-            why = tr("the library already holds %1 pulses").arg(kMaxPulses);
-            break;
-        }
-        const QString name = l.name.isEmpty() ? tr("(no name)") : QStringLiteral("“%1”").arg(isolated(l.name));
-        lines.append(tr("%1: %2").arg(name, why));
-    }
+    for (const pulse_files::LeftOut &l : left_out)
+        lines.append(PulseNotices::left_out_line(l));
     prompts().warning(this, tr("Not Imported"), tr("These pulses of the file were not imported:") + bulleted(lines));
 }
 
