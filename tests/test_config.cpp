@@ -7,7 +7,7 @@
 #include "core/config_manager.h"
 #include "core/json_input.h"
 #include "deep_json.h"
-#include "stdout_capture.h"
+#include "log_capture.h"
 
 namespace {
 QByteArray read_file(const QString &path)
@@ -57,10 +57,9 @@ private Q_SLOTS:
         const QString path = dir.filePath("config.json");
         if (exists)
             write_file(path, content);
-        StdoutCapture out;
+        LogCapture log;
         ConfigManager config(path);
-        const QByteArray printed = out.text();
-        QCOMPARE(printed.startsWith("Error loading config: "), reports_error);
+        QCOMPARE(log.texts("velora.core").value(0).startsWith("Error loading config: "), reports_error);
         QCOMPARE(config.get_language().value_or(QString()), language);
         QCOMPARE(config.get_update_channel(), channel);
         QCOMPARE(QFile::exists(path), exists); // loading never writes
@@ -89,10 +88,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("config.json");
         write_file(path, content);
-        StdoutCapture out;
+        LogCapture log;
         ConfigManager config(path);
-        const QString printed = QString::fromUtf8(out.text());
-        QCOMPARE(printed, QStringLiteral("Error loading config: ") + said + QLatin1Char('\n'));
+        const QString printed = log.texts("velora.core").value(0);
+        QCOMPARE(printed, QStringLiteral("Error loading config: ") + said);
         QVERIFY(!printed.contains(QStringLiteral("json.exception")));
     }
 
@@ -115,10 +114,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("config.json");
         write_file(path, R"({"language": "ru", "extra": )" + extra + "}");
-        StdoutCapture out;
+        LogCapture log;
         ConfigManager config(path);
-        const QByteArray printed = out.text();
-        QCOMPARE(printed.startsWith("Error loading config: "), !loaded);
+        QCOMPARE(log.texts("velora.core").value(0).startsWith("Error loading config: "), !loaded);
         QCOMPARE(config.get_language().has_value(), loaded);
 
         config.set_update_channel(QStringLiteral("beta"));
@@ -172,9 +170,9 @@ private Q_SLOTS:
         write_file(dir.filePath("blocker"), "x");
         const QString path = dir.filePath("blocker/config.json");
         ConfigManager config(path);
-        StdoutCapture out;
+        LogCapture log;
         config.set_update_channel(QStringLiteral("alpha"));
-        QVERIFY(out.text().startsWith("Error saving config: "));
+        QVERIFY(log.texts("velora.core").value(0).startsWith("Error saving config: "));
         QCOMPARE(config.get_update_channel(), QStringLiteral("alpha"));
         QCOMPARE(read_file(dir.filePath("blocker")), QByteArray("x"));
     }

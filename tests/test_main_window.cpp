@@ -19,6 +19,7 @@
 #include "link/device_worker_factory.h"
 #include "link/usb_worker.h"
 #include "link_harness.h"
+#include "log_capture.h"
 #include "main_window_fixture.h"
 #include "mirror/keypad.h"
 #include "mirror/screen_frame.h"
@@ -26,7 +27,6 @@
 #include "scripted_prompts.h"
 #include "settings/log_window.h"
 #include "settings/preferences_dialog.h"
-#include "stdout_capture.h"
 #include "updates/firmware_update_dialog.h"
 #include "widgets/window_placement.h"
 
@@ -192,11 +192,11 @@ private Q_SLOTS:
         QCOMPARE(f.worker->sent_texts(), QStringList{R"({"settings":{"language":"en"}})"});
 
         // A missing translation is reported, stored anyway, and the texts stay English.
-        StdoutCapture out;
+        LogCapture log;
         w->change_language(QStringLiteral("et"));
         QCoreApplication::processEvents();
-        QCOMPARE(QString::fromLocal8Bit(out.text()).trimmed(),
-                 QStringLiteral("Failed to load translation for et from ") + data.filePath("translations"));
+        QCOMPARE(log.texts("velora.core"), QStringList{QStringLiteral("Failed to load translation for et from ") +
+                                                       data.filePath("translations")});
         QCOMPARE(w->ui().settings_menu->title(), QStringLiteral("S&ettings"));
         QCOMPARE(f.config->get_language(), std::optional<QString>("et"));
         set_app_base_dir_for_tests(QString());

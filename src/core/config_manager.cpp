@@ -5,22 +5,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <cstdio>
 #include <stdexcept>
 
+#include "core/core_log.h"
 #include "core/json_input.h"
 #include "core/regular_file.h"
 
 namespace {
-// Internal diagnostics are single lines on standard output; flushed at once so that a crash
-// right after still leaves the line behind.
-void print_line(const QString &text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
 DeviceMessage default_config()
 {
     DeviceMessage config = DeviceMessage::object();
@@ -76,7 +67,7 @@ void ConfigManager::load_config()
             throw std::runtime_error("the configuration is not a JSON object");
         config_ = std::move(*parsed.value);
     } catch (const std::exception &error) {
-        print_line(QStringLiteral("Error loading config: ") + QString::fromUtf8(error.what()));
+        qCWarning(lcCore).noquote() << QStringLiteral("Error loading config: ") + QString::fromUtf8(error.what());
         config_ = default_config();
     }
 }
@@ -101,7 +92,7 @@ void ConfigManager::save()
         if (!file.commit())
             throw std::runtime_error(file.errorString().toStdString());
     } catch (const std::exception &error) {
-        print_line(QStringLiteral("Error saving config: ") + QString::fromUtf8(error.what()));
+        qCWarning(lcCore).noquote() << QStringLiteral("Error saving config: ") + QString::fromUtf8(error.what());
     }
 }
 

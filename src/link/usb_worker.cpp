@@ -4,12 +4,12 @@
 #include <QMutexLocker>
 #include <QThread>
 #include <chrono>
-#include <cstdio>
 #include <deque>
 #include <limits>
 #include <thread>
 
 #include "core/device_log_file.h"
+#include "link/link_log.h"
 #include "link/thread_checker.h"
 
 UsbWorker::UsbWorker(QObject *parent)
@@ -278,11 +278,8 @@ void UsbWorker::handle_incoming_message(std::string_view line)
             QString error;
             const bool written = device_log::append_entry(log_file_path_, *log, &error);
             // Said once until the file takes entries again, not once per entry.
-            if (!written && !error.isEmpty() && !log_file_refused_) {
-                std::fprintf(stdout, "%s\n",
-                             tr("The instrument's log is not written: %1").arg(error).toLocal8Bit().constData());
-                std::fflush(stdout);
-            }
+            if (!written && !error.isEmpty() && !log_file_refused_)
+                qCWarning(lcLink).noquote() << tr("The instrument's log is not written: %1").arg(error);
             if (written || !error.isEmpty())
                 log_file_refused_ = !written;
         } catch (...) {
