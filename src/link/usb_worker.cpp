@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/device_log_file.h"
+#include "core/exception_text.h"
 #include "link/link_log.h"
 #include "link/thread_checker.h"
 
@@ -231,6 +232,9 @@ void UsbWorker::process_communication()
         }
         write_next_command_if_due();
     } catch (...) {
+        // The link starts again from discovery, as after a pulled cable.
+        qCWarning(lcLink).noquote() << QStringLiteral("Link to %1 dropped while reading or writing: %2")
+                                           .arg(port_name_, current_exception_text());
         disconnect_port();
     }
 }
@@ -284,6 +288,8 @@ void UsbWorker::handle_incoming_message(std::string_view line)
                 log_file_refused_ = !written;
         } catch (...) {
             // A log entry that cannot be written never costs the message itself.
+            qCWarning(lcLink).noquote() << QStringLiteral("An entry of the instrument's log was not written to %1: %2")
+                                               .arg(log_file_path_, current_exception_text());
         }
     }
     Q_EMIT data_received(*message);
@@ -357,6 +363,9 @@ void UsbWorker::write_next_command_if_due()
     try {
         frame = wire::encode_frame(*message);
     } catch (...) {
+        qCWarning(lcLink).noquote() << QStringLiteral(
+                                           "A command for %1 could not be encoded, the link starts again: %2")
+                                           .arg(port_name_, current_exception_text());
         disconnect_port();
         return;
     }
@@ -397,6 +406,10 @@ void UsbWorker::write_remaining_commands()
         try {
             frame = wire::encode_frame(message);
         } catch (...) {
+            // The others still go: the last commands matter more than this one.
+            qCWarning(lcLink).noquote() << QStringLiteral(
+                                               "A last command for %1 could not be encoded and is left out: %2")
+                                               .arg(port_name_, current_exception_text());
             continue;
         }
         const bool written = serial_port_->write(frame, int(std::min<qint64>(kWriteTimeoutMs, left_ms)));
