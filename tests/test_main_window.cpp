@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -140,6 +141,49 @@ private Q_SLOTS:
         for (QPushButton *button :
              {w->ui().btn_up, w->ui().btn_down, w->ui().btn_left, w->ui().btn_right, w->ui().btn_start})
             QCOMPARE(button->styleSheet(), QString());
+    }
+
+    // A damaged config.json set aside at start-up is told once, after the window is up; a
+    // missing one (a first start) and a sound one are not.
+    void damaged_config_is_told_once_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("damaged") << true << QByteArray(R"({"language": "en", )") << true;
+        QTest::newRow("missing") << false << QByteArray() << false;
+        QTest::newRow("sound") << true << QByteArray(R"({"language": "en"})") << false;
+    }
+    void damaged_config_is_told_once()
+    {
+        QFETCH(bool, exists);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, told);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("config.json"));
+        if (exists) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        ScriptedPrompts prompts;
+        ConfigManager config(path);
+        mark_update_checks_done(config);
+        QTranslator translator;
+        MainWindow window(&translator, &config, new FakeDeviceWorker);
+        QVERIFY(prompts.shown.isEmpty()); // not while the window is being built
+        window.show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(prompts.shown.size(), told ? 1 : 0);
+        if (!told)
+            return;
+        QCOMPARE(prompts.shown[0].icon, QMessageBox::Warning);
+        QCOMPARE(prompts.shown[0].title, QStringLiteral("Settings Damaged"));
+        const QString &text = prompts.shown[0].text;
+        QVERIFY2(text.contains(QStringLiteral("it is not written in JSON")), qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(config.damaged()->set_aside_path)), qPrintable(text));
+        QVERIFY(QFile::exists(config.damaged()->set_aside_path));
     }
 
     void routing_feeds_every_step_of_one_message()

@@ -134,15 +134,18 @@ private Q_SLOTS:
         QVERIFY(plant(path, kind));
         LogCapture log;
         std::optional<QString> language;
+        bool damaged = true;
         QVERIFY(done_within(
             [&] {
                 ConfigManager config(path);
                 language = config.get_language();
+                damaged = config.damaged().has_value();
                 config.set_language(QStringLiteral("et"));
             },
             path));
         const QString said = log.texts("velora.core").join(u'\n');
         QVERIFY(!language);
+        QVERIFY(!damaged); // refused, not set aside: it stays where it is
         QVERIFY2(said.contains(QStringLiteral("Error loading config: ") + regular_file::not_regular_text(path)),
                  qPrintable(said));
         QVERIFY2(said.contains(QStringLiteral("Error saving config: ") + regular_file::not_regular_text(path)),

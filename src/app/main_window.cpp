@@ -42,6 +42,7 @@
 #include "updates/firmware_update_dialog.h"
 #include "updates/update_checks.h"
 #include "widgets/file_folders.h"
+#include "widgets/user_prompts.h"
 #include "widgets/window_placement.h"
 
 namespace {
@@ -119,6 +120,25 @@ MainWindow::MainWindow(QTranslator *translator, ConfigManager *config_manager, D
     updates_->check_software();
 
     key_filter_ = std::make_unique<WindowKeyFilter>(this, keypad_);
+
+    // A damaged configuration was set aside while the program started; the window shows first,
+    // then says so, once.
+    if (config_manager_ && config_manager_->damaged())
+        QTimer::singleShot(0, this, [this] { tell_damaged_config(); });
+}
+
+void MainWindow::tell_damaged_config()
+{
+    const ConfigManager::DamagedConfig &damaged = *config_manager_->damaged();
+    const QString text =
+        damaged.set_aside_path.isEmpty()
+            ? tr("The settings file could not be read (%1), so the default settings are used. It could not be moved "
+                 "aside and is replaced when a setting changes: %2")
+                  .arg(damaged.problem(), QDir::toNativeSeparators(config_manager_->path()))
+            : tr("The settings file could not be read (%1), so the default settings are used. The old file was kept "
+                 "as %2.")
+                  .arg(damaged.problem(), QDir::toNativeSeparators(damaged.set_aside_path));
+    prompts().warning(this, tr("Settings Damaged"), text);
 }
 
 MainWindow::~MainWindow()

@@ -1,5 +1,6 @@
 #include "core/config_manager.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +9,7 @@
 #include <stdexcept>
 
 #include "core/core_log.h"
-#include "core/json_input.h"
+#include "core/damaged_file.h"
 #include "core/regular_file.h"
 
 namespace {
@@ -50,6 +51,7 @@ void ConfigManager::load_config()
 {
     if (!QFileInfo::exists(config_path_))
         return;
+    json_input::Parsed parsed;
     try {
         QFile file(config_path_);
         QString error;
@@ -59,17 +61,31 @@ void ConfigManager::load_config()
         const QByteArray bytes = file.read(kMaxConfigBytes + 1);
         if (file.error() != QFileDevice::NoError)
             throw std::runtime_error(file.errorString().toStdString());
-        json_input::Parsed parsed =
-            json_input::parse(std::string_view(bytes.constData(), size_t(bytes.size())), size_t(kMaxConfigBytes));
-        if (parsed.refusal)
-            throw std::runtime_error(json_input::problem_text(parsed).toStdString());
-        if (!parsed.value->is_object())
-            throw std::runtime_error("the configuration is not a JSON object");
-        config_ = std::move(*parsed.value);
+        parsed = json_input::parse(std::string_view(bytes.constData(), size_t(bytes.size())), size_t(kMaxConfigBytes));
     } catch (const std::exception &error) {
+        // Not readable now (refused, no permission) is not damaged: the file stays for the next start.
         qCWarning(lcCore).noquote() << QStringLiteral("Error loading config: ") + QString::fromUtf8(error.what());
-        config_ = default_config();
+        return;
     }
+    if (parsed.value && parsed.value->is_object()) {
+        config_ = std::move(*parsed.value);
+        return;
+    }
+    parsed.value.reset();
+    damaged_ = DamagedConfig{std::move(parsed), QString()};
+    qCWarning(lcCore).noquote() << QStringLiteral("Error loading config: ") + damaged_->problem();
+    damaged_->set_aside_path = damaged_file::set_aside(config_path_);
+    if (damaged_->set_aside_path.isEmpty())
+        qCWarning(lcCore).noquote() << QStringLiteral("The damaged config could not be renamed: ") + config_path_;
+    else
+        qCInfo(lcCore).noquote() << QStringLiteral("The damaged config was kept as ") + damaged_->set_aside_path;
+}
+
+QString ConfigManager::DamagedConfig::problem() const
+{
+    if (parsed.refusal)
+        return json_input::problem_text(parsed);
+    return QCoreApplication::translate("JsonInput", "its content is not what it should be");
 }
 
 void ConfigManager::save()
