@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -7,7 +9,7 @@
 #include "core/config_manager.h"
 #include "core/json_input.h"
 #include "deep_json.h"
-#include "stdout_capture.h"
+#include "log_capture.h"
 
 namespace {
 QByteArray read_file(const QString &path)
@@ -57,13 +59,15 @@ private Q_SLOTS:
         const QString path = dir.filePath("config.json");
         if (exists)
             write_file(path, content);
-        StdoutCapture out;
+        LogCapture log;
         ConfigManager config(path);
-        const QByteArray printed = out.text();
-        QCOMPARE(printed.startsWith("Error loading config: "), reports_error);
+        const QStringList said = log.texts("velora.core");
+        QCOMPARE(said.value(0).startsWith("Error loading config: "), reports_error);
+        QCOMPARE(config.damaged().has_value(), reports_error); // a missing file is a first start
         QCOMPARE(config.get_language().value_or(QString()), language);
         QCOMPARE(config.get_update_channel(), channel);
-        QCOMPARE(QFile::exists(path), exists); // loading never writes
+        // Loading never writes; a damaged file is only renamed aside.
+        QCOMPARE(QFile::exists(path), exists && !reports_error);
     }
 
     // What is wrong is said in words and where, never in the parser's own terms.
@@ -89,11 +93,13 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("config.json");
         write_file(path, content);
-        StdoutCapture out;
+        LogCapture log;
         ConfigManager config(path);
-        const QString printed = QString::fromUtf8(out.text());
-        QCOMPARE(printed, QStringLiteral("Error loading config: ") + said + QLatin1Char('\n'));
+        const QString printed = log.texts("velora.core").value(0);
+        QCOMPARE(printed, QStringLiteral("Error loading config: ") + said);
         QVERIFY(!printed.contains(QStringLiteral("json.exception")));
+        QVERIFY(config.damaged());
+        QCOMPARE(config.damaged()->problem(), said); // what the user is told
     }
 
     // Nesting is bounded before anything is built from the file: a deep file is refused like any
@@ -115,10 +121,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("config.json");
         write_file(path, R"({"language": "ru", "extra": )" + extra + "}");
-        StdoutCapture out;
+        LogCapture log;
         ConfigManager config(path);
-        const QByteArray printed = out.text();
-        QCOMPARE(printed.startsWith("Error loading config: "), !loaded);
+        QCOMPARE(log.texts("velora.core").value(0).startsWith("Error loading config: "), !loaded);
         QCOMPARE(config.get_language().has_value(), loaded);
 
         config.set_update_channel(QStringLiteral("beta"));
@@ -127,6 +132,50 @@ private Q_SLOTS:
         QCOMPARE(again.config().contains("extra"), loaded);
         if (loaded) // written back unchanged
             QVERIFY(again.config()["extra"] == DeviceMessage::parse(extra.toStdString()));
+    }
+
+    // A damaged file is renamed beside itself with its bytes as they were, the defaults are used,
+    // and the next save writes a new file instead of over the old one.
+    void damaged_file_is_set_aside_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("not JSON") << QByteArray("{\"language\": \"ru\", \"update_channel\": ");
+        QTest::newRow("a list") << QByteArray(R"(["ru", "beta"])");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("nested too deep") << QByteArray(R"({"language": "ru", "x": )") + nested_arrays(100) + "}";
+        QTest::newRow("larger than the limit")
+            << QByteArray(R"({"language": "ru", "x": ")") + QByteArray(ConfigManager::kMaxConfigBytes, 'x') + "\"}";
+    }
+    void damaged_file_is_set_aside()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config.json");
+        write_file(path, bytes);
+
+        LogCapture log;
+        ConfigManager config(path);
+        QVERIFY(config.damaged());
+        const QString aside = config.damaged()->set_aside_path;
+        QVERIFY2(QRegularExpression(QStringLiteral("^config\\.damaged-\\d{8}-\\d{6}\\.json$"))
+                     .match(QFileInfo(aside).fileName())
+                     .hasMatch(),
+                 qPrintable(aside));
+        QCOMPARE(QFileInfo(aside).absolutePath(), QFileInfo(path).absolutePath());
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(read_file(aside), bytes);
+        QVERIFY(log.texts("velora.core").contains(QStringLiteral("The damaged config was kept as ") + aside));
+        QVERIFY(!config.get_language());
+        QCOMPARE(config.get_update_channel(), QStringLiteral("release"));
+
+        config.set_language(QStringLiteral("et"));
+        QCOMPARE(read_file(aside), bytes);
+        QCOMPARE(ConfigManager(path).get_language(), std::optional<QString>("et"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+                 (QStringList{QFileInfo(aside).fileName(), QStringLiteral("config.json")}));
+
+        // The new file is sound: the next start reads it and raises nothing.
+        QVERIFY(!ConfigManager(path).damaged());
     }
 
     void defaults_are_written_in_order_on_first_change()
@@ -172,9 +221,9 @@ private Q_SLOTS:
         write_file(dir.filePath("blocker"), "x");
         const QString path = dir.filePath("blocker/config.json");
         ConfigManager config(path);
-        StdoutCapture out;
+        LogCapture log;
         config.set_update_channel(QStringLiteral("alpha"));
-        QVERIFY(out.text().startsWith("Error saving config: "));
+        QVERIFY(log.texts("velora.core").value(0).startsWith("Error saving config: "));
         QCOMPARE(config.get_update_channel(), QStringLiteral("alpha"));
         QCOMPARE(read_file(dir.filePath("blocker")), QByteArray("x"));
     }

@@ -6,8 +6,8 @@
 
 #include "core/clock.h"
 #include "core/graph_support.h"
+#include "log_capture.h"
 #include "measurement/graph_widget.h"
-#include "stdout_capture.h"
 
 namespace {
 // AddressSanitizer keeps freed memory in quarantine and adds shadow memory, so resident sizes
@@ -179,12 +179,12 @@ private Q_SLOTS:
         graph.update_graph(capture("adc_voltage", 330000, 1e6));
         const qint64 before = resident_bytes();
         QVERIFY(before > 0);
-        StdoutCapture out;
+        LogCapture log;
         for (int i = 0; i < 60; ++i) {
             const std::string type = "kind" + std::to_string(i);
             graph.update_graph(capture(type.c_str(), 330000, 1e6, 0x100 + i));
         }
-        const QString said = QString::fromLocal8Bit(out.text());
+        const QStringList said = log.texts("velora.measurement");
         const qint64 growth = resident_bytes() - before;
         QCOMPARE(graph.graphCount(), 2 + GraphWidget::kMaxUnknownSeries);
         QCOMPARE(graph.legend->itemCount(), 2 + GraphWidget::kMaxUnknownSeries);
@@ -196,7 +196,7 @@ private Q_SLOTS:
         // Four more series of 2^18 points, x and y, are 32 MiB; sixty were over 300 MiB.
         if (kMemoryFiguresMeaningful)
             QVERIFY2(growth < 96 * 1024 * 1024, qPrintable(QString::number(growth)));
-        QCOMPARE(said.count(QStringLiteral("Capture of an unknown kind dropped")), 1);
+        QCOMPARE(said.filter(QStringLiteral("Capture of an unknown kind dropped")).size(), 1);
         const QColor background = graph.legend->brush().color(); // the plot's background
         for (int i = 0; i < graph.graphCount(); ++i) {
             const QColor pen = graph.graph(i)->pen().color();

@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +20,7 @@
 #include "link/device_worker_factory.h"
 #include "link/usb_worker.h"
 #include "link_harness.h"
+#include "log_capture.h"
 #include "main_window_fixture.h"
 #include "mirror/keypad.h"
 #include "mirror/screen_frame.h"
@@ -26,7 +28,6 @@
 #include "scripted_prompts.h"
 #include "settings/log_window.h"
 #include "settings/preferences_dialog.h"
-#include "stdout_capture.h"
 #include "updates/firmware_update_dialog.h"
 #include "widgets/window_placement.h"
 
@@ -142,6 +143,49 @@ private Q_SLOTS:
             QCOMPARE(button->styleSheet(), QString());
     }
 
+    // A damaged config.json set aside at start-up is told once, after the window is up; a
+    // missing one (a first start) and a sound one are not.
+    void damaged_config_is_told_once_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("damaged") << true << QByteArray(R"({"language": "en", )") << true;
+        QTest::newRow("missing") << false << QByteArray() << false;
+        QTest::newRow("sound") << true << QByteArray(R"({"language": "en"})") << false;
+    }
+    void damaged_config_is_told_once()
+    {
+        QFETCH(bool, exists);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, told);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("config.json"));
+        if (exists) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        ScriptedPrompts prompts;
+        ConfigManager config(path);
+        mark_update_checks_done(config);
+        QTranslator translator;
+        MainWindow window(&translator, &config, new FakeDeviceWorker);
+        QVERIFY(prompts.shown.isEmpty()); // not while the window is being built
+        window.show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(prompts.shown.size(), told ? 1 : 0);
+        if (!told)
+            return;
+        QCOMPARE(prompts.shown[0].icon, QMessageBox::Warning);
+        QCOMPARE(prompts.shown[0].title, QStringLiteral("Settings Damaged"));
+        const QString &text = prompts.shown[0].text;
+        QVERIFY2(text.contains(QStringLiteral("it is not written in JSON")), qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(config.damaged()->set_aside_path)), qPrintable(text));
+        QVERIFY(QFile::exists(config.damaged()->set_aside_path));
+    }
+
     void routing_feeds_every_step_of_one_message()
     {
         MainWindowFixture f;
@@ -192,11 +236,11 @@ private Q_SLOTS:
         QCOMPARE(f.worker->sent_texts(), QStringList{R"({"settings":{"language":"en"}})"});
 
         // A missing translation is reported, stored anyway, and the texts stay English.
-        StdoutCapture out;
+        LogCapture log;
         w->change_language(QStringLiteral("et"));
         QCoreApplication::processEvents();
-        QCOMPARE(QString::fromLocal8Bit(out.text()).trimmed(),
-                 QStringLiteral("Failed to load translation for et from ") + data.filePath("translations"));
+        QCOMPARE(log.texts("velora.core"), QStringList{QStringLiteral("Failed to load translation for et from ") +
+                                                       data.filePath("translations")});
         QCOMPARE(w->ui().settings_menu->title(), QStringLiteral("S&ettings"));
         QCOMPARE(f.config->get_language(), std::optional<QString>("et"));
         set_app_base_dir_for_tests(QString());

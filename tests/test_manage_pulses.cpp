@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "log_capture.h"
 #include "pulse_window_fixture.h"
 
 class TestManagePulses : public QObject
@@ -57,6 +58,35 @@ private Q_SLOTS:
         QCOMPARE(f.prompts.shown.size(), 1);
         QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Limit"));
         QTEST(f.prompts.shown[0].text, "warning");
+    }
+
+    // A command the link cannot take is not dropped in silence: the log says which and why, the
+    // user is told once, and a run that did not go out is not reported as run.
+    void unsent_command_is_logged_and_told()
+    {
+        PulseWindowFixture f(true);
+        f.window->add_pulse();
+        QSignalSpy ran(f.window, &ManagePulsesWindow::pulse_program_ran);
+        f.worker->send_failure = "the port is gone";
+        LogCapture log;
+        f.window->run_single();
+        f.window->run_pulse();
+        QVERIFY(f.prompts.shown.isEmpty()); // said after the step that sent it
+        QCoreApplication::processEvents();
+        QCOMPARE(ran.count(), 0);
+        const QStringList said = log.texts("velora.pulses");
+        QCOMPARE(said.size(), 2);
+        QVERIFY2(said[0].contains(QStringLiteral("\"cycle\"")) &&
+                     said[0].endsWith(QStringLiteral(": the port is gone")),
+                 qPrintable(said[0]));
+        QCOMPARE(f.prompts.shown.size(), 1);
+        QCOMPARE(f.prompts.shown[0].title, QStringLiteral("Pulse Error"));
+
+        f.worker->send_failure.reset();
+        f.window->run_single();
+        QCoreApplication::processEvents();
+        QCOMPARE(ran.count(), 1);
+        QCOMPARE(f.prompts.shown.size(), 1);
     }
 
     void edit_then_select_keeps_edit()

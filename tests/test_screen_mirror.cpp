@@ -5,12 +5,12 @@
 #include <QSet>
 #include <QTest>
 
+#include "log_capture.h"
 #include "main_window_fixture.h"
 #include "measurement/graph_widget.h"
 #include "mirror/keypad.h"
 #include "mirror/screen_frame.h"
 #include "report/report_window.h"
-#include "stdout_capture.h"
 
 namespace {
 // A frame text with the given bytes set and all others zero.
@@ -138,9 +138,11 @@ private Q_SLOTS:
         // Bad digits: reported, picture kept.
         std::string bad(kScreenFrameHexDigits, 'f');
         bad[10] = 'x';
-        StdoutCapture out;
+        LogCapture log;
         f.worker->inject(ui_message({{"frame", bad}}));
-        QVERIFY(out.text().startsWith("Frame error: "));
+        const QStringList said = log.texts("velora.app");
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.front().startsWith("Frame error: "), qPrintable(said.front()));
         QCOMPARE(label->pixmap().toImage().pixel(2, 0), qRgb(0, 0, 0));
     }
 

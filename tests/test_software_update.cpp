@@ -28,9 +28,9 @@
 #include "core/update_package.h"
 #include "deep_json.h"
 #include "fake_device_worker.h"
+#include "log_capture.h"
 #include "offline_config.h"
 #include "scripted_prompts.h"
-#include "stdout_capture.h"
 #include "updates/download_thread.h"
 #include "updates/software_update_dialog.h"
 #include "updates/update_check_thread.h"
@@ -902,18 +902,18 @@ private Q_SLOTS:
         mark_update_checks_done(config);
         QTranslator translator;
         MainWindow window(&translator, &config, new FakeDeviceWorker);
-        StdoutCapture out;
+        LogCapture log;
         window.updates()->run_software_check();
         if (window.updates()->thread())
             QVERIFY(window.updates()->thread()->wait(20000));
-        const QString printed = QString::fromLocal8Bit(out.text());
+        const QString printed = log.texts("velora.updates").join(u'\n');
         if (skipped_because.isEmpty()) {
             QVERIFY(window.updates()->thread());
             QVERIFY2(!printed.contains("skipped"), qPrintable(printed));
             return;
         }
         QVERIFY(!window.updates()->thread());
-        QCOMPARE(printed, "Software update check skipped: " + skipped_because + "\n");
+        QCOMPARE(printed, "Software update check skipped: " + skipped_because);
     }
 
     // Help > Check for Updates asks both questions now and always answers: an offer as the daily

@@ -16,7 +16,7 @@
 #include "core/language.h"
 #include "core/regular_file.h"
 #include "link_harness.h"
-#include "stdout_capture.h"
+#include "log_capture.h"
 #include "updates/firmware_update_dialog.h"
 
 namespace {
@@ -132,17 +132,20 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("config.json"));
         QVERIFY(plant(path, kind));
-        StdoutCapture out;
+        LogCapture log;
         std::optional<QString> language;
+        bool damaged = true;
         QVERIFY(done_within(
             [&] {
                 ConfigManager config(path);
                 language = config.get_language();
+                damaged = config.damaged().has_value();
                 config.set_language(QStringLiteral("et"));
             },
             path));
-        const QString said = QString::fromLocal8Bit(out.text());
+        const QString said = log.texts("velora.core").join(u'\n');
         QVERIFY(!language);
+        QVERIFY(!damaged); // refused, not set aside: it stays where it is
         QVERIFY2(said.contains(QStringLiteral("Error loading config: ") + regular_file::not_regular_text(path)),
                  qPrintable(said));
         QVERIFY2(said.contains(QStringLiteral("Error saving config: ") + regular_file::not_regular_text(path)),
@@ -170,7 +173,7 @@ private Q_SLOTS:
             std::make_unique<FixedPortListBackend>(QList<SerialPortInfo>{instrument_port(instrument.port_path())}));
         worker->set_log_file_path(path);
         LinkRecorder recorder(worker.get());
-        StdoutCapture out;
+        LogCapture log;
         worker->start();
         QTRY_VERIFY_WITH_TIMEOUT(recorder.connects > 0, 5000);
         instrument.send("{\"log\":{\"level\":\"info\",\"message\":\"one\"}}\n"
@@ -179,7 +182,7 @@ private Q_SLOTS:
         // Closing waits for the link thread, which must not be stuck in open().
         UsbWorker *stopping = worker.get();
         QVERIFY(done_within([stopping] { stopping->stop(); }, path));
-        const QString said = QString::fromLocal8Bit(out.text());
+        const QStringList said = log.texts("velora.link");
         QCOMPARE(
             said.count(QStringLiteral("The instrument's log is not written: ") + regular_file::not_regular_text(path)),
             1);

@@ -30,6 +30,18 @@
         <source>Disconnected</source>
         <translation>Ühendus puudub</translation>
     </message>
+    <message>
+        <source>Settings Damaged</source>
+        <translation>Seaded on rikutud</translation>
+    </message>
+    <message>
+        <source>The settings file could not be read (%1), so the default settings are used. The old file was kept as %2.</source>
+        <translation>Seadete faili ei õnnestunud lugeda (%1), seetõttu kasutatakse vaikeseadeid. Vana fail säilitati nimega %2.</translation>
+    </message>
+    <message>
+        <source>The settings file could not be read (%1), so the default settings are used. It could not be moved aside and is replaced when a setting changes: %2</source>
+        <translation>Seadete faili ei õnnestunud lugeda (%1), seetõttu kasutatakse vaikeseadeid. Faili ei õnnestunud ümber nimetada ja see asendatakse, kui mõnda seadet muudetakse: %2</translation>
+    </message>
 </context>
 <context>
     <name>UiBuilder</name>

@@ -30,6 +30,18 @@
         <source>Disconnected</source>
         <translation>Отключено</translation>
     </message>
+    <message>
+        <source>Settings Damaged</source>
+        <translation>Настройки повреждены</translation>
+    </message>
+    <message>
+        <source>The settings file could not be read (%1), so the default settings are used. The old file was kept as %2.</source>
+        <translation>Не удалось прочитать файл настроек (%1), поэтому используются настройки по умолчанию. Старый файл сохранён под именем %2.</translation>
+    </message>
+    <message>
+        <source>The settings file could not be read (%1), so the default settings are used. It could not be moved aside and is replaced when a setting changes: %2</source>
+        <translation>Не удалось прочитать файл настроек (%1), поэтому используются настройки по умолчанию. Файл не удалось переименовать, и он будет заменён при изменении какой-либо настройки: %2</translation>
+    </message>
 </context>
 <context>
     <name>UiBuilder</name>

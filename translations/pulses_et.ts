@@ -199,6 +199,10 @@
         <source>The pulse list has not come from the instrument yet.</source>
         <translation>Impulsside loend pole seadmest veel saabunud.</translation>
     </message>
+    <message>
+        <source>A command could not be sent to the instrument. Please try again.</source>
+        <translation>Käsku ei õnnestunud seadmele saata. Proovi uuesti.</translation>
+    </message>
 </context>
 <context>
     <name>StepEditor</name>

@@ -199,6 +199,10 @@
         <source>The pulse list has not come from the instrument yet.</source>
         <translation>Список импульсов от прибора ещё не пришёл.</translation>
     </message>
+    <message>
+        <source>A command could not be sent to the instrument. Please try again.</source>
+        <translation>Не удалось отправить команду прибору. Попробуйте ещё раз.</translation>
+    </message>
 </context>
 <context>
     <name>StepEditor</name>

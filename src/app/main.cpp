@@ -12,6 +12,7 @@
 #include <unistd.h>
 #endif
 
+#include "app/app_log.h"
 #include "app/demo_menu.h"
 #include "app/main_window.h"
 #include "core/command_line.h"
@@ -147,8 +148,9 @@ int main(int argc, char **argv)
     try {
         return run(argc, argv);
     } catch (const std::exception &error) {
-        // No configuration folder (or another start-up failure): say why and fail.
-        std::fprintf(stderr, "%s\n", error.what());
+        // No configuration folder (or another start-up failure): say why and fail. Through the
+        // log, which reaches the system's debug output where there is no console.
+        qCCritical(lcApp, "The program could not start: %s", error.what());
         return 1;
     }
 }

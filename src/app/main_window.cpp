@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/app_log.h"
 #include "app/ui_builder.h"
 #include "core/app_paths.h"
 #include "core/clock.h"
@@ -41,6 +42,7 @@
 #include "updates/firmware_update_dialog.h"
 #include "updates/update_checks.h"
 #include "widgets/file_folders.h"
+#include "widgets/user_prompts.h"
 #include "widgets/window_placement.h"
 
 namespace {
@@ -56,12 +58,13 @@ QString json_text(const DeviceMessage &value)
 }
 
 // One routing step must not keep the others from seeing the message: a payload a handler cannot
-// use is dropped by that handler alone.
-template <typename Step> void run_step(Step &&step)
+// use is dropped by that handler alone, and the log says which handler and why.
+template <typename Step> void run_step(const char *handler, Step &&step)
 {
     try {
         step();
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCWarning(lcApp, "A message from the instrument was not taken by %s: %s", handler, error.what());
     }
 }
 } // namespace
@@ -117,6 +120,25 @@ MainWindow::MainWindow(QTranslator *translator, ConfigManager *config_manager, D
     updates_->check_software();
 
     key_filter_ = std::make_unique<WindowKeyFilter>(this, keypad_);
+
+    // A damaged configuration was set aside while the program started; the window shows first,
+    // then says so, once.
+    if (config_manager_ && config_manager_->damaged())
+        QTimer::singleShot(0, this, [this] { tell_damaged_config(); });
+}
+
+void MainWindow::tell_damaged_config()
+{
+    const ConfigManager::DamagedConfig &damaged = *config_manager_->damaged();
+    const QString text =
+        damaged.set_aside_path.isEmpty()
+            ? tr("The settings file could not be read (%1), so the default settings are used. It could not be moved "
+                 "aside and is replaced when a setting changes: %2")
+                  .arg(damaged.problem(), QDir::toNativeSeparators(config_manager_->path()))
+            : tr("The settings file could not be read (%1), so the default settings are used. The old file was kept "
+                 "as %2.")
+                  .arg(damaged.problem(), QDir::toNativeSeparators(damaged.set_aside_path));
+    prompts().warning(this, tr("Settings Damaged"), text);
 }
 
 MainWindow::~MainWindow()
@@ -284,32 +306,32 @@ void MainWindow::handle_data(const DeviceMessage &data)
     if (!data.is_object())
         return;
     if (data.contains("ui"))
-        run_step([&] { update_screen_frame(data["ui"]); });
+        run_step("the screen mirror", [&] { update_screen_frame(data["ui"]); });
     if (data.contains("capture"))
-        run_step([&] {
+        run_step("the capture graph", [&] {
             capture_data_ = data["capture"];
             ui_.plot_widget->update_graph(data["capture"]);
         });
     if (data.contains("system"))
-        run_step([&] { update_system_status(data["system"]); });
+        run_step("the system status", [&] { update_system_status(data["system"]); });
     if (data.contains("log"))
-        run_step([&] {
+        run_step("the log window", [&] {
             const DeviceMessage &log = data["log"];
             if (log.is_object() && log.contains("message") && log.contains("level") && log_window_)
                 log_window_->add_log_message(json_text(log["level"]), json_text(log["message"]));
         });
     if (data.contains("settings"))
-        run_step([&] {
+        run_step("the logging level", [&] {
             const DeviceMessage &settings = data["settings"];
             if (settings.is_object() && settings.contains("logging_level") && log_window_)
                 log_window_->update_current_level(json_text(settings["logging_level"]));
         });
     if (data.contains("pulse"))
-        run_step([&] { handle_pulse_data(data["pulse"]); });
-    run_step([&] { ui_.measurement_panel->take_message(data); });
+        run_step("the pulse status", [&] { handle_pulse_data(data["pulse"]); });
+    run_step("the measurement panel", [&] { ui_.measurement_panel->take_message(data); });
     if (diagnostics_window_)
-        run_step([&] { diagnostics_window_->on_usb_data(data); });
-    run_step([&] { session_->deliver(data); });
+        run_step("the diagnostics window", [&] { diagnostics_window_->on_usb_data(data); });
+    run_step("the session", [&] { session_->deliver(data); });
 }
 
 void MainWindow::update_system_status(const DeviceMessage &system_data)

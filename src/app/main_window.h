@@ -151,6 +151,8 @@ private:
     void stop_worker();
     void on_serial_clicked(QMouseEvent *event);
     void on_preferences_closed();
+    // Tells the user that config.json was damaged and set aside at start-up.
+    void tell_damaged_config();
 
     void update_pulse_status(const DeviceMessage &payload);
     void on_manage_pulses_closed(int result);

@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <cstdio>
 #include <string_view>
 #include <utility>
 
+#include "app/app_log.h"
 #include "core/clock.h"
 #include "link/instrument_session.h"
 #include "mirror/screen_frame.h"
@@ -18,13 +18,6 @@ constexpr double kFrameStaleS = 1.5;
 constexpr double kAutoRequestIntervalS = 1.0;
 
 const char *const kHighlightStyle = "background-color: green;";
-
-void print_line(const QString &text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 } // namespace
 
 void MainWindow::update_screen_frame(const DeviceMessage &ui_data)
@@ -74,7 +67,7 @@ void MainWindow::update_screen_frame(const DeviceMessage &ui_data)
     QString error;
     const QImage picture = screen_frame_from_hex(std::string_view(hex), &error);
     if (picture.isNull()) {
-        print_line(QStringLiteral("Frame error: ") + error);
+        qCWarning(lcApp).noquote() << QStringLiteral("Frame error: ") + error;
         return;
     }
     ui_.screen_label->setPixmap(QPixmap::fromImage(picture));

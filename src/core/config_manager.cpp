@@ -1,26 +1,18 @@
 #include "core/config_manager.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <cstdio>
 #include <stdexcept>
 
-#include "core/json_input.h"
+#include "core/core_log.h"
+#include "core/damaged_file.h"
 #include "core/regular_file.h"
 
 namespace {
-// Internal diagnostics are single lines on standard output; flushed at once so that a crash
-// right after still leaves the line behind.
-void print_line(const QString &text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
 DeviceMessage default_config()
 {
     DeviceMessage config = DeviceMessage::object();
@@ -59,6 +51,7 @@ void ConfigManager::load_config()
 {
     if (!QFileInfo::exists(config_path_))
         return;
+    json_input::Parsed parsed;
     try {
         QFile file(config_path_);
         QString error;
@@ -68,17 +61,31 @@ void ConfigManager::load_config()
         const QByteArray bytes = file.read(kMaxConfigBytes + 1);
         if (file.error() != QFileDevice::NoError)
             throw std::runtime_error(file.errorString().toStdString());
-        json_input::Parsed parsed =
-            json_input::parse(std::string_view(bytes.constData(), size_t(bytes.size())), size_t(kMaxConfigBytes));
-        if (parsed.refusal)
-            throw std::runtime_error(json_input::problem_text(parsed).toStdString());
-        if (!parsed.value->is_object())
-            throw std::runtime_error("the configuration is not a JSON object");
-        config_ = std::move(*parsed.value);
+        parsed = json_input::parse(std::string_view(bytes.constData(), size_t(bytes.size())), size_t(kMaxConfigBytes));
     } catch (const std::exception &error) {
-        print_line(QStringLiteral("Error loading config: ") + QString::fromUtf8(error.what()));
-        config_ = default_config();
+        // Not readable now (refused, no permission) is not damaged: the file stays for the next start.
+        qCWarning(lcCore).noquote() << QStringLiteral("Error loading config: ") + QString::fromUtf8(error.what());
+        return;
     }
+    if (parsed.value && parsed.value->is_object()) {
+        config_ = std::move(*parsed.value);
+        return;
+    }
+    parsed.value.reset();
+    damaged_ = DamagedConfig{std::move(parsed), QString()};
+    qCWarning(lcCore).noquote() << QStringLiteral("Error loading config: ") + damaged_->problem();
+    damaged_->set_aside_path = damaged_file::set_aside(config_path_);
+    if (damaged_->set_aside_path.isEmpty())
+        qCWarning(lcCore).noquote() << QStringLiteral("The damaged config could not be renamed: ") + config_path_;
+    else
+        qCInfo(lcCore).noquote() << QStringLiteral("The damaged config was kept as ") + damaged_->set_aside_path;
+}
+
+QString ConfigManager::DamagedConfig::problem() const
+{
+    if (parsed.refusal)
+        return json_input::problem_text(parsed);
+    return QCoreApplication::translate("JsonInput", "its content is not what it should be");
 }
 
 void ConfigManager::save()
@@ -101,7 +108,7 @@ void ConfigManager::save()
         if (!file.commit())
             throw std::runtime_error(file.errorString().toStdString());
     } catch (const std::exception &error) {
-        print_line(QStringLiteral("Error saving config: ") + QString::fromUtf8(error.what()));
+        qCWarning(lcCore).noquote() << QStringLiteral("Error saving config: ") + QString::fromUtf8(error.what());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/device_message.h"
+#include "core/json_input.h"
 
 // The per-user configuration (config.json). Every setter rewrites the file at once.
 class ConfigManager
@@ -14,8 +15,23 @@ public:
     explicit ConfigManager(std::optional<QString> config_path = std::nullopt);
 
     // A configuration is a few hundred bytes; a larger file than this is not read (defaults are
-    // used, as for any unreadable file).
+    // used, and the file is set aside as a damaged one).
     static constexpr qint64 kMaxConfigBytes = 1024 * 1024;
+
+    // A config.json that is there but is no configuration (not JSON, too large or too deep, not an
+    // object) is renamed beside itself at loading ("config.damaged-YYYYMMDD-hhmmss.json"), so the
+    // next save cannot overwrite what the user may still want from it; the defaults are used.
+    // A missing file is a first start, and a file that cannot be read now is left where it is.
+    struct DamagedConfig
+    {
+        json_input::Parsed parsed; // why the text was refused; no refusal: a value that is not an object
+        QString set_aside_path;    // where the file went; empty when it could not be renamed
+        // What was wrong, in the language in use when asked: the file is read before the user's
+        // language is known.
+        QString problem() const;
+    };
+    // Set when loading found the file damaged; the main window tells the user once.
+    const std::optional<DamagedConfig> &damaged() const { return damaged_; }
 
     void save();
 
@@ -39,6 +55,8 @@ public:
     void remove(const char *key);
 
     static QString default_config_path();
+    // The file this configuration is kept in.
+    const QString &path() const { return config_path_; }
 
     // The whole configuration as held in memory, members unknown to this program included.
     const DeviceMessage &config() const { return config_; }
@@ -46,6 +64,7 @@ public:
 private:
     QString config_path_;
     DeviceMessage config_;
+    std::optional<DamagedConfig> damaged_;
 
     void load_config();
     std::optional<QString> get_optional_text(const char *key) const;

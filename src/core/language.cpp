@@ -6,10 +6,10 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
-#include <cstdio>
 
 #include "core/app_paths.h"
 #include "core/config_manager.h"
+#include "core/core_log.h"
 #include "core/regular_file.h"
 
 QList<LanguageEntry> language_table()
@@ -106,11 +106,8 @@ bool load_translation(QTranslator *translator, const QString &code, bool report_
     if (load_file(translator, QDir(folder).filePath(file_name)))
         return true;
     if (report_failure) {
-        const QString line =
-            QStringLiteral("Failed to load translation for ") + code + QStringLiteral(" from ") + folder;
-        std::fputs(line.toLocal8Bit().constData(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
+        qCWarning(lcCore).noquote() << QStringLiteral("Failed to load translation for ") + code +
+                                           QStringLiteral(" from ") + folder;
     }
     return load_file(translator, QDir::current().filePath(file_name));
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/core_log.h"
 #include "core/device_message.h"
 
 // The last measured values, stored exactly as the instrument sent them (a number, a numeric text
@@ -50,7 +51,10 @@ inline DeviceMessage reported_measurement(const std::string &device_key, const D
             number = std::stod(text, &used);
             if (text.find_first_not_of(" \t", used) != std::string::npos)
                 number = std::nan("");
-        } catch (const std::exception &) {
+        } catch (const std::exception &error) {
+            // Not a number (or out of range): kept as the instrument sent it, which is no zero.
+            qCDebug(lcCore, "The %s \"%s\" is no number (%s); it is kept as it came", device_key.c_str(),
+                    value.get_ref<const std::string &>().c_str(), error.what());
         }
     return number == 0.0 ? DeviceMessage("-") : value;
 }

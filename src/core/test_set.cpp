@@ -1,8 +1,6 @@
 #include "core/test_set.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -10,7 +8,7 @@
 #include <stdexcept>
 
 #include "core/bounded_file.h"
-#include "core/clock.h"
+#include "core/damaged_file.h"
 #include "core/data_saving.h"
 #include "core/json_input.h"
 #include "core/measurement_format.h"
@@ -190,18 +188,6 @@ TestSet set_from_json(const DeviceMessage &root)
     for (std::size_t i = 0; i < entries.size(); ++i)
         set.entries.push_back(entry_from_object(entries[i], "entry " + std::to_string(i + 1)));
     return set;
-}
-
-QString set_aside(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString stamp = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(clock_source::wall_seconds() * 1000.0))
-                              .toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString target = info.dir().filePath(QStringLiteral("%1.damaged-%2.json").arg(info.completeBaseName(), stamp));
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = info.dir().filePath(
-            QStringLiteral("%1.damaged-%2-%3.json").arg(info.completeBaseName(), stamp, QString::number(n)));
-    return QFile::rename(path, target) ? target : QString();
 }
 
 } // namespace
@@ -434,6 +420,6 @@ TestSetLoad load_test_set(const QString &path)
     }
     result.set = TestSet{};
     result.problem = QString::fromStdString(problem);
-    result.set_aside_path = set_aside(path);
+    result.set_aside_path = damaged_file::set_aside(path);
     return result;
 }

@@ -4,12 +4,13 @@
 #include <QMutexLocker>
 #include <QThread>
 #include <chrono>
-#include <cstdio>
 #include <deque>
 #include <limits>
 #include <thread>
 
 #include "core/device_log_file.h"
+#include "core/exception_text.h"
+#include "link/link_log.h"
 #include "link/thread_checker.h"
 
 UsbWorker::UsbWorker(QObject *parent)
@@ -231,6 +232,9 @@ void UsbWorker::process_communication()
         }
         write_next_command_if_due();
     } catch (...) {
+        // The link starts again from discovery, as after a pulled cable.
+        qCWarning(lcLink).noquote() << QStringLiteral("Link to %1 dropped while reading or writing: %2")
+                                           .arg(port_name_, current_exception_text());
         disconnect_port();
     }
 }
@@ -278,15 +282,14 @@ void UsbWorker::handle_incoming_message(std::string_view line)
             QString error;
             const bool written = device_log::append_entry(log_file_path_, *log, &error);
             // Said once until the file takes entries again, not once per entry.
-            if (!written && !error.isEmpty() && !log_file_refused_) {
-                std::fprintf(stdout, "%s\n",
-                             tr("The instrument's log is not written: %1").arg(error).toLocal8Bit().constData());
-                std::fflush(stdout);
-            }
+            if (!written && !error.isEmpty() && !log_file_refused_)
+                qCWarning(lcLink).noquote() << tr("The instrument's log is not written: %1").arg(error);
             if (written || !error.isEmpty())
                 log_file_refused_ = !written;
         } catch (...) {
             // A log entry that cannot be written never costs the message itself.
+            qCWarning(lcLink).noquote() << QStringLiteral("An entry of the instrument's log was not written to %1: %2")
+                                               .arg(log_file_path_, current_exception_text());
         }
     }
     Q_EMIT data_received(*message);
@@ -360,6 +363,9 @@ void UsbWorker::write_next_command_if_due()
     try {
         frame = wire::encode_frame(*message);
     } catch (...) {
+        qCWarning(lcLink).noquote() << QStringLiteral(
+                                           "A command for %1 could not be encoded, the link starts again: %2")
+                                           .arg(port_name_, current_exception_text());
         disconnect_port();
         return;
     }
@@ -400,6 +406,10 @@ void UsbWorker::write_remaining_commands()
         try {
             frame = wire::encode_frame(message);
         } catch (...) {
+            // The others still go: the last commands matter more than this one.
+            qCWarning(lcLink).noquote() << QStringLiteral(
+                                               "A last command for %1 could not be encoded and is left out: %2")
+                                               .arg(port_name_, current_exception_text());
             continue;
         }
         const bool written = serial_port_->write(frame, int(std::min<qint64>(kWriteTimeoutMs, left_ms)));

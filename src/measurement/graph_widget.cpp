@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "core/clock.h"
 #include "core/graph_support.h"
+#include "measurement/measurement_log.h"
 
 namespace {
 // A trace reduced to the extremes of each pixel column is a chain of segments at most about a
@@ -308,11 +308,10 @@ void GraphWidget::update_graph(const DeviceMessage &capture)
         });
         if (unknown >= kMaxUnknownSeries) {
             if (!unknown_dropped_said_) {
-                std::fprintf(stdout,
-                             "Capture of an unknown kind dropped: at most %d unknown kinds are shown until the "
-                             "graph is reset.\n",
-                             kMaxUnknownSeries);
-                std::fflush(stdout);
+                qCWarning(lcMeasurement,
+                          "Capture of an unknown kind dropped: at most %d unknown kinds are shown "
+                          "until the graph is reset.",
+                          kMaxUnknownSeries);
                 unknown_dropped_said_ = true;
             }
             keep_spare(std::move(decoded.xs));

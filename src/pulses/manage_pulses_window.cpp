@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/exception_text.h"
 #include "core/pulse_files.h"
 #include "core/pulse_library.h"
 #include "core/pulse_sync.h"
@@ -23,6 +24,7 @@
 #include "pulses/pulse_notices.h"
 #include "pulses/pulse_preview.h"
 #include "pulses/pulse_result_line.h"
+#include "pulses/pulses_log.h"
 #include "pulses/step_editor.h"
 #include "widgets/user_prompts.h"
 
@@ -348,18 +350,40 @@ PulseLibrary::RequestId ManagePulsesWindow::request(RequestKind kind, const Devi
             list_request_ = id;
         return id;
     } catch (...) {
-        // The link recovers by itself; a command it could not take is simply not sent.
+        // The link recovers by itself; a command it could not take is not sent, and the library
+        // treats the request as one that got no answer.
+        report_unsent(command, current_exception_text());
         return 0;
     }
 }
 
-void ManagePulsesWindow::send(const DeviceMessage &message)
+bool ManagePulsesWindow::send(const DeviceMessage &message)
 {
     try {
         session_->send(message);
+        return true;
     } catch (...) {
-        // The link recovers by itself; a command it could not take is simply not sent.
+        // The link recovers by itself; a command it could not take is not sent.
+        report_unsent(message, current_exception_text());
+        return false;
     }
+}
+
+void ManagePulsesWindow::report_unsent(const DeviceMessage &command, const QString &why)
+{
+    const QString text = QString::fromStdString(command.dump(-1, ' ', true, DeviceMessage::error_handler_t::replace));
+    qCWarning(lcPulses).noquote()
+        << QStringLiteral("A command was not sent to the instrument (%1): %2").arg(text.left(200), why);
+    if (closing_ || unsent_warning_pending_)
+        return;
+    // Said after the step that sent it (the library may be in the middle of its queue), and once
+    // for commands that failed together.
+    unsent_warning_pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        unsent_warning_pending_ = false;
+        prompts().warning(this, tr("Pulse Error"),
+                          tr("A command could not be sent to the instrument. Please try again."));
+    });
 }
 
 // ---------------------------------------------------------------- readiness
@@ -793,7 +817,8 @@ void ManagePulsesWindow::run_single()
         return;
     if (host_.clear_capture_graph)
         host_.clear_capture_graph();
-    send(*payload);
+    if (!send(*payload))
+        return;
     Q_EMIT pulse_program_ran(current_record()->name, current_record()->steps);
 }
 
@@ -804,6 +829,7 @@ void ManagePulsesWindow::run_pulse()
         return;
     if (host_.clear_capture_graph)
         host_.clear_capture_graph();
-    send(*payload);
+    if (!send(*payload))
+        return;
     Q_EMIT pulse_program_ran(current_record()->name, current_record()->steps);
 }

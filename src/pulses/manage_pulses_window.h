@@ -148,9 +148,12 @@ private:
 
     void build_layout();
     void connect_library();
-    void send(const DeviceMessage &message);
+    // False when the link would not take the command (the user is told).
+    bool send(const DeviceMessage &message);
     // Sends a pulse command as a request of its kind; 0 when the link would not take it.
     PulseLibrary::RequestId request(RequestKind kind, const DeviceMessage &command);
+    // Logs a command the link would not take and, unless the window is closing, tells the user.
+    void report_unsent(const DeviceMessage &command, const QString &why);
     void connect_session();
     static QString state_unknown_text();
     // A name list that does not come is noticed, said and asked for again.
@@ -210,4 +213,5 @@ private:
     bool last_device_ready_ = false;
     bool closing_ = false;
     bool reselecting_ = false;
+    bool unsent_warning_pending_ = false;
 };

@@ -3,7 +3,6 @@
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
-#include <cstdio>
 
 #include "core/clock.h"
 #include "core/config_manager.h"
@@ -14,6 +13,7 @@
 #include "updates/software_update_dialog.h"
 #include "updates/update_check_thread.h"
 #include "updates/update_settings.h"
+#include "updates/updates_log.h"
 #include "widgets/user_prompts.h"
 
 namespace {
@@ -70,10 +70,8 @@ void UpdateChecks::run_software_check()
         return;
     const QString base_url = update_settings::base_url(config_);
     if (const QString refusal = update_settings::refusal_of_base_url(base_url); !refusal.isEmpty()) {
-        const QString line = QStringLiteral("Software update check skipped: ") + refusal + QStringLiteral(": ") +
-                             QUrl(base_url).toString(QUrl::RemoveUserInfo) + QLatin1Char('\n');
-        std::fputs(line.toLocal8Bit().constData(), stdout);
-        std::fflush(stdout);
+        qCWarning(lcUpdates).noquote() << QStringLiteral("Software update check skipped: ") + refusal +
+                                              QStringLiteral(": ") + QUrl(base_url).toString(QUrl::RemoveUserInfo);
         return;
     }
     const QString channel = config_ ? config_->get_update_channel() : QStringLiteral("release");

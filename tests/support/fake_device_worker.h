@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "link/device_worker.h"
 
@@ -17,6 +20,8 @@ public:
     // Like the real link, a stopped worker takes nothing more.
     void send_command(const DeviceMessage &command_dict) override
     {
+        if (send_failure)
+            throw std::runtime_error(*send_failure);
         if (!stopped)
             sent.append(command_dict);
     }
@@ -51,5 +56,7 @@ public:
 
     bool started = false;
     bool stopped = false;
+    // When set, the link cannot take a command: sending throws with this text.
+    std::optional<std::string> send_failure;
     QList<DeviceMessage> sent;
 };

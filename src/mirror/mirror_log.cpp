@@ -1,0 +1,4 @@
+#include "mirror/mirror_log.h"
+
+// Debug lines are for whoever chases a fault and stay off unless asked for; the rest is said.
+Q_LOGGING_CATEGORY(lcMirror, "velora.mirror", QtInfoMsg)
