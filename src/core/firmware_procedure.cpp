@@ -80,7 +80,7 @@ void perform_update(FirmwareProcedureHost &host)
     for (int look = 0; look < kDriveSearchLooks; ++look) {
         if (!host.is_running())
             return;
-        drive = host.find_pico_drive();
+        drive = host.find_boot_drive();
         if (!drive.isEmpty())
             break;
         host.pause_seconds(kLookIntervalS);
@@ -101,7 +101,7 @@ void perform_update(FirmwareProcedureHost &host)
                            false);
         bool gone = false;
         for (int look = 0; look < kDriveGoneLooks; ++look) {
-            if (host.find_pico_drive().isEmpty()) {
+            if (host.find_boot_drive().isEmpty()) {
                 gone = true;
                 break;
             }
