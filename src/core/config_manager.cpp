@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <cstdio>
 #include <stdexcept>
 
 #include "core/json_input.h"
 #include "core/regular_file.h"
+#include "platform/files.h"
 
 namespace {
 // Internal diagnostics are single lines on standard output; flushed at once so that a crash
@@ -42,14 +42,7 @@ ConfigManager::ConfigManager(std::optional<QString> path)
 
 QString ConfigManager::default_config_path()
 {
-    QString folder;
-#ifdef Q_OS_WIN
-    const QString appdata = qEnvironmentVariable("APPDATA");
-    if (!appdata.isEmpty())
-        folder = QDir(appdata).filePath(QStringLiteral("Marrowfell/Velora II"));
-#else
-    folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-#endif
+    const QString folder = platform::user_config_folder();
     if (folder.isEmpty())
         throw std::runtime_error("Unable to resolve the per-user configuration directory");
     return QDir(folder).filePath(QStringLiteral("config.json"));
