@@ -9,7 +9,11 @@ includes "B.h". Four kinds of finding are printed:
                 a file in src/link/ includes a Qt header other than Core and SerialPort, or a
                 project header outside src/core/ and src/link/; a file in src/history/
                 includes a Qt header other than Core and Sql, or a project header outside
-                src/core/ and src/history/;
+                src/core/ and src/history/; each of them may also include src/platform/, whose
+                files include a Qt header other than Core (the print dialog: Gui, Widgets and
+                PrintSupport) or a project header outside src/platform/;
+  system tests  a file outside src/platform/ tests which system it is built for (Q_OS_WIN,
+                _WIN32 and the like): what differs between systems sits behind src/platform/;
   main window   a file outside src/app/ includes app/main_window.h: the windows reach the
                 instrument through the session, never through the main window;
   cycles        groups of units that reach each other through includes, with one cycle each;
@@ -33,11 +37,19 @@ from collections import defaultdict
 # Qt modules the core library links; a bare <QFoo> header must come from one of these.
 CORE_QT_MODULES = ("QtCore",)
 # Each lower layer: its folder, the Qt modules it links and the project folders it may include.
+# src/platform/ may be used by every layer and itself sees Qt alone.
 LAYERS = (
-    ("core", CORE_QT_MODULES, ("core",)),
-    ("link", CORE_QT_MODULES + ("QtSerialPort",), ("core", "link")),
-    ("history", CORE_QT_MODULES + ("QtSql",), ("core", "history")),
+    ("core", CORE_QT_MODULES, ("core", "platform")),
+    ("link", CORE_QT_MODULES + ("QtSerialPort",), ("core", "link", "platform")),
+    ("history", CORE_QT_MODULES + ("QtSql",), ("core", "history", "platform")),
+    ("platform", CORE_QT_MODULES, ("platform",)),
 )
+# Units of src/platform/ built into the windows' library rather than velora_platform, and the Qt
+# modules they may see beyond Qt Core.
+PLATFORM_GUI_UNITS = {"platform/print_dialog": ("QtGui", "QtWidgets", "QtPrintSupport")}
+# A preprocessor test of the system the program is built for. Only src/platform/ asks it.
+OS_TEST = re.compile(r"^\s*#\s*(?:if|ifdef|ifndef|elif)\b.*\b(Q_OS_\w+|_WIN32|_WIN64|WIN32|__linux__|__unix__|__APPLE__)\b",
+                     re.M)
 QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 ANGLE_INCLUDE = re.compile(r"^\s*#\s*include\s*<([^>]+)>", re.M)
 
@@ -135,7 +147,8 @@ def layer_findings(src, qt_headers):
                 header = m.group(1)
                 line = text.count("\n", 0, m.start()) + 1
                 module = qt_module_of(header, qt_headers)
-                if module and module not in qt_modules:
+                unit = re.sub(r"_(posix|win)$", "", unit_of(path, src))
+                if module and module not in qt_modules + PLATFORM_GUI_UNITS.get(unit, ()):
                     findings.append(f"{rel}:{line}: includes <{header}> from {module}")
     return findings
 
@@ -350,6 +363,21 @@ def public_data_findings(src):
     return findings
 
 
+def os_test_findings(src):
+    """Files outside src/platform/ that test which system the program is built for."""
+    found = []
+    for path in source_files(src):
+        relative = os.path.relpath(path, src)
+        if relative.startswith("platform" + os.sep):
+            continue
+        with open(path, encoding="utf-8") as handle:
+            text = strip_comments_and_strings(handle.read())
+        for match in OS_TEST.finditer(text):
+            line = text.count("\n", 0, match.start()) + 1
+            found.append(f"{relative}:{line}: tests {match.group(1)}")
+    return sorted(found)
+
+
 def main_window_includers(src):
     """Files outside src/app/ that include the main window's header."""
     found = []
@@ -400,8 +428,13 @@ def main():
 
     layers = sorted(layer_findings(src, qt_headers), key=lambda f: (f.split(":")[0], int(f.split(":")[1])))
     print(f"Layer rules (src/core/ sees Qt Core, nlohmann_json and libsodium only; src/link/ adds "
-          f"Qt SerialPort; src/history/ adds Qt Sql): {len(layers)} finding(s)")
+          f"Qt SerialPort; src/history/ adds Qt Sql; src/platform/ sees Qt alone): {len(layers)} finding(s)")
     for finding in layers:
+        print(f"  {finding}")
+
+    os_tests = os_test_findings(src)
+    print(f"System tested outside src/platform/: {len(os_tests)} finding(s)")
+    for finding in os_tests:
         print(f"  {finding}")
 
     outsiders = main_window_includers(src)
@@ -426,7 +459,7 @@ def main():
     for finding in contexts:
         print(f"  {finding}")
 
-    return 1 if layers or outsiders or groups or members or contexts else 0
+    return 1 if layers or os_tests or outsiders or groups or members or contexts else 0
 
 
 if __name__ == "__main__":

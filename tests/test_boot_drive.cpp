@@ -24,7 +24,7 @@ private Q_SLOTS:
             seen << volume.root_path + QStringLiteral("=") + volume.label;
         qInfo("volumes: %s", qPrintable(seen.join(QStringLiteral(", "))));
         UsbWorker worker;
-        const QString drive = worker.find_pico_drive();
+        const QString drive = worker.find_boot_drive();
         QCOMPARE(QDir::cleanPath(drive), QDir::cleanPath(expected));
         QCOMPARE(worker.get_volume_label(drive), QStringLiteral("RPI-RP2"));
     }

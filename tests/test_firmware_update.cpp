@@ -17,12 +17,12 @@
 #include "core/config_manager.h"
 #include "core/firmware_procedure.h"
 #include "fake_device_worker.h"
-#include "link_harness.h"
 #include "link/firmware_update_target.h"
 #include "link/instrument_session.h"
 #include "link/serial_port_backend.h"
 #include "link/usb_worker.h"
 #include "link/volume_lister.h"
+#include "link_harness.h"
 #include "scripted_prompts.h"
 #include "updates/firmware_update_dialog.h"
 #include "updates/update_checks.h"
@@ -43,7 +43,7 @@ class FakeFirmwareWorker : public FakeDeviceWorker, public FirmwareUpdateTarget
     Q_OBJECT
 public:
     bool has_open_connection() const override { return connected; }
-    bool is_pico_drive_present() const override { return drive_present; }
+    bool is_boot_drive_present() const override { return drive_present; }
     void start_firmware_update() override { ++starts; }
     FirmwareUpdateTarget *firmware_update_target() override { return this; }
     bool connected = false;
@@ -110,7 +110,7 @@ public:
     QList<Status> statuses;
 
     bool is_running() const override { return stop_after_looks < 0 || looks < stop_after_looks; }
-    QString find_pico_drive() override
+    QString find_boot_drive() override
     {
         ++looks;
         if (looks <= drive_appears_after_looks || (copied && vanishes_after_copy))
@@ -263,7 +263,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.ui().progress_bar->maximum(), 0); // busy indicator
         // The worker closes the port and reports the drive absent: Update stays disabled.
         worker->disconnect_instrument();
-        Q_EMIT worker->pico_drive_detected(false);
+        Q_EMIT worker->boot_drive_detected(false);
         QVERIFY(!dialog.ui().btn_update->isEnabled());
 
         Q_EMIT worker->firmware_update_status("Error: Bootloader drive not found.", true, false);
@@ -280,8 +280,8 @@ private Q_SLOTS:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
 
         // Closed: the dialog no longer follows the worker.
-        Q_EMIT worker->pico_drive_detected(true);
-        QVERIFY(!dialog.pico_drive_present());
+        Q_EMIT worker->boot_drive_detected(true);
+        QVERIFY(!dialog.boot_drive_present());
     }
 
     void simulator_without_firmware_operations_waits()
@@ -291,7 +291,7 @@ private Q_SLOTS:
         auto session = make_session(worker, "1.0.3");
         FirmwareUpdateDialog dialog(session.get());
         worker->connect_instrument();
-        Q_EMIT worker->pico_drive_detected(true);
+        Q_EMIT worker->boot_drive_detected(true);
         QVERIFY(!dialog.ui().btn_update->isEnabled());
         QVERIFY(dialog.ui().lbl_status->text().startsWith("This connection cannot update firmware"));
     }
@@ -431,11 +431,11 @@ private Q_SLOTS:
                     status.append({text, is_error, is_complete});
                 });
         worker.start();
-        QTRY_VERIFY_WITH_TIMEOUT(worker.pico_drive_present(), 10000);
-        QCOMPARE(worker.find_pico_drive(), boot.path());
+        QTRY_VERIFY_WITH_TIMEOUT(worker.boot_drive_present(), 10000);
+        QCOMPARE(worker.find_boot_drive(), boot.path());
 
         worker.start_firmware_update();
-        QVERIFY(!worker.pico_drive_present());
+        QVERIFY(!worker.boot_drive_present());
         auto texts = [&status] {
             QStringList out;
             for (const auto &s : status)

@@ -991,10 +991,10 @@ private Q_SLOTS:
         if (!served.isEmpty()) {
             const QString version = served.section(' ', 0, 0);
             const bool elsewhere = served.endsWith(" elsewhere");
-            const auto other = update_package::kThisPlatform == update_package::Platform::Windows
+            const auto other = update_package::this_platform() == update_package::Platform::Windows
                                    ? update_package::Platform::Linux
                                    : update_package::Platform::Windows;
-            const char *member = update_package::file_name_member(elsewhere ? other : update_package::kThisPlatform);
+            const char *member = update_package::file_name_member(elsewhere ? other : update_package::this_platform());
             write_file(this->served.filePath("asked/release/version.json"),
                        QString(R"({"version":"%1","%2":"velora-ii-%1.pkg"})").arg(version, member).toUtf8());
         }

@@ -67,7 +67,7 @@ private Q_SLOTS:
         QCOMPARE(update_package::file_name(info, Platform::Linux), linux_file);
         QCOMPARE(update_package::file_name(info, Platform::Windows), windows_file);
         QCOMPARE(update_package::file_name(info),
-                 update_package::kThisPlatform == Platform::Windows ? windows_file : linux_file);
+                 update_package::this_platform() == Platform::Windows ? windows_file : linux_file);
     }
 
     // Read from the version file's JSON, as the program reads it, for both platforms' members.
@@ -136,7 +136,7 @@ private Q_SLOTS:
     // A real executable passes the Windows check: this test itself when built for Windows.
     void real_windows_executable()
     {
-        if (update_package::kThisPlatform != Platform::Windows)
+        if (update_package::this_platform() != Platform::Windows)
             QSKIP("only a Windows build is itself a Windows executable");
         QVERIFY(update_package::is_windows_installer(QCoreApplication::applicationFilePath()));
         QVERIFY(!update_package::is_windows_installer(QStringLiteral("no-such-setup.exe")));

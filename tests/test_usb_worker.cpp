@@ -505,14 +505,14 @@ void TestUsbWorker::boot_drive_presence()
     QVERIFY(QTest::qWaitFor([&] { return *volume_calls_ >= 3; }, 5000)); // three discoveries
     QCoreApplication::processEvents();
     QCOMPARE(recorder.events, QStringList{"drive 1"});
-    QVERIFY(worker->pico_drive_present());
+    QVERIFY(worker->boot_drive_present());
 
     ports->set({instrument_port(instrument->port_path())});
     QVERIFY(wait_connected(recorder));
     QTest::qWait(20);
     QCOMPARE(recorder.events,
              QStringList({"drive 1", QStringLiteral("connection 1 %1 0042").arg(instrument->port_path()), "drive 0"}));
-    QVERIFY(!worker->pico_drive_present());
+    QVERIFY(!worker->boot_drive_present());
 
     // Unplugged again with the drive gone: no drive signal, as the flag is already clear.
     lister_->set({});
@@ -559,7 +559,7 @@ void TestUsbWorker::boot_drive_search()
         folders.append(folder);
     }
     UsbWorker *worker = make_worker({});
-    QCOMPARE(worker->find_pico_drive(), found < 0 ? QString() : folders[found]->path());
+    QCOMPARE(worker->find_boot_drive(), found < 0 ? QString() : folders[found]->path());
     for (qsizetype i = 0; i < labels.size(); ++i)
         if (!labels[i].startsWith("<gone>"))
             QCOMPARE(worker->get_volume_label(folders[i]->path() + "/"), labels[i]);

@@ -12,6 +12,7 @@
 #include "core/pulse_status_model.h"
 #include "link/demo_worker.h"
 #include "mirror/keypad.h"
+#include "platform/system.h"
 #include "widgets/menu_mnemonics.h"
 
 namespace {
@@ -36,25 +37,6 @@ constexpr ButtonName kButtons[] = {{"up", QT_TRANSLATE_NOOP("DemoMenu", "Up Butt
 constexpr int kDemoModifiers = Qt::CTRL | Qt::SHIFT;
 constexpr int kLoadShortcutKeys[] = {Qt::Key_I, Qt::Key_E, Qt::Key_H, Qt::Key_1, Qt::Key_2,
                                      Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6};
-
-// Shift+digit arrives as the symbol the keyboard layout puts above that digit ("!" for 1 on an
-// English layout, "\"" for 2 on an Estonian one, "№" for 3 on a Russian one), so Ctrl+Shift+1
-// would never match. The key's place in the top row tells its digit whatever the layout: X11 and
-// Wayland give the evdev code plus 8 (10 to 19), Windows the set-1 scan code (2 to 11).
-int top_row_digit_key(const QKeyEvent *event)
-{
-#if defined(Q_OS_WIN)
-    constexpr quint32 kFirst = 2;
-#elif defined(Q_OS_LINUX)
-    constexpr quint32 kFirst = 10;
-#else
-    return 0;
-#endif
-    const quint32 code = event->nativeScanCode();
-    if (code < kFirst || code > kFirst + 9)
-        return 0;
-    return code == kFirst + 9 ? Qt::Key_0 : Qt::Key_1 + int(code - kFirst);
-}
 
 DemoLoad load_at(int index)
 {
@@ -186,8 +168,11 @@ bool DemoMenu::eventFilter(QObject *watched, QEvent *event)
         auto *key_event = static_cast<QKeyEvent *>(event);
         const int combined = key_event->keyCombination().toCombined() & ~int(Qt::KeypadModifier);
         QAction *action = shortcuts_.value(combined);
+        // Shift+digit arrives as the symbol the keyboard layout puts above that digit ("!" for 1
+        // on an English layout, "\"" for 2 on an Estonian one, "№" for 3 on a Russian one), so
+        // Ctrl+Shift+1 would never match: the key's place in the top row tells its digit.
         if (!action && (key_event->modifiers() & Qt::ShiftModifier))
-            if (const int digit = top_row_digit_key(key_event))
+            if (const int digit = platform::top_row_digit_key(key_event->nativeScanCode()))
                 action = shortcuts_.value(int(key_event->modifiers() & ~Qt::KeypadModifier) | digit);
         if (action) {
             // The override claims the key, so that the press arrives here and nowhere else.

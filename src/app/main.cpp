@@ -1,16 +1,10 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSocketNotifier>
 #include <QTranslator>
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <optional>
-#ifndef Q_OS_WIN
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
 
 #include "app/app_log.h"
 #include "app/demo_menu.h"
@@ -20,21 +14,10 @@
 #include "core/device_message.h"
 #include "core/language.h"
 #include "link/demo_worker.h"
+#include "platform/interrupt_watch.h"
 #include "settings/language_dialog.h"
 
 namespace {
-#ifndef Q_OS_WIN
-// SIGINT may arrive at any instruction; the handler only writes one byte to a socket, and the
-// event loop turns that byte into the close-and-quit below (the classic self-pipe pattern).
-int interrupt_fds[2] = {-1, -1};
-
-extern "C" void on_interrupt_signal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(interrupt_fds[0], &byte, 1);
-}
-#endif
-
 // Answers --help and --version, and refuses what it does not know, before the application
 // object exists: that needs no display and starts nothing. Empty when the program is to run.
 std::optional<int> answer_command_line(int argc, char **argv)
@@ -97,49 +80,17 @@ int run(int argc, char **argv)
         new DemoMenu(&window, demo_worker);
     window.show();
 
-#ifdef Q_OS_WIN
-    // A window program on Windows has no console to be interrupted from.
+    // An interrupt from the terminal closes the window as the user would.
+    QPointer<MainWindow> window_ptr(&window);
+    const platform::InterruptWatch interrupts([window_ptr] {
+        // Closing asks about unsaved pulses; when the user keeps the window, the program goes
+        // on, and a further interrupt asks again.
+        if (window_ptr && window_ptr->isVisible() && !window_ptr->close())
+            return false;
+        QApplication::quit();
+        return true;
+    });
     return app.exec();
-#else
-    struct sigaction previous
-    {
-    };
-    bool handler_installed = false;
-    QSocketNotifier *notifier = nullptr;
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, interrupt_fds) == 0) {
-        notifier = new QSocketNotifier(interrupt_fds[1], QSocketNotifier::Read, &app);
-        QPointer<MainWindow> window_ptr(&window);
-        QObject::connect(notifier, &QSocketNotifier::activated, &app, [window_ptr, notifier] {
-            char byte = 0;
-            [[maybe_unused]] const auto got = ::read(interrupt_fds[1], &byte, 1);
-            // Closing asks about unsaved pulses; when the user keeps the window, the program
-            // goes on, and a further interrupt asks again.
-            if (window_ptr && window_ptr->isVisible() && !window_ptr->close())
-                return;
-            notifier->setEnabled(false);
-            QApplication::quit();
-        });
-        struct sigaction action
-        {
-        };
-        action.sa_handler = on_interrupt_signal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        handler_installed = ::sigaction(SIGINT, &action, &previous) == 0;
-    }
-
-    const int status = app.exec();
-
-    if (handler_installed)
-        ::sigaction(SIGINT, &previous, nullptr);
-    delete notifier;
-    for (int &fd : interrupt_fds)
-        if (fd >= 0) {
-            ::close(fd);
-            fd = -1;
-        }
-    return status;
-#endif
 }
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "core/core_log.h"
 #include "core/damaged_file.h"
 #include "core/regular_file.h"
+#include "platform/files.h"
 
 namespace {
 DeviceMessage default_config()
@@ -34,14 +35,7 @@ ConfigManager::ConfigManager(std::optional<QString> path)
 
 QString ConfigManager::default_config_path()
 {
-    QString folder;
-#ifdef Q_OS_WIN
-    const QString appdata = qEnvironmentVariable("APPDATA");
-    if (!appdata.isEmpty())
-        folder = QDir(appdata).filePath(QStringLiteral("Marrowfell/Velora II"));
-#else
-    folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-#endif
+    const QString folder = platform::user_config_folder();
     if (folder.isEmpty())
         throw std::runtime_error("Unable to resolve the per-user configuration directory");
     return QDir(folder).filePath(QStringLiteral("config.json"));

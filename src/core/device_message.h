@@ -2,15 +2,24 @@
 
 #include <QMetaType>
 #include <nlohmann/json.hpp>
-#ifdef Q_OS_WIN
-// QDebug declares its operator<< for the Win32 MSG with MSG left incomplete; registering the
-// metatype asks whether a JSON value converts to MSG, which needs the complete type.
-#include <windows.h>
-#endif
+
+QT_BEGIN_NAMESPACE
+class QDebug;
+QT_END_NAMESPACE
 
 // One JSON object per line on the wire. Member order matters (the instrument, config.json,
 // raw data and pulse files all keep it), so every JSON value in the program is ordered_json.
 using DeviceMessage = nlohmann::ordered_json;
+
+// A JSON value converts implicitly to almost anything, so asking whether QDebug can print one
+// would weigh every operator<< QDebug has against that conversion; on Windows one of them takes
+// a Win32 MSG that Qt leaves incomplete, and weighing it fails the build. No QDebug operator
+// takes a JSON value, so the metatype is told so and never asks.
+QT_BEGIN_NAMESPACE
+template <> struct QTypeTraits::has_ostream_operator<QDebug, DeviceMessage> : std::false_type
+{
+};
+QT_END_NAMESPACE
 
 Q_DECLARE_METATYPE(DeviceMessage)
 

@@ -4,15 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <cstring>
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 #include "core/regular_file.h"
+#include "platform/files.h"
 
 namespace firmware {
 namespace {
@@ -58,15 +52,9 @@ void copy_image(const QString &base_dir, const QString &drive_root)
     }
     if (!target.flush())
         throw FirmwareCopyError(target.errorString());
-        // The drive vanishes as soon as the boot ROM has the image; nothing may stay in a cache.
-#ifdef Q_OS_WIN
-    // Qt's handle() is a C runtime descriptor there, and the C runtime's fsync is named _commit
-    // (FlushFileBuffers on its file).
-    if (::_commit(target.handle()) != 0)
-#else
-    if (::fsync(target.handle()) != 0)
-#endif
-        throw FirmwareCopyError(QString::fromLocal8Bit(strerror(errno)));
+    // The drive vanishes as soon as the boot ROM has the image; nothing may stay in a cache.
+    if (!platform::flush_to_medium(target, &error))
+        throw FirmwareCopyError(error);
     target.close();
     if (target.error() != QFileDevice::NoError)
         throw FirmwareCopyError(target.errorString());
@@ -80,7 +68,7 @@ void perform_update(FirmwareProcedureHost &host)
     for (int look = 0; look < kDriveSearchLooks; ++look) {
         if (!host.is_running())
             return;
-        drive = host.find_pico_drive();
+        drive = host.find_boot_drive();
         if (!drive.isEmpty())
             break;
         host.pause_seconds(kLookIntervalS);
@@ -101,7 +89,7 @@ void perform_update(FirmwareProcedureHost &host)
                            false);
         bool gone = false;
         for (int look = 0; look < kDriveGoneLooks; ++look) {
-            if (host.find_pico_drive().isEmpty()) {
+            if (host.find_boot_drive().isEmpty()) {
                 gone = true;
                 break;
             }

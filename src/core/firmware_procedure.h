@@ -14,7 +14,7 @@ public:
     // False once the worker is being stopped.
     virtual bool is_running() const = 0;
     // The boot drive's root, or empty.
-    virtual QString find_pico_drive() = 0;
+    virtual QString find_boot_drive() = 0;
     // Throws FirmwareCopyError (or any std::exception) with a readable text on failure.
     virtual void copy_firmware(const QString &drive) = 0;
     virtual void report_status(const QString &text, bool is_error, bool is_complete) = 0;

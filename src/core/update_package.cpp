@@ -5,8 +5,14 @@
 #include <algorithm>
 
 #include "core/installer_check.h"
+#include "platform/system.h"
 
 namespace update_package {
+
+Platform this_platform()
+{
+    return platform::this_system() == platform::System::Windows ? Platform::Windows : Platform::Linux;
+}
 
 const char *file_name_member(Platform platform)
 {

@@ -17,19 +17,14 @@ enum class Platform
 };
 
 // The platform this program was built for.
-constexpr Platform kThisPlatform =
-#ifdef Q_OS_WIN
-    Platform::Windows;
-#else
-    Platform::Linux;
-#endif
+Platform this_platform();
 
 // The version file's member that names the package of `platform`.
 const char *file_name_member(Platform platform);
 
 // The package `platform` installs, as the version file names it; empty when it names none (the
 // member is missing or not a text).
-QString file_name(const DeviceMessage &version_info, Platform platform = kThisPlatform);
+QString file_name(const DeviceMessage &version_info, Platform platform = this_platform());
 
 // Whether a file name from the version file holds a control character (NUL, a line break, a
 // line or paragraph separator): such a name is refused, not shortened.
@@ -41,6 +36,6 @@ bool is_windows_installer(const QString &path);
 
 // Whether the downloaded file at `path` is a package `platform` can install (a Debian package
 // on Linux, a Windows installer on Windows).
-bool is_installable(const QString &path, Platform platform = kThisPlatform);
+bool is_installable(const QString &path, Platform platform = this_platform());
 
 } // namespace update_package

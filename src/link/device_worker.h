@@ -27,5 +27,5 @@ Q_SIGNALS:
     void connection_status_changed(bool connected, const QString &port, const QString &serial_number);
     void data_received(const DeviceMessage &data);
     void firmware_update_status(const QString &message, bool is_error, bool is_complete);
-    void pico_drive_detected(bool present);
+    void boot_drive_detected(bool present);
 };

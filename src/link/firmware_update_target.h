@@ -9,7 +9,7 @@ public:
     // Whether a port to the instrument is open now.
     virtual bool has_open_connection() const = 0;
     // Whether the boot drive was last reported present.
-    virtual bool is_pico_drive_present() const = 0;
+    virtual bool is_boot_drive_present() const = 0;
     // Asks the instrument into its boot loader and hands the worker thread over to the update
     // procedure; the worker thread closes the port itself.
     virtual void start_firmware_update() = 0;

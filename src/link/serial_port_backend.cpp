@@ -4,12 +4,7 @@
 #include <QSerialPort>
 #include <QSerialPortInfo>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-#ifdef Q_OS_UNIX
-#include <poll.h>
-#endif
+#include "platform/serial_line.h"
 
 namespace {
 
@@ -38,18 +33,20 @@ public:
     {
         if (port_->bytesAvailable() > 0 || msecs <= 0)
             return;
-#ifdef Q_OS_UNIX
-        // Polled directly: an idle link then costs one system call per pass, which keeps the
-        // connected worker's CPU use far below one percent of a core.
-        pollfd pfd{int(port_->handle()), POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, msecs);
-        nothing_arrived_ = ready == 0;
-#else
+        switch (platform::wait_for_incoming(qintptr(port_->handle()), msecs)) {
+        case platform::PortWait::TimedOut:
+            nothing_arrived_ = true;
+            return;
+        case platform::PortWait::Woken:
+            nothing_arrived_ = false;
+            return;
+        case platform::PortWait::NotOffered:
+            break;
+        }
         port_->waitForReadyRead(msecs);
         // A time-out is the normal outcome; a real failure shows again on the next read.
         if (port_->error() == QSerialPort::TimeoutError)
             port_->clearError();
-#endif
     }
 
     bool write(QByteArrayView bytes, int timeout_ms) override
@@ -66,18 +63,9 @@ public:
         return port_->error() == QSerialPort::NoError;
     }
 
-    bool discard_buffers() override
-    {
-        return port_->isOpen() && port_->clear(QSerialPort::AllDirections);
-    }
-    bool set_dtr(bool active) override
-    {
-        return port_->isOpen() && port_->setDataTerminalReady(active);
-    }
-    bool set_rts(bool active) override
-    {
-        return port_->isOpen() && port_->setRequestToSend(active);
-    }
+    bool discard_buffers() override { return port_->isOpen() && port_->clear(QSerialPort::AllDirections); }
+    bool set_dtr(bool active) override { return port_->isOpen() && port_->setDataTerminalReady(active); }
+    bool set_rts(bool active) override { return port_->isOpen() && port_->setRequestToSend(active); }
     void close() override
     {
         if (port_->isOpen())
@@ -114,23 +102,6 @@ private:
     std::unique_ptr<QSerialPort> port_;
     bool nothing_arrived_ = false;
 };
-
-#ifdef Q_OS_WIN
-// QSerialPort offers no DSR/DTR flow control; the instrument's link uses it, so set it on the
-// handle the way the Windows serial driver expects.
-void enable_dsr_dtr_handshake(QSerialPort &port)
-{
-    const HANDLE handle = reinterpret_cast<HANDLE>(port.handle());
-    DCB dcb;
-    ZeroMemory(&dcb, sizeof(dcb));
-    dcb.DCBlength = sizeof(dcb);
-    if (!GetCommState(handle, &dcb))
-        return;
-    dcb.fOutxDsrFlow = TRUE;
-    dcb.fDtrControl = DTR_CONTROL_HANDSHAKE;
-    SetCommState(handle, &dcb);
-}
-#endif
 
 } // namespace
 
@@ -177,13 +148,12 @@ std::unique_ptr<SerialConnection> QtSerialPortBackend::open_port(const QString &
     }
     // Flow control and the modem lines are set one by one and their failures ignored: a
     // pseudo-terminal or an unusual driver refuses some of them, and the link works without.
-    // The instrument's USB serial port only sends while the host asserts DTR, which is what the
-    // DSR/DTR handshake amounts to on it.
+    // The lines are set as the Win32 port (serial_port_backend_win32.cpp) sets them: RTS off,
+    // DTR in the driver's DSR/DTR handshake where it has one, else asserted.
     port->setFlowControl(QSerialPort::NoFlowControl);
-    port->setDataTerminalReady(true);
-#ifdef Q_OS_WIN
-    enable_dsr_dtr_handshake(*port);
-#endif
+    port->setRequestToSend(false);
+    if (!platform::enable_dsr_dtr_handshake(qintptr(port->handle())))
+        port->setDataTerminalReady(true);
     port->clearError();
     return std::make_unique<QtSerialConnection>(std::move(port));
 }

@@ -64,7 +64,8 @@ public:
     std::unique_ptr<SerialConnection> open(const SerialPortInfo &port, QString *error = nullptr) override;
 
     // Opens a port by location with QSerialPort: 115200 baud, 8 data bits, no parity, one stop
-    // bit, DTR asserted. Must be called on the thread that will use the connection.
+    // bit, RTS off, DTR asserted (platform/serial_line.h: or in the driver's DSR/DTR handshake).
+    // Must be called on the thread that will use the connection.
     static std::unique_ptr<SerialConnection> open_port(const QString &location, QString *error = nullptr);
 };
 

@@ -15,6 +15,8 @@
 #include <cfgmgr32.h>
 #include <setupapi.h>
 
+#include "platform/serial_line.h"
+
 namespace {
 
 // {86E0D1E0-8089-11D0-9CE4-08003E301F73}: the COM port device interface.
@@ -299,18 +301,9 @@ std::unique_ptr<SerialConnection> QtSerialPortBackend::open_port(const QString &
             *error = last_error_text();
         return nullptr;
     }
-    // As with QSerialPort: the instrument's USB serial port only sends while the host asserts
-    // DTR, which the DSR/DTR handshake amounts to; a driver that refuses it still works. A port
-    // that cannot report its modem lines (a pseudo-terminal under Wine) would never see DSR and
-    // hold every write back, so it only gets DTR.
-    DWORD modem_status = 0;
-    bool handshake = false;
-    if (GetCommModemStatus(handle, &modem_status)) {
-        dcb.fOutxDsrFlow = TRUE;
-        dcb.fDtrControl = DTR_CONTROL_HANDSHAKE;
-        handshake = SetCommState(handle, &dcb);
-    }
-    if (!handshake)
+    // As with QSerialPort: RTS stays off (above); DTR goes to the driver's DSR/DTR handshake
+    // where the port can report its modem lines, else it is asserted.
+    if (!platform::enable_dsr_dtr_handshake(reinterpret_cast<qintptr>(handle)))
         connection->set_dtr(true);
     return connection;
 }

@@ -109,7 +109,7 @@ QString UsbWorker::reported_serial_number(const QString &usb_serial_number)
     return reported;
 }
 
-QString UsbWorker::find_pico_drive() const
+QString UsbWorker::find_boot_drive() const
 {
     const auto volumes = volume_lister_->mounted_volumes();
     for (const VolumeInfo &volume : volumes)
@@ -198,8 +198,8 @@ void UsbWorker::try_connect()
             port_open_ = true;
         }
         Q_EMIT connection_status_changed(true, port_name_, serial_number_);
-        if (pico_drive_present_)
-            set_pico_drive_present(false);
+        if (boot_drive_present_)
+            set_boot_drive_present(false);
         return;
     }
     check_boot_drive();
@@ -207,15 +207,15 @@ void UsbWorker::try_connect()
 
 void UsbWorker::check_boot_drive()
 {
-    const bool found = !find_pico_drive().isEmpty();
-    if (found != pico_drive_present_)
-        set_pico_drive_present(found);
+    const bool found = !find_boot_drive().isEmpty();
+    if (found != boot_drive_present_)
+        set_boot_drive_present(found);
 }
 
-void UsbWorker::set_pico_drive_present(bool present)
+void UsbWorker::set_boot_drive_present(bool present)
 {
-    pico_drive_present_ = present;
-    Q_EMIT pico_drive_detected(present);
+    boot_drive_present_ = present;
+    Q_EMIT boot_drive_detected(present);
 }
 
 void UsbWorker::process_communication()

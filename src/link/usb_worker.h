@@ -76,19 +76,19 @@ public:
     // Whether a port to the instrument is open now.
     bool is_port_open() const { return port_open_.load(); }
     // Whether the boot drive was last reported present.
-    bool pico_drive_present() const { return pico_drive_present_.load(); }
+    bool boot_drive_present() const { return boot_drive_present_.load(); }
 
     // ---- FirmwareUpdateTarget ----
     FirmwareUpdateTarget *firmware_update_target() override { return this; }
     bool has_open_connection() const override { return is_port_open(); }
-    bool is_pico_drive_present() const override { return pico_drive_present(); }
+    bool is_boot_drive_present() const override { return boot_drive_present(); }
     // Begins a firmware update (defined with the firmware procedure in usb_worker_firmware.cpp):
     // queues the boot loader command and returns at once; the worker thread writes it out,
     // closes the port and runs the procedure.
     void start_firmware_update() override;
     // Root folder of the first mounted volume labelled exactly "RPI-RP2" whose root exists, or
     // an empty text.
-    QString find_pico_drive() const;
+    QString find_boot_drive() const;
     // Label of the volume whose root is `drive`, or an empty text when unknown.
     QString get_volume_label(const QString &drive) const;
 
@@ -124,7 +124,7 @@ private:
     void write_remaining_commands();
     // The firmware procedure, run to its end on the worker thread while `is_updating_firmware_`
     // is set (no port is open then). It reports with firmware_update_status, returns early when
-    // `running_` turns false, finds the drive with find_pico_drive() and waits with
+    // `running_` turns false, finds the drive with find_boot_drive() and waits with
     // sleep_unless_stopped(). Defined in usb_worker_firmware.cpp.
     void perform_firmware_update();
 
@@ -135,13 +135,13 @@ private:
     // Milliseconds until the next write is allowed (0 when it is due now).
     int ms_until_write_allowed() const;
 
-    void set_pico_drive_present(bool present);
+    void set_boot_drive_present(bool present);
 
     // Flags shared by the two threads.
     std::atomic<bool> running_{true};                    // cleared by stop()
     std::atomic<bool> firmware_update_requested_{false}; // set by start_firmware_update, taken by the loop
     std::atomic<bool> is_updating_firmware_{false};      // set and cleared by the loop
-    std::atomic<bool> pico_drive_present_{false};        // written through set_pico_drive_present
+    std::atomic<bool> boot_drive_present_{false};        // written through set_boot_drive_present
     std::atomic<bool> port_open_{false};
     std::atomic<bool> disconnect_requested_{false};
 

@@ -15,7 +15,7 @@ void UsbWorker::start_firmware_update()
     // Dropped by send_command when no port is open (instrument already in its boot loader).
     send_command(DeviceMessage{{"system", "bootloader"}});
     // The start of an update always reports the drive absent, even when the flag was clear.
-    set_pico_drive_present(false);
+    set_boot_drive_present(false);
     firmware_update_requested_ = true;
     wake_loop();
 }
@@ -28,13 +28,13 @@ void UsbWorker::perform_firmware_update()
     public:
         explicit Host(UsbWorker &worker) : worker(worker), base_dir(app_base_dir()) {}
         bool is_running() const override { return worker.running_; }
-        QString find_pico_drive() override { return worker.find_pico_drive(); }
+        QString find_boot_drive() override { return worker.find_boot_drive(); }
         void copy_firmware(const QString &drive) override { firmware::copy_image(base_dir, drive); }
         void report_status(const QString &text, bool is_error, bool is_complete) override
         {
             Q_EMIT worker.firmware_update_status(text, is_error, is_complete);
         }
-        void report_drive_gone() override { worker.set_pico_drive_present(false); }
+        void report_drive_gone() override { worker.set_boot_drive_present(false); }
         // Plain sleeps: once the image is on the drive the procedure finishes its wait even
         // while the worker is being stopped, so it ends with its last status.
         void pause_seconds(double seconds) override { QThread::msleep(static_cast<unsigned long>(seconds * 1000)); }

@@ -731,11 +731,6 @@ void ManagePulsesWindow::showEvent(QShowEvent *event)
 
 // ---------------------------------------------------------------- synchronisation
 
-std::optional<QStringList> ManagePulsesWindow::extract_list_names(const DeviceMessage &payload)
-{
-    return pulse_sync::extract_list_names(payload);
-}
-
 void ManagePulsesWindow::handle_pulse_response(const DeviceMessage &payload)
 {
     // Taken as the instrument's message: the session ties it to the request it answers.

@@ -174,7 +174,6 @@ private:
     bool is_safe_to_switch_screen() const;
     bool can_send_pulse_commands() const;
 
-    static std::optional<QStringList> extract_list_names(const DeviceMessage &payload);
     // True when the current record's steps never arrived (nothing may be built on it yet).
     bool current_steps_missing() const;
     std::optional<DeviceMessage> build_run_payload(int repetition, int ppm);

@@ -18,7 +18,7 @@
 
 #include "core/clock.h"
 #include "core/data_saving.h"
-#include "report/print_dialog.h"
+#include "platform/print_dialog.h"
 #include "report/report_document.h"
 #include "report/report_texts.h"
 #include "widgets/user_prompts.h"
@@ -51,7 +51,7 @@ ComparisonWindow::ComparisonWindow(StoredJob before, StoredJob after, QString la
     : QDialog(parent), before_(std::move(before)), after_(std::move(after)), language_(std::move(language))
 {
     setObjectName(QStringLiteral("ComparisonWindow"));
-    print_dialog_ = &ask_print_settings;
+    print_dialog_ = &platform::ask_print_settings;
     rows_ = compare_jobs(before_.set, after_.set);
 
     auto *root = new QVBoxLayout(this);

@@ -23,8 +23,8 @@
 
 #include "core/clock.h"
 #include "core/data_saving.h"
+#include "platform/print_dialog.h"
 #include "report/comparison_window.h"
-#include "report/print_dialog.h"
 #include "report/report_document.h"
 #include "report/report_texts.h"
 #include "report/trend_window.h"
@@ -59,7 +59,7 @@ HistoryWindow::HistoryWindow(const QString &database_path, std::function<QString
 {
     setModal(false);
     setObjectName(QStringLiteral("HistoryWindow"));
-    print_dialog_ = &ask_print_settings;
+    print_dialog_ = &platform::ask_print_settings;
     search_timer_ = new QTimer(this);
     search_timer_->setSingleShot(true);
     search_timer_->setInterval(kSearchDelayMs);

@@ -24,7 +24,7 @@
 #include "core/clock.h"
 #include "core/data_saving.h"
 #include "core/outside_text.h"
-#include "report/print_dialog.h"
+#include "platform/print_dialog.h"
 #include "report/report_document.h"
 #include "report/report_texts.h"
 #include "report/trace_overlay_plot.h"
@@ -67,7 +67,7 @@ ReportWindow::ReportWindow(ReportSource source, const QString &set_path, QWidget
 {
     setModal(false);
     setObjectName(QStringLiteral("ReportWindow"));
-    print_dialog_ = &ask_print_settings;
+    print_dialog_ = &platform::ask_print_settings;
     job_save_timer_ = new QTimer(this);
     job_save_timer_->setSingleShot(true);
     job_save_timer_->setInterval(kJobSaveDelayMs);

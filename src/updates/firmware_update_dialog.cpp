@@ -75,12 +75,12 @@ FirmwareUpdateDialog::FirmwareUpdateDialog(InstrumentSession *session, QWidget *
                                        &FirmwareUpdateDialog::handle_data);
         worker_connections_ << connect(usb_worker_, &DeviceWorker::firmware_update_status, this,
                                        &FirmwareUpdateDialog::handle_update_status);
-        worker_connections_ << connect(usb_worker_, &DeviceWorker::pico_drive_detected, this,
-                                       &FirmwareUpdateDialog::handle_pico_drive_detected);
+        worker_connections_ << connect(usb_worker_, &DeviceWorker::boot_drive_detected, this,
+                                       &FirmwareUpdateDialog::handle_boot_drive_detected);
     }
     if (target_) {
         connected_ = target_->has_open_connection();
-        pico_drive_present_ = target_->is_pico_drive_present();
+        boot_drive_present_ = target_->is_boot_drive_present();
     }
     set_busy(false);
     apply_state_rule();
@@ -127,7 +127,7 @@ void FirmwareUpdateDialog::apply_state_rule()
                   "latest version of the program: it brings the newest firmware."));
         return;
     }
-    if (pico_drive_present_) {
+    if (boot_drive_present_) {
         ui_.btn_update->setEnabled(true);
         ui_.lbl_status->setText(tr("Bootloader detected. Ready to update."));
         return;
@@ -159,9 +159,9 @@ void FirmwareUpdateDialog::update_connection_status(bool connected, const QStrin
     apply_state_rule();
 }
 
-void FirmwareUpdateDialog::handle_pico_drive_detected(bool present)
+void FirmwareUpdateDialog::handle_boot_drive_detected(bool present)
 {
-    pico_drive_present_ = present;
+    boot_drive_present_ = present;
     apply_state_rule();
 }
 
@@ -192,7 +192,7 @@ void FirmwareUpdateDialog::start_update()
         prompts().critical(this, tr("Error"), tr("USB not working."));
         return;
     }
-    if (!pico_drive_present_ && !override_downgrade_check_ &&
+    if (!boot_drive_present_ && !override_downgrade_check_ &&
         !(current_version_ && version::is_newer(new_version_, *current_version_))) {
         prompts().warning(this, tr("Downgrade Not Allowed"),
                           tr("Cannot downgrade firmware. New version must be greater than current version."));

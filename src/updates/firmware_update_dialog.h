@@ -31,7 +31,7 @@ public:
     static QString get_firmware_version();
 
     void update_connection_status(bool connected, const QString &port, const QString &serial);
-    void handle_pico_drive_detected(bool present);
+    void handle_boot_drive_detected(bool present);
     void handle_data(const DeviceMessage &message);
     void handle_update_status(const QString &text, bool is_error, bool is_complete);
     void start_update();
@@ -50,7 +50,7 @@ public:
 
     // The version of the shipped image, as read on opening.
     const QString &new_version() const { return new_version_; }
-    bool pico_drive_present() const { return pico_drive_present_; }
+    bool boot_drive_present() const { return boot_drive_present_; }
     // Set by the service chord; the next update may install an older image.
     bool override_downgrade_check() const { return override_downgrade_check_; }
 
@@ -67,7 +67,7 @@ private:
     Widgets ui_;
     DeviceWorker *usb_worker_ = nullptr;
     bool connected_ = false;
-    bool pico_drive_present_ = false;
+    bool boot_drive_present_ = false;
     bool override_downgrade_check_ = false;
     QString new_version_;
     std::optional<QString> current_version_;

@@ -135,8 +135,7 @@ void SoftwareUpdateDialog::start_download()
     const QString destination = QDir(download_dir_->path()).filePath(local_name);
     auto *thread = new DownloadThread(channel_url_ + file_name, destination, max_installer_bytes_, this);
     connect(thread, &DownloadThread::progress, this, &SoftwareUpdateDialog::update_progress);
-    connect(thread, &DownloadThread::downloaded, this,
-            &SoftwareUpdateDialog::fetch_signature);
+    connect(thread, &DownloadThread::downloaded, this, &SoftwareUpdateDialog::fetch_signature);
     connect(thread, &DownloadThread::error, this, &SoftwareUpdateDialog::handle_error);
     replace_download_thread(thread);
     thread->start();
@@ -163,8 +162,7 @@ void SoftwareUpdateDialog::fetch_signature(const QString &installer_path)
     signature_failure_.clear();
     auto *thread = new DownloadThread(channel_url_ + file_name + QStringLiteral(".minisig"), signature_path,
                                       max_signature_bytes_, this);
-    connect(thread, &DownloadThread::downloaded, this,
-            [this, installer_path] { verify_download(installer_path); });
+    connect(thread, &DownloadThread::downloaded, this, [this, installer_path] { verify_download(installer_path); });
     connect(thread, &DownloadThread::error, this, [this, thread, installer_path] {
         if (thread->exceeded_limit())
             signature_failure_ = tr("the signature file is larger than %1 KiB").arg(max_signature_bytes_ / 1024);
@@ -200,7 +198,7 @@ QString SoftwareUpdateDialog::refusal_reason(const QString &path) const
         return tr("the offered version is not newer than the running one");
     }
     if (!update_package::is_installable(path))
-        return update_package::kThisPlatform == update_package::Platform::Windows
+        return update_package::this_platform() == update_package::Platform::Windows
                    ? tr("the downloaded file is not a Windows installer")
                    : tr("the downloaded file is not a Debian package");
     return {};

@@ -183,7 +183,7 @@ struct LinkRecorder : QObject
                     else
                         ++disconnects;
                 });
-        connect(worker, &UsbWorker::pico_drive_detected, this,
+        connect(worker, &UsbWorker::boot_drive_detected, this,
                 [this](bool present) { events.append(QStringLiteral("drive %1").arg(present)); });
         connect(worker, &UsbWorker::data_received, this,
                 [this](const DeviceMessage &m) { messages.append(QString::fromStdString(m.dump())); });

@@ -1,4 +1,4 @@
-#include "report/print_dialog.h"
+#include "platform/print_dialog.h"
 
 #include <QPrinter>
 #include <QWidget>
@@ -6,12 +6,14 @@
 
 #if QT_CONFIG(printdialog)
 #include <QPrintDialog>
-#elif defined(Q_OS_WIN)
+#else
 #include <QPageLayout>
 #include <windows.h>
 
 #include <commdlg.h>
 #endif
+
+namespace platform {
 
 #if QT_CONFIG(printdialog)
 bool ask_print_settings(QPrinter *printer, QWidget *owner)
@@ -19,7 +21,7 @@ bool ask_print_settings(QPrinter *printer, QWidget *owner)
     QPrintDialog dialog(printer, owner);
     return dialog.exec() == QDialog::Accepted;
 }
-#elif defined(Q_OS_WIN)
+#else
 bool ask_print_settings(QPrinter *printer, QWidget *owner)
 {
     PRINTDLGW request{};
@@ -56,6 +58,6 @@ bool ask_print_settings(QPrinter *printer, QWidget *owner)
         GlobalFree(request.hDevNames);
     return accepted;
 }
-#else
-#error "This Qt has no print dialog: build Qt with its printdialog feature"
 #endif
+
+} // namespace platform
