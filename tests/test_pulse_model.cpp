@@ -153,6 +153,7 @@ private Q_SLOTS:
                                << 6;
         QTest::newRow("none") << QStringLiteral("[]") << int(StepsFit::None) << 0;
         QTest::newRow("not a list") << QStringLiteral(R"("x")") << int(StepsFit::Unreadable) << 0;
+        QTest::newRow("null") << QStringLiteral("null") << int(StepsFit::Unreadable) << 0;
         QTest::newRow("length null") << QStringLiteral(R"([%1, {"mode": 6, "length": null}])").arg(step)
                                      << int(StepsFit::Unreadable) << 1;
     }
@@ -167,8 +168,9 @@ private Q_SLOTS:
         take_received_steps(record, received);
         QCOMPARE(record.steps.size(), shown);
         QCOMPARE(record.kept_whole(), fit != int(StepsFit::Whole));
-        QCOMPARE(device_steps(record).dump(),
-                 fit == int(StepsFit::Whole) ? device_steps(record).dump() : received.dump());
+        // Kept whole, it goes back as it came (a null member as the empty list the instrument keeps).
+        if (record.kept_whole())
+            QCOMPARE(device_steps(record).dump(), received.is_null() ? std::string("[]") : received.dump());
         QCOMPARE(pulse_can_be_saved(record), record.kept_whole() || shown > 0);
         QCOMPARE(pulse_is_valid(record), !record.kept_whole() && shown > 0);
     }

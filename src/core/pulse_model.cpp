@@ -272,7 +272,11 @@ StepsFit steps_fit(const DeviceMessage &steps)
 void take_received_steps(PulseRecord &record, const DeviceMessage &steps)
 {
     record.steps = steps_from_device(steps);
-    record.whole_steps = steps_fit(steps) == StepsFit::Whole ? DeviceMessage() : steps;
+    // A null member says as much as an empty list: the instrument keeps an empty list for it.
+    if (steps_fit(steps) == StepsFit::Whole)
+        record.whole_steps = DeviceMessage();
+    else
+        record.whole_steps = steps.is_null() ? DeviceMessage::array() : steps;
 }
 
 DeviceMessage device_steps(const PulseRecord &record)
