@@ -136,7 +136,8 @@ inline DeviceMessage edited_form(const DeviceMessage &before, const EditorStep &
         return typed_form(after);
     DeviceMessage out = before;
     const int mode = before.value("mode", 6);
-    out["mode"] = mode >= 8 && mode <= 15 ? after.mode + 8 : after.mode;
+    // Only a single-channel mode has a two-channel variant (the service mode's Debug has none).
+    out["mode"] = mode >= 8 && mode <= 15 && is_single_channel(after.mode) ? after.mode + 8 : after.mode;
     out["length"] = after.length;
     if (pwm_mode(after.mode)) {
         out["pwm"] = std::clamp(after.pwm, 0.0, 100.0);
@@ -181,10 +182,30 @@ inline DeviceMessage default_later_step()
     return typed_form(6, 100, 0.0, 1.0);
 }
 
-// The steps of an answer as the program must take them: at most six, one default step for none.
+// Steps the editor cannot hold all of: none, more than six, or one it cannot read (not an object,
+// or a mode or length that is not a number). The program keeps them exactly as they came.
+inline bool kept_whole_list(const DeviceMessage &steps)
+{
+    if (!steps.is_array() || steps.empty() || steps.size() > std::size_t(kMaxSteps))
+        return true;
+    for (const auto &s : steps)
+        if (!s.is_object() || !s.value("mode", DeviceMessage()).is_number() ||
+            !s.value("length", DeviceMessage()).is_number())
+            return true;
+    return false;
+}
+
+// The steps of an answer as the program must take them: as they came when it cannot hold them
+// all, else each in the form it sends back.
 inline Steps normalise(const DeviceMessage &steps)
 {
     Steps out;
+    if (kept_whole_list(steps)) {
+        if (steps.is_array())
+            for (const auto &s : steps)
+                out.append(s);
+        return out;
+    }
     if (steps.is_array())
         for (const auto &s : steps) {
             if (out.size() >= kMaxSteps)
@@ -257,6 +278,7 @@ struct Pulse
     std::optional<Steps> expected; // the steps the user has seen and typed; empty: never arrived
     QString identity;              // the instrument's pulse the user knows this one to be
     bool reset_pending = false;    // "Reset" asked for the instrument's copy
+    int reset_request = 0;         // the serial of the fetch "Reset" sent
     bool delete_requested = false;
     bool deleted = false;
 };
@@ -280,7 +302,12 @@ public:
         const bool large = coin(4);
         const int size = large ? kMaxPulses - 1 + pick(3) : 2 + pick(4);
         for (int i = 1; i <= size; ++i) {
-            const QString name = !large && i <= 2 ? QStringLiteral("pulse %1").arg(i) : QStringLiteral("inj %1").arg(i);
+            // Names as the instrument may list them: spaces around and non-ASCII letters included.
+            QString name = !large && i <= 2 ? QStringLiteral("pulse %1").arg(i) : QStringLiteral("inj %1").arg(i);
+            if (i == 3)
+                name = QStringLiteral("Форсунка %1").arg(i);
+            else if (i == 4)
+                name = QStringLiteral(" inj %1 ").arg(i);
             store_.append({name, random_steps(1 + pick(3))});
         }
         note(QStringLiteral("instrument holds %1 pulses, service mode %2").arg(size).arg(mw_->service_mode()));
@@ -322,6 +349,16 @@ private:
     {
         DeviceMessage pulse; // the inner object
         int uid = -1;
+        bool abandoned = false; // the session gave its request up before the answer came
+        int serial = 0;         // the order in which it was sent
+    };
+    // A request the session holds open, as the session sees it: an answer belongs to the oldest
+    // open request of its kind, a refusal to the oldest of any kind.
+    struct OpenRequest
+    {
+        std::string action;
+        QString name;
+        int serial = 0;
     };
     struct Reply
     {
@@ -335,6 +372,20 @@ private:
     bool coin(int one_in) { return pick(one_in) == 0; }
 
     DeviceMessage random_steps(int n)
+    {
+        // Now and then steps the editor cannot show whole: too many, none, or one it cannot read.
+        if (pick(8) == 0) {
+            const int kind = pick(3);
+            n = kind == 0 ? kMaxSteps + 1 + pick(2) : kind == 1 ? 0 : 2;
+            DeviceMessage a = random_steps_from_pool(n);
+            if (kind == 2)
+                a.insert(a.begin() + 1, DeviceMessage::parse(R"({"mode": 1, "length": null, "current": 1.0})"));
+            return a;
+        }
+        return random_steps_from_pool(n);
+    }
+
+    DeviceMessage random_steps_from_pool(int n)
     {
         DeviceMessage a = DeviceMessage::array();
         for (int i = 0; i < n; ++i)
@@ -414,6 +465,7 @@ private:
         for (const auto &sent : std::as_const(saves_out_))
             unconfirmed_names_ += sent.second;
         saves_out_.clear();
+        open_requests_.clear();
         worker_->disconnect_instrument();
         if (w())
             w()->guard_usb_mode();
@@ -435,6 +487,10 @@ private:
             if (!m.is_object() || !m.contains("pulse") || !m["pulse"].is_object())
                 continue;
             Command c{m["pulse"]};
+            c.serial = ++next_serial_;
+            if (connected_ && c.pulse.value("action", "") != "cycle") // a run expects no answer
+                open_requests_.append(
+                    {c.pulse.value("action", ""), QString::fromStdString(c.pulse.value("name", "")), c.serial});
             attribute(c);
             if (connected_)
                 inbox_.append(c);
@@ -500,8 +556,10 @@ private:
                 p = owner_of(name);
             if (p) {
                 c.uid = p->uid;
-                if (resetting_)
+                if (resetting_) {
                     p->reset_pending = true;
+                    p->reset_request = c.serial;
+                }
             }
         } else if (action == "cycle") {
             Pulse *p = current();
@@ -629,6 +687,7 @@ private:
         DeviceMessage message = DeviceMessage::object();
         message["pulse"] = r.pulse;
         const qsizetype shown_before = prompts_.shown.size();
+        const int answered_request = tie_answer(action, error, r.pulse);
         worker_->inject(message);
         if (action == "list")
             learn_moved_aside(shown_before);
@@ -652,23 +711,14 @@ private:
             if (p)
                 p->identity =
                     QString::fromStdString(r.command.pulse.value("new_name", r.command.pulse.value("name", "")));
-        } else if (action == "delete" && p) {
+        } else if (action == "delete" && p && !r.command.abandoned) {
+            // (An answer nobody waits for any more tells the window nothing: the next list does.)
             if (error) // refused; unless an earlier delete of it went through after all
                 p->delete_requested = store_index(QString::fromStdString(r.command.pulse.value("name", ""))) < 0;
             else
                 p->deleted = true;
         } else if (action == "get" && !error && p) {
-            const Steps steps = normalise(r.pulse["steps"]);
-            const QString name = QString::fromStdString(r.pulse["name"].get<std::string>());
-            // Answers carry only a name: while "Reset" waits, any answer for the pulse is its copy.
-            if (p->reset_pending) {
-                p->expected = steps;
-                p->name = name;
-                p->identity = name;
-                p->reset_pending = false;
-            } else if (!p->expected) {
-                p->expected = steps;
-            }
+            take_copy(*p, r.pulse, answered_request);
         }
         pump();
         // The same answer once more: it must change nothing. Not an error (any error ends a delete
@@ -683,6 +733,12 @@ private:
         if (repeatable && coin(12) && violation_.isEmpty() && w()) {
             note(QStringLiteral("  delivered again %1").arg(text_of(r.pulse)));
             const qsizetype again_before = prompts_.shown.size();
+            const int again_request = tie_answer(action, error, r.pulse);
+            Pulse *q = by_uid(r.command.uid);
+            if (action == "get" && !q && !error)
+                q = by_name(QString::fromStdString(r.pulse["name"].get<std::string>()));
+            if (action == "get" && !error && q)
+                take_copy(*q, r.pulse, again_request);
             worker_->inject(message);
             if (action == "list") {
                 learn_moved_aside(again_before);
@@ -690,6 +746,45 @@ private:
             }
             pump();
         }
+    }
+
+    // A copy of the pulse as the window must take it. Answers carry only a name: while "Reset"
+    // waits, the answer the session ties to its fetch is the pulse's copy.
+    void take_copy(Pulse &p, const DeviceMessage &pulse, int answered_request)
+    {
+        const Steps steps = normalise(pulse["steps"]);
+        const QString name = QString::fromStdString(pulse["name"].get<std::string>());
+        if (p.reset_pending && answered_request == p.reset_request) {
+            p.expected = steps;
+            p.name = name;
+            p.identity = name;
+            p.reset_pending = false;
+        } else if (!p.expected) {
+            p.expected = steps;
+        }
+    }
+
+    // The request the session ties an answer to (its serial; 0: none), closing it as the session
+    // does. A copy of another pulse than the one its request asked for answers the oldest open
+    // fetch of the pulse it names, as the library takes it.
+    int tie_answer(const std::string &action, bool error, const DeviceMessage &pulse)
+    {
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < open_requests_.size() && at < 0; ++i)
+            if (error || open_requests_[i].action == action)
+                at = i;
+        if (at < 0)
+            return 0;
+        const OpenRequest tied = open_requests_.takeAt(at);
+        if (action != "get" || error)
+            return tied.serial;
+        const QString name = QString::fromStdString(pulse.value("name", ""));
+        if (tied.name == name)
+            return tied.serial;
+        for (qsizetype i = 0; i < open_requests_.size(); ++i)
+            if (open_requests_[i].action == "get" && open_requests_[i].name == name)
+                return open_requests_.takeAt(i).serial;
+        return 0;
     }
 
     // A name list makes the window give the names of its own pulses up to pulses the instrument
@@ -718,6 +813,38 @@ private:
             note(QStringLiteral("  %1 is now %2").arg(r.first->name, r.second));
             r.first->name = r.second;
         }
+    }
+
+    // Time passes with answers still to come: a fetch's second, or every request's timeout (the
+    // answers still on their way come late), or the session's whole keep time, after which the
+    // requests are given up as lost and what still comes answers requests nobody waits for.
+    void time_passes()
+    {
+        const int kind = pick(6);
+        if (kind < 3 && w()->library()->fetch_request() == 0)
+            return;
+        if (kind < 3) {
+            note(QStringLiteral("  no answer within a second"));
+            pass_ms(PulseLibrary::kGetTimeoutMs + 1);
+        } else if (kind < 5) {
+            note(QStringLiteral("  answers are slow: every request's time runs out"));
+            pass_ms(InstrumentSession::kDefaultTimeoutMs + 1);
+        } else {
+            // The instrument did what it was sent long ago; only its answers are late.
+            while (!inbox_.isEmpty() && violation_.isEmpty())
+                instrument_works();
+            note(QStringLiteral("  answers are given up as lost"));
+            pass_ms(InstrumentSession::kDefaultTimeoutMs + InstrumentSession::kDefaultKeepMs + 1);
+            for (Reply &r : outbox_)
+                r.command.abandoned = true;
+            open_requests_.clear();
+            for (const auto &sent : std::as_const(saves_out_))
+                unconfirmed_names_ += sent.second;
+            saves_out_.clear();
+        }
+        for (Pulse &p : pulses_)
+            p.reset_pending = false;
+        pump();
     }
 
     // Instrument events while a dialog or question is open.
@@ -938,10 +1065,18 @@ private:
                 saves_out_.clear();
                 graph_chosen_ = false;
                 // Closing and opening takes a person far longer than the instrument needs to
-                // answer what is still on its way; those answers reach no window.
+                // answer what is still on its way, and than the session waits for an answer;
+                // those answers reach no window.
                 while (!inbox_.isEmpty())
                     instrument_works();
+                for (const Reply &r : std::as_const(outbox_)) {
+                    DeviceMessage message = DeviceMessage::object();
+                    message["pulse"] = r.pulse;
+                    worker_->inject(message);
+                }
                 outbox_.clear();
+                pass_ms(InstrumentSession::kDefaultTimeoutMs + InstrumentSession::kDefaultKeepMs + 1);
+                open_requests_.clear();
                 note(QStringLiteral("  closed; open again"));
                 mw_->request_manage_pulses_window();
                 pump();
@@ -1016,7 +1151,15 @@ private:
                     continue;
                 if (!q && count >= kMaxPulses)
                     break;
-                if (q) {
+                if (q && q->delete_requested) {
+                    // The pulse whose delete is on its way is another one than the file's, which
+                    // replaces it under its name and ends up on the instrument after the delete.
+                    const QString known_as = q->identity;
+                    q->name.clear();
+                    add_model_pulse(name, normalise(e["steps"]), known_as);
+                } else if (q) {
+                    // A delete still waiting to go is dropped with the pulse it was for.
+                    deletes_asked_.removeAll(q->uid);
                     q->expected = normalise(e["steps"]);
                     q->reset_pending = false;
                 } else {
@@ -1043,16 +1186,8 @@ private:
             return instrument_works();
         if (roll < 90)
             return deliver();
-        if (roll < 95) {
-            if (w()->library()->fetch_request() != 0) {
-                note(QStringLiteral("  no answer within a second"));
-                pass_ms(PulseLibrary::kGetTimeoutMs + 1);
-                for (Pulse &p : pulses_)
-                    p.reset_pending = false;
-                pump();
-            }
-            return;
-        }
+        if (roll < 95)
+            return time_passes();
         if (roll < 97) {
             w()->guard_usb_mode(); // the guard timer's tick
             return pump();
@@ -1113,6 +1248,14 @@ private:
         reconcile();
         if (!violation_.isEmpty())
             return;
+        // A control that does nothing says why.
+        const auto &ui = win->ui();
+        for (QWidget *control : std::initializer_list<QWidget *>{
+                 ui.list_pulses, ui.edit_name, ui.spin_count, ui.spin_ppm, ui.btn_add, ui.btn_delete, ui.btn_import,
+                 ui.btn_export, ui.btn_add_step, ui.btn_single, ui.btn_save, ui.btn_save_all, ui.btn_run, ui.btn_reset,
+                 ui.chk_voltage_graph, ui.btn_fetch_again})
+            if (!control->isEnabled() && control->toolTip().isEmpty())
+                return fail(QStringLiteral("%1 is disabled and does not say why").arg(control->accessibleName()));
         const QSet<QString> keys(win->library()->pulses().keyBegin(), win->library()->pulses().keyEnd());
         if (keys != QSet<QString>(win->library()->order().cbegin(), win->library()->order().cend()) ||
             keys.size() != win->library()->order().size())
@@ -1128,6 +1271,17 @@ private:
                 continue;
             // Compared member by member with what the instrument holds.
             const qsizetype i = store_index(name);
+            if (rec.kept_whole() || (i >= 0 && kept_whole_list(store_[i].steps))) {
+                if (i < 0 || !rec.kept_whole() || rec.whole_steps != store_[i].steps)
+                    return fail(QStringLiteral("%1 is shown saved as %2, the instrument holds %3")
+                                    .arg(name, text_of(rec.whole_steps),
+                                         i < 0 ? QStringLiteral("nothing") : text_of(store_[i].steps)));
+                if (!p->expected || *p->expected != normalise(store_[i].steps))
+                    return fail(QStringLiteral("%1 is shown saved as the instrument's %2, the user's steps are %3")
+                                    .arg(name, text_of(store_[i].steps),
+                                         p->expected ? text_of(array_of(*p->expected)) : QStringLiteral("unknown")));
+                continue;
+            }
             const auto shown_text = [&] {
                 QStringList parts;
                 for (const EditorStep &s : rec.steps)
@@ -1192,6 +1346,8 @@ private:
     QList<Pulse> pulses_;
     QList<QPair<int, QStringList>> saves_out_; // saves not answered yet: pulse, names sent under
     int next_uid_ = 1;
+    int next_serial_ = 0;
+    QList<OpenRequest> open_requests_;
     bool resetting_ = false;
     bool graph_chosen_ = false;
     QList<int> deletes_asked_; // pulses whose delete the user asked for and that has not gone out

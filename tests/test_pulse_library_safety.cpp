@@ -284,15 +284,19 @@ void answer_for_deleted_pulse(PulseWindowFixture &f)
     f.reply("[]");
     f.window->ui().btn_add->click();
     f.window->ui().btn_save->click();
+    // Deleted while its first save is on its way: the instrument is about to hold it, so the
+    // delete follows that save's answer rather than leaving the pulse there.
     f.window->ui().btn_delete->click();
+    QCOMPARE(f.pulse_commands("delete").size(), 0);
+    QVERIFY(!f.window->ui().btn_delete->isEnabled());
+    QVERIFY(!f.window->ui().btn_delete->toolTip().isEmpty());
     f.reply(R"(["pulse 1"])");
-    f.fetch_times_out();
+    QVERIFY(f.got_names().isEmpty()); // its own save, not another pulse to fetch
     f.reply(R"({"action": "saved", "name": "pulse 1"})");
-    QVERIFY(f.window->ui().missing_steps_row->isVisibleTo(f.window));
-    QVERIFY(!f.window->ui().btn_add_step->isEnabled());
-    f.reply(R"({"name": "pulse 1", "steps": [{"mode": 6, "length": 70, "current": 1.0}]})");
-    QCOMPARE(f.window->library()->pulses()["pulse 1"].steps.value(0).length, 70);
-    QCOMPARE(f.list_texts(), QStringList{"pulse 1"});
+    QCOMPARE(f.pulse_commands("delete").size(), 1);
+    QCOMPARE(f.pulse_commands("delete")[0]["name"], "pulse 1");
+    f.reply(R"({"action": "deleted", "name": "pulse 1"})");
+    QVERIFY(f.list_texts().isEmpty());
 }
 
 // Names the instrument still holds another pulse under are not given to a new one.
@@ -942,6 +946,28 @@ void listed_names_keep_their_spaces(PulseWindowFixture &f)
     QCOMPARE(f.list_texts(), (QStringList{" padded ", "x"}));
 }
 
+// A delete on its way, then an import of the same name with Override: the import waits for the
+// delete's answer and then saves, so that the instrument ends up holding the imported pulse.
+void import_over_a_delete_on_its_way(PulseWindowFixture &f)
+{
+    f.answer_gets();
+    f.window->ui().btn_delete->click(); // "a"
+    QCOMPARE(f.pulse_commands("delete").size(), 1);
+    f.pass_ms(InstrumentSession::kDefaultTimeoutMs + 1); // slow: the answer is late
+    f.prompts.path_answers = {
+        write_file(f, R"({"pulses": [{"name": "a", "steps": [{"mode": 1, "length": 9, "current": 1}]}]})")};
+    f.prompts.choice_answers = {0}; // Override, if asked
+    f.window->ui().btn_import->click();
+    QCOMPARE(f.pulse_commands("save").size(), 0); // not before the delete is answered
+    f.reply(R"({"action": "deleted", "name": "a"})");
+    QCOMPARE(f.pulse_commands("save").size(), 1);
+    QCOMPARE(f.pulse_commands("save")[0]["name"], "a");
+    QCOMPARE(f.pulse_commands("save")[0]["steps"][0]["length"], 9);
+    QVERIFY(f.list_texts().contains(QStringLiteral("* a")));
+    f.reply(R"({"action": "saved", "name": "a"})");
+    QVERIFY(f.list_texts().contains(QStringLiteral("a")));
+}
+
 using Scenario = void (*)(PulseWindowFixture &);
 
 } // namespace
@@ -1011,6 +1037,7 @@ private Q_SLOTS:
         QTest::newRow("17 no steps kept whole") << QStringList{} << true << Scenario(no_steps_kept_whole);
         QTest::newRow("18 import refuses what it cannot take")
             << ab << true << Scenario(import_refuses_what_it_cannot_take);
+        QTest::newRow("20 import over a delete on its way") << ab << true << Scenario(import_over_a_delete_on_its_way);
         QTest::newRow("19 one message per failing pulse") << ab << true << Scenario(one_message_per_failing_pulse);
     }
     void faults()

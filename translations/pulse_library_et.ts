@@ -141,4 +141,71 @@ Fail: %2</translation>
         <translation>Välja jäid:</translation>
     </message>
 </context>
+<context>
+    <name>ManagePulsesWindow</name>
+    <message>
+        <source>Pulses are arriving from the instrument. Wait until they are all here.</source>
+        <translation>Impulsid saabuvad seadmest. Oota, kuni kõik on kohal.</translation>
+    </message>
+    <message>
+        <source>No instrument is connected.</source>
+        <translation>Ühtegi seadet pole ühendatud.</translation>
+    </message>
+    <message>
+        <source>The instrument does not show USB Mode, so nothing can be sent to it.</source>
+        <translation>Seade ei näita ekraani „USB Mode“, seega ei saa sellele midagi saata.</translation>
+    </message>
+    <message>
+        <source>Select a pulse first.</source>
+        <translation>Vali esmalt impulss.</translation>
+    </message>
+    <message>
+        <source>The steps of this pulse have not arrived from the instrument.</source>
+        <translation>Selle impulsi samme pole seadmest veel saabunud.</translation>
+    </message>
+    <message>
+        <source>This pulse is being deleted; the instrument has not answered yet.</source>
+        <translation>Seda impulssi kustutatakse; seade pole veel vastanud.</translation>
+    </message>
+    <message>
+        <source>A step of this pulse is outside the allowed time, current or duty.</source>
+        <translation>Selle impulsi mõni samm on väljaspool lubatud aega, voolu või täitetegurit.</translation>
+    </message>
+    <message>
+        <source>The library holds %1 pulses, the most the instrument keeps.</source>
+        <translation>Teegis on %1 impulssi – rohkem seade ei mahuta.</translation>
+    </message>
+    <message>
+        <source>This pulse is kept as it came; its steps cannot be changed here.</source>
+        <translation>Seda impulssi hoitakse sellisena, nagu see saabus; selle samme ei saa siin muuta.</translation>
+    </message>
+    <message>
+        <source>A pulse holds at most %1 steps.</source>
+        <translation>Impulsis võib olla kuni %1 sammu.</translation>
+    </message>
+    <message>
+        <source>This pulse is kept as it came; it cannot be checked here, so it is not run.</source>
+        <translation>Seda impulssi hoitakse sellisena, nagu see saabus; seda ei saa siin kontrollida, seega seda ei käivitata.</translation>
+    </message>
+    <message>
+        <source>The pulse is too long for %1 pulses per minute.</source>
+        <translation>Impulss on liiga pikk %1 impulsi jaoks minutis.</translation>
+    </message>
+    <message>
+        <source>Nothing to save: the instrument holds this pulse as shown.</source>
+        <translation>Pole midagi salvestada: seade hoiab seda impulssi nii, nagu näidatud.</translation>
+    </message>
+    <message>
+        <source>Nothing to save: the instrument holds every pulse as shown.</source>
+        <translation>Pole midagi salvestada: seade hoiab kõiki impulsse nii, nagu näidatud.</translation>
+    </message>
+    <message>
+        <source>This pulse is not on the instrument yet, so there is no copy to go back to.</source>
+        <translation>Seda impulssi pole veel seadmes, seega pole koopiat, mille juurde naasta.</translation>
+    </message>
+    <message>
+        <source>Nothing to reset: this pulse has no unsaved change.</source>
+        <translation>Pole midagi lähtestada: sellel impulsil pole salvestamata muudatusi.</translation>
+    </message>
+</context>
 </TS>

@@ -141,4 +141,71 @@ File: %2</source>
         <translation>Не включены:</translation>
     </message>
 </context>
+<context>
+    <name>ManagePulsesWindow</name>
+    <message>
+        <source>Pulses are arriving from the instrument. Wait until they are all here.</source>
+        <translation>Импульсы поступают с прибора. Дождитесь, пока придут все.</translation>
+    </message>
+    <message>
+        <source>No instrument is connected.</source>
+        <translation>Прибор не подключён.</translation>
+    </message>
+    <message>
+        <source>The instrument does not show USB Mode, so nothing can be sent to it.</source>
+        <translation>Прибор не показывает экран «USB Mode», поэтому ему ничего нельзя отправить.</translation>
+    </message>
+    <message>
+        <source>Select a pulse first.</source>
+        <translation>Сначала выберите импульс.</translation>
+    </message>
+    <message>
+        <source>The steps of this pulse have not arrived from the instrument.</source>
+        <translation>Шаги этого импульса ещё не пришли с прибора.</translation>
+    </message>
+    <message>
+        <source>This pulse is being deleted; the instrument has not answered yet.</source>
+        <translation>Этот импульс удаляется; прибор ещё не ответил.</translation>
+    </message>
+    <message>
+        <source>A step of this pulse is outside the allowed time, current or duty.</source>
+        <translation>Шаг этого импульса выходит за допустимые пределы времени, тока или скважности.</translation>
+    </message>
+    <message>
+        <source>The library holds %1 pulses, the most the instrument keeps.</source>
+        <translation>В библиотеке %1 импульсов — больше прибор не хранит.</translation>
+    </message>
+    <message>
+        <source>This pulse is kept as it came; its steps cannot be changed here.</source>
+        <translation>Этот импульс хранится в том виде, в каком пришёл; его шаги здесь изменить нельзя.</translation>
+    </message>
+    <message>
+        <source>A pulse holds at most %1 steps.</source>
+        <translation>Импульс содержит не более %1 шагов.</translation>
+    </message>
+    <message>
+        <source>This pulse is kept as it came; it cannot be checked here, so it is not run.</source>
+        <translation>Этот импульс хранится в том виде, в каком пришёл; здесь его нельзя проверить, поэтому он не запускается.</translation>
+    </message>
+    <message>
+        <source>The pulse is too long for %1 pulses per minute.</source>
+        <translation>Импульс слишком длинный для %1 импульсов в минуту.</translation>
+    </message>
+    <message>
+        <source>Nothing to save: the instrument holds this pulse as shown.</source>
+        <translation>Нечего сохранять: прибор хранит этот импульс таким, как показано.</translation>
+    </message>
+    <message>
+        <source>Nothing to save: the instrument holds every pulse as shown.</source>
+        <translation>Нечего сохранять: прибор хранит все импульсы такими, как показано.</translation>
+    </message>
+    <message>
+        <source>This pulse is not on the instrument yet, so there is no copy to go back to.</source>
+        <translation>Этого импульса ещё нет на приборе, поэтому нет копии, к которой можно вернуться.</translation>
+    </message>
+    <message>
+        <source>Nothing to reset: this pulse has no unsaved change.</source>
+        <translation>Нечего сбрасывать: у этого импульса нет несохранённых изменений.</translation>
+    </message>
+</context>
 </TS>

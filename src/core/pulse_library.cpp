@@ -21,6 +21,46 @@ const PulseRecord *PulseLibrary::record(const QString &name) const
     return it == pulses_.constEnd() ? nullptr : &*it;
 }
 
+PulseRecord *PulseLibrary::find(RecordId id)
+{
+    if (id == 0)
+        return nullptr;
+    const auto it = std::find_if(pulses_.begin(), pulses_.end(), [id](const PulseRecord &r) { return r.id == id; });
+    return it == pulses_.end() ? nullptr : &*it;
+}
+
+const PulseRecord *PulseLibrary::find(RecordId id) const
+{
+    return const_cast<PulseLibrary *>(this)->find(id);
+}
+
+PulseLibrary::RecordId PulseLibrary::id_of(const QString &name) const
+{
+    const PulseRecord *rec = record(name);
+    return rec ? rec->id : 0;
+}
+
+QString PulseLibrary::name_of(RecordId id) const
+{
+    const PulseRecord *rec = find(id);
+    return rec ? rec->name : QString();
+}
+
+void PulseLibrary::take_in_new_records()
+{
+    for (PulseRecord &r : pulses_)
+        if (r.id == 0)
+            r.id = next_record_id_++;
+}
+
+QStringList PulseLibrary::save_queue() const
+{
+    QStringList names;
+    for (const RecordId id : save_queue_)
+        names.append(name_of(id));
+    return names;
+}
+
 bool PulseLibrary::any_modified() const
 {
     for (const QString &n : order_) {
@@ -49,45 +89,51 @@ QStringList PulseLibrary::missing_and_not_refused() const
     return names;
 }
 
-QSet<QString> PulseLibrary::names_on_the_way(const QString &record) const
+QSet<QString> PulseLibrary::names_on_the_way(RecordId record) const
 {
     QSet<QString> out;
-    const QHash<QString, QString> sent = pulse_sync::names_in_flight(saves_in_flight_ + unconfirmed_saves_);
+    const QHash<QString, RecordId> sent = pulse_sync::names_in_flight(saves_in_flight_ + unconfirmed_saves_);
     for (auto it = sent.cbegin(); it != sent.cend(); ++it)
-        if (record.isEmpty() || it.value() != record)
+        if (record == 0 || it.value() != record)
             out.insert(it.key());
     return out;
 }
 
-bool PulseLibrary::save_on_its_way(const QString &record) const
+bool PulseLibrary::save_on_its_way(RecordId record) const
 {
-    return std::any_of(saves_in_flight_.cbegin(), saves_in_flight_.cend(),
-                       [&](const pulse_sync::SaveInFlight &s) { return s.record_name == record; });
+    return record != 0 && std::any_of(saves_in_flight_.cbegin(), saves_in_flight_.cend(),
+                                      [&](const pulse_sync::SaveInFlight &s) { return s.record == record; });
+}
+
+bool PulseLibrary::name_busy(const PulseRecord &record) const
+{
+    for (const QString &n : {record.instrument_name(), record.name})
+        if (delete_on_its_way(n) || unsettled_names_.contains(n))
+            return true;
+    return false;
 }
 
 bool PulseLibrary::state_unknown(const QString &name) const
 {
-    return awaiting_list(name);
+    const PulseRecord *rec = record(name);
+    return rec && (awaiting_list(rec->id) || unsettled_names_.contains(rec->instrument_name()));
+}
+
+bool PulseLibrary::being_deleted(const QString &name) const
+{
+    const RecordId id = id_of(name);
+    return id != 0 && (pending_delete_record_ == id || deletes_sent_.values().contains(id));
 }
 
 bool PulseLibrary::awaiting_list(const QString &name) const
 {
-    return std::any_of(unconfirmed_saves_.cbegin(), unconfirmed_saves_.cend(),
-                       [&](const pulse_sync::SaveInFlight &s) { return s.record_name == name; });
+    return awaiting_list(id_of(name));
 }
 
-void PulseLibrary::follow_rename(const QString &from, const QString &to)
+bool PulseLibrary::awaiting_list(RecordId record) const
 {
-    pulse_sync::rename_in_saves(save_queue_, saves_in_flight_, from, to);
-    QStringList none;
-    pulse_sync::rename_in_saves(none, unconfirmed_saves_, from, to);
-    if (pending_delete_record_ == from)
-        pending_delete_record_ = to;
-    if (save_again_.remove(from))
-        save_again_.insert(to);
-    for (QString &record : deletes_sent_)
-        if (record == from)
-            record = to;
+    return record != 0 && std::any_of(unconfirmed_saves_.cbegin(), unconfirmed_saves_.cend(),
+                                      [&](const pulse_sync::SaveInFlight &s) { return s.record == record; });
 }
 
 void PulseLibrary::mark_clean(PulseRecord &record)
@@ -109,6 +155,7 @@ void PulseLibrary::add_device_names(const QStringList &names)
         pulses_.insert(name, PulseRecord::from_device_name(name));
         order_.append(name);
     }
+    take_in_new_records();
 }
 
 void PulseLibrary::request_list()
@@ -234,14 +281,15 @@ void PulseLibrary::lose_save(RequestId id)
     const pulse_sync::SaveInFlight lost = *it;
     saves_in_flight_.erase(it);
     unconfirmed_saves_.append(lost);
-    const QString name = lost.record_name;
-    Q_EMIT record_marked(name);
-    if (!save_queue_.isEmpty() && save_queue_.first() == name && !save_on_its_way(name)) {
+    const RecordId rec = lost.record;
+    if (find(rec))
+        Q_EMIT record_marked(name_of(rec));
+    if (!save_queue_.isEmpty() && save_queue_.first() == rec && !save_on_its_way(rec)) {
         save_queue_.removeFirst();
         save_next_in_queue();
     }
-    if (!pending_delete_name_ && pending_delete_record_ == name && !save_on_its_way(name))
-        pending_delete_record_.clear();
+    if (!pending_delete_name_ && pending_delete_record_ == rec && !save_on_its_way(rec))
+        pending_delete_record_ = 0;
     request_list();
     Q_EMIT state_changed();
 }
@@ -254,11 +302,11 @@ void PulseLibrary::lose_delete(RequestId id)
     const QString sent = it.value();
     delete_requests_.erase(it);
     // The pulse may be gone or not: the next name list tells. Until then the record is kept as
-    // it is, free to be deleted or saved again.
-    deletes_sent_.remove(sent);
+    // it is, free to be deleted again; nothing is saved under its name before the list.
+    unsettled_names_.insert(sent, deletes_sent_.take(sent));
     if (pending_delete_name_ == sent) {
         pending_delete_name_.reset();
-        pending_delete_record_.clear();
+        pending_delete_record_ = 0;
     }
     request_list();
     Q_EMIT state_changed();
@@ -279,8 +327,9 @@ void PulseLibrary::forget_saves()
     names_known_ = false;
     // A delete waiting for one of those answers is not sent; the pulse stays.
     if (!pending_delete_name_)
-        pending_delete_record_.clear();
+        pending_delete_record_ = 0;
     deletes_sent_.clear();
+    unsettled_names_.clear();
 }
 
 void PulseLibrary::on_unasked(const DeviceMessage &payload)
@@ -325,24 +374,31 @@ void PulseLibrary::handle_reply(RequestId id, RequestKind kind, const DeviceMess
             const auto it = std::find_if(saves_in_flight_.begin(), saves_in_flight_.end(),
                                          [&](const pulse_sync::SaveInFlight &s) { return s.request_id == id; });
             if (it != saves_in_flight_.end()) {
-                const QString name = it->record_name;
+                const RecordId rec = it->record;
                 saves_in_flight_.erase(it);
-                if (!save_queue_.isEmpty() && save_queue_.first() == name && !save_on_its_way(name)) {
+                if (!save_queue_.isEmpty() && save_queue_.first() == rec && !save_on_its_way(rec)) {
                     save_queue_.removeFirst();
                     save_next_in_queue();
                 }
-                // The delete that waited for this save goes now, under the name the instrument knows.
-                if (!pending_delete_name_ && pending_delete_record_ == name && !save_on_its_way(name))
-                    send_delete(name);
+                // The delete that waited for this save goes now, under the name the instrument
+                // knows; a pulse that this refused save was to put there first is removed here.
+                if (!pending_delete_name_ && pending_delete_record_ == rec && !save_on_its_way(rec)) {
+                    const PulseRecord *refused = find(rec);
+                    if (refused && refused->is_new && !refused->ever_saved_to_device)
+                        remove_local(refused->name);
+                    else
+                        send_delete(rec);
+                }
             }
         } else if (kind == RequestKind::PulseDelete) {
             Q_EMIT error_received(reply.error);
             const QString sent = delete_requests_.take(id);
-            deletes_sent_.remove(sent);
             if (pending_delete_name_ == sent) {
                 pending_delete_name_.reset();
-                pending_delete_record_.clear();
+                pending_delete_record_ = 0;
             }
+            // Whether the instrument holds the name is told by the list; saves under it wait for it.
+            unsettled_names_.insert(sent, deletes_sent_.take(sent));
             request_list();
         }
         Q_EMIT state_changed();
@@ -379,32 +435,37 @@ void PulseLibrary::handle_reply(RequestId id, RequestKind kind, const DeviceMess
 void PulseLibrary::on_delete_answered(RequestId id, const pulse_sync::Reply &reply)
 {
     ++changes_answered_;
-    const QString sent = delete_requests_.take(id);
+    QString sent = delete_requests_.take(id);
     if (sent.isEmpty() || (reply.name && *reply.name != sent)) {
-        // Not the answer to the delete it is tied to: what the instrument holds is asked again.
+        // Not the answer to the delete it is tied to: that delete's answer went astray, so whether
+        // it was done is asked again.
         if (!sent.isEmpty())
-            deletes_sent_.remove(sent);
+            unsettled_names_.insert(sent, deletes_sent_.take(sent));
         if (pending_delete_name_ == sent) {
             pending_delete_name_.reset();
-            pending_delete_record_.clear();
+            pending_delete_record_ = 0;
         }
         request_list();
-        Q_EMIT state_changed();
-        return;
+        // The answer names the pulse it deleted: when that is a later delete sent from here, it is
+        // that one's answer (its own request, still open, then answers nothing more here).
+        sent = reply.name && deletes_sent_.contains(*reply.name) ? *reply.name : QString();
+        if (sent.isEmpty()) {
+            Q_EMIT state_changed();
+            return;
+        }
+        delete_requests_.removeIf([&](const auto &request) { return request.value() == sent; });
     }
-    // A pulse renamed here and not yet saved was deleted under the name the instrument knows.
-    // The record the delete was sent for goes.
-    const QString record = deletes_sent_.take(sent);
-    QString local = sent;
-    if (pulses_.contains(record))
-        local = record;
-    else if (!pulses_.contains(local))
-        local = pulse_sync::find_by_old_name(pulses_, order_, local);
-    remove_local(local);
+    // The record the delete was sent for goes, whatever its name here now; a record that took
+    // its place meanwhile (an import under the same name) is another pulse and stays.
+    const RecordId record = deletes_sent_.take(sent);
+    if (find(record))
+        remove_local(name_of(record));
     if (pending_delete_name_ == sent) {
         pending_delete_name_.reset();
-        pending_delete_record_.clear();
+        pending_delete_record_ = 0;
     }
+    // What waited for the name to be free goes now.
+    resume_saves();
     Q_EMIT state_changed();
 }
 
@@ -430,54 +491,63 @@ void PulseLibrary::on_saved(RequestId id, const QString &reply_name)
     }
     ++changes_answered_;
     const pulse_sync::SaveInFlight acknowledged = saves_in_flight_.takeAt(at);
-    const QString name = acknowledged.record_name;
-    if (pulses_.contains(name)) {
-        PulseRecord &rec = pulses_[name];
+    const RecordId id_saved = acknowledged.record;
+    if (PulseRecord *rec = find(id_saved)) {
         // An edit or rename made while the save was on its way stays to be saved.
-        if (pulse_sync::settle_saved(rec, acknowledged.sent, saves_in_flight_.mid(at)))
-            mark_clean(rec);
-        Q_EMIT record_marked(name);
+        if (pulse_sync::settle_saved(*rec, acknowledged.sent, saves_in_flight_.mid(at)))
+            mark_clean(*rec);
+        Q_EMIT record_marked(rec->name);
     }
     // The queue moves on once the head's latest save is acknowledged.
-    const bool head_done = !save_queue_.isEmpty() && save_queue_.first() == name &&
+    const bool head_done = !save_queue_.isEmpty() && save_queue_.first() == id_saved &&
                            std::none_of(saves_in_flight_.cbegin(), saves_in_flight_.cend(),
-                                        [&](const pulse_sync::SaveInFlight &s) { return s.record_name == name; });
+                                        [&](const pulse_sync::SaveInFlight &s) { return s.record == id_saved; });
     if (head_done)
         save_queue_.removeFirst();
-    if (!save_on_its_way(name) && save_again_.contains(name)) {
-        queue_saves_again();
-        if (!save_queue_.isEmpty() && !save_on_its_way(save_queue_.first()))
-            save_next_in_queue();
-    } else if (head_done) {
+    if (!save_on_its_way(id_saved) && save_again_.contains(id_saved))
+        resume_saves();
+    else if (head_done)
         save_next_in_queue();
-    }
     // A delete asked for while this save was on its way names the pulse as the instrument now
     // knows it.
-    if (!pending_delete_name_ && !name.isEmpty() && pending_delete_record_ == name && !save_on_its_way(name))
-        send_delete(name);
+    if (!pending_delete_name_ && id_saved != 0 && pending_delete_record_ == id_saved && !save_on_its_way(id_saved))
+        send_delete(id_saved);
     Q_EMIT state_changed();
 }
 
 void PulseLibrary::on_name_list(const QStringList &names)
 {
+    // A delete on its way, or one whose answer went astray, is shown done by a list that no longer
+    // names the pulse: its record goes (an answer that still comes finds nothing to remove).
+    const auto settle_delete = [&](const QString &sent, RecordId record) {
+        if (!names.contains(sent) && find(record))
+            remove_local(name_of(record));
+    };
+    for (auto it = deletes_sent_.cbegin(); it != deletes_sent_.cend(); ++it)
+        settle_delete(it.key(), it.value());
+    for (auto it = unsettled_names_.cbegin(); it != unsettled_names_.cend(); ++it)
+        settle_delete(it.key(), it.value());
+    // The list works on names: the records' names as they are now.
     QSet<QString> unconfirmed;
     for (const pulse_sync::SaveInFlight &s : std::as_const(unconfirmed_saves_))
-        unconfirmed.insert(s.record_name);
-    const QList<pulse_sync::MovedAside> moved = pulse_sync::apply_name_list(
-        pulses_, order_, names, pulse_sync::names_in_flight(saves_in_flight_ + unconfirmed_saves_), unconfirmed);
+        if (const PulseRecord *rec = find(s.record))
+            unconfirmed.insert(rec->name);
+    QHash<QString, QString> sent_as;
+    const QHash<QString, RecordId> in_flight = pulse_sync::names_in_flight(saves_in_flight_ + unconfirmed_saves_);
+    for (auto it = in_flight.cbegin(); it != in_flight.cend(); ++it)
+        sent_as.insert(it.key(), name_of(it.value()));
+    const QList<pulse_sync::MovedAside> moved =
+        pulse_sync::apply_name_list(pulses_, order_, names, sent_as, unconfirmed);
+    take_in_new_records();
     unconfirmed_saves_.clear();
+    unsettled_names_.clear();
     names_known_ = true;
-    for (const pulse_sync::MovedAside &m : moved) {
-        follow_rename(m.from, m.to);
+    for (const pulse_sync::MovedAside &m : moved)
         Q_EMIT record_renamed(m.from, m.to);
-    }
     Q_EMIT names_replaced();
     request_missing();
-    queue_saves_again();
     // Saves asked for before the list go now, under the names the list left the records.
-    const bool queue_waits = !save_queue_.isEmpty() && !save_on_its_way(save_queue_.first());
-    if (queue_waits && can_send())
-        save_next_in_queue();
+    resume_saves();
     Q_EMIT state_changed();
     // Told last: the question may let further replies in before it is answered.
     if (!moved.isEmpty())
@@ -490,6 +560,25 @@ void PulseLibrary::on_pulse(RequestId id, const QString &n, const DeviceMessage 
     if (const auto it = asked_as_.constFind(id); id != 0 && it != asked_as_.constEnd()) {
         asked = *it;
         asked_as_.erase(it);
+    }
+    // A copy of another pulse than the one asked: the answer to that request went astray, and the
+    // copy answers the oldest later fetch of the pulse it names, if one is out (the instrument
+    // answers in order). Whether it is late is that fetch's own state.
+    if (id != 0 && (!asked || asked->name != n)) {
+        RequestId later = 0;
+        for (auto it = asked_as_.cbegin(); it != asked_as_.cend(); ++it)
+            if (it->name == n && (later == 0 || it.key() < later))
+                later = it.key();
+        if (later != 0) {
+            // The fetch the copy was tied to is over: its answer will not come any more.
+            if (id == fetch_id_) {
+                fetching_.reset();
+                fetch_id_ = 0;
+            }
+            id = later;
+            asked = asked_as_.take(later);
+            late = id != fetch_id_;
+        }
     }
     const bool current = id != 0 && id == fetch_id_;
     if (current) {
@@ -511,14 +600,13 @@ void PulseLibrary::on_pulse(RequestId id, const QString &n, const DeviceMessage 
     if (!key.isEmpty() && key != n) {
         const QString renamed = key;
         pulse_sync::undo_local_rename(pulses_, order_, renamed, n);
-        follow_rename(renamed, n);
         Q_EMIT record_renamed(renamed, n);
         key = n;
     }
     if (!key.isEmpty()) {
         PulseRecord &rec = pulses_[key];
         take_received_steps(rec, steps);
-        const bool saving = save_on_its_way(key);
+        const bool saving = save_on_its_way(rec.id);
         mark_clean(rec);
         // Answers carry no more than a name: with a save of this pulse still on its way the copy
         // may be older than that save, so it is not shown as what the instrument holds.

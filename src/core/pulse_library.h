@@ -23,7 +23,11 @@
 // on_unasked(). What they change is told by the signals below, in the order the changes happen.
 //
 // An answer is applied as the answer to its own request, never to whichever request is waiting
-// under the same name: a late copy of a pulse is never taken over a newer state. When the answer
+// under the same name: a late copy of a pulse is never taken over a newer state. What is queued
+// or on its way for a record follows the record's id, so a rename or a record replaced under the
+// same name (an import) moves nothing: a delete's answer removes only the record it was sent for.
+// The operations on one pulse of the instrument go one at a time: a save waits while a delete of
+// the name it saves under is on its way. When the answer
 // to a save or a delete is lost, what the instrument holds of that pulse is not known: nothing
 // more is sent for it until a fresh name list (and the fetches it leads to) has settled it, and
 // the other pulses go on meanwhile.
@@ -61,7 +65,7 @@ public:
     RequestId fetch_request() const { return fetch_id_; }
     const std::optional<QString> &pending_delete() const { return pending_delete_name_; }
     // Names still to be saved, the one whose save is on its way first.
-    const QStringList &save_queue() const { return save_queue_; }
+    QStringList save_queue() const;
     bool any_modified() const;
     bool full() const { return order_.size() >= kMaxPulses; }
     // The record's steps never arrived: nothing may be built on it yet.
@@ -87,6 +91,8 @@ public:
     // Whether what the instrument holds of the record is not known (an answer to a save or a
     // delete of it was lost): it waits for a name list before anything is sent for it.
     bool state_unknown(const QString &name) const;
+    // A delete of the record is on its way or waits for a save of it to be answered.
+    bool being_deleted(const QString &name) const;
     // A closed link answers nothing more.
     void forget_saves();
 
@@ -144,7 +150,24 @@ Q_SIGNALS:
     void state_changed();
 
 private:
+    using RecordId = PulseRecord::Id;
+
     RequestId send(RequestKind kind, const DeviceMessage &message);
+    // Gives an id to every record that has none yet (new, listed or imported).
+    void take_in_new_records();
+    PulseRecord *find(RecordId id);
+    const PulseRecord *find(RecordId id) const;
+    RecordId id_of(const QString &name) const;
+    QString name_of(RecordId id) const;
+    // A delete of `instrument_name` is on its way: nothing else is sent under that name until it
+    // is answered or given up.
+    bool delete_on_its_way(const QString &instrument_name) const { return deletes_sent_.contains(instrument_name); }
+    // Whether a save of the record would go under a name the instrument is busy with: a delete of
+    // it on its way, or one whose answer was lost.
+    bool name_busy(const PulseRecord &record) const;
+    // The saves that waited for a delete, a save's answer or a name list go into the queue again,
+    // and the queue goes on.
+    void resume_saves();
     void send_fetch(const QString &name);
     QStringList missing_and_not_refused() const;
     void fetch_ended();
@@ -159,14 +182,13 @@ private:
     void save_next_in_queue();
     void mark_clean(PulseRecord &record);
     // Names saves still on their way were sent under, except those of `record`.
-    QSet<QString> names_on_the_way(const QString &record = {}) const;
+    QSet<QString> names_on_the_way(RecordId record = 0) const;
+    bool awaiting_list(RecordId record) const;
     void on_saved(RequestId id, const QString &reply_name);
     void on_pulse(RequestId id, const QString &name, const DeviceMessage &steps, bool late);
     void on_name_list(const QStringList &names);
-    bool save_on_its_way(const QString &record) const;
-    void send_delete(const QString &record);
-    // Follows a rename of a record in every queue and reference that names it.
-    void follow_rename(const QString &from, const QString &to);
+    bool save_on_its_way(RecordId record) const;
+    void send_delete(RecordId record);
 
     Requester request_;
     ReadyCheck ready_;
@@ -179,7 +201,8 @@ private:
     // asked (each entry: the number of changes answered when it went out).
     QHash<RequestId, int> lists_asked_;
     int changes_answered_ = 0;
-    QStringList save_queue_;
+    RecordId next_record_id_ = 1;
+    QList<RecordId> save_queue_;
     QList<pulse_sync::SaveInFlight> saves_in_flight_;
     // Saves sent before the link closed and never answered.
     QList<pulse_sync::SaveInFlight> unconfirmed_saves_;
@@ -193,18 +216,23 @@ private:
     };
     QHash<RequestId, AskedFetch> asked_as_;
     std::optional<QString> pending_delete_name_;
-    // The record a pending delete was sent for (its name here, kept through renames). Set with
-    // no pending_delete_name_ while the delete waits for a save of the record to be answered.
-    QString pending_delete_record_;
-    // Every delete sent and not answered: the name sent, and its record here. A second delete may
-    // go out before the first is answered.
-    QHash<QString, QString> deletes_sent_;
-    // Records whose save was asked for while a save of theirs was on its way or its answer lost:
-    // one operation on a pulse at a time, so it goes once that one is settled.
-    QSet<QString> save_again_;
+    // The record a pending delete was sent for. Set with no pending_delete_name_ while the delete
+    // waits for a save of the record to be answered.
+    RecordId pending_delete_record_ = 0;
+    // Every delete sent and not answered: the name sent, and its record here (0 once that record
+    // has left). A second delete may go out before the first is answered.
+    QHash<QString, RecordId> deletes_sent_;
+    // Records whose save was asked for while a save of theirs was on its way or its answer lost,
+    // or while a delete of the name it saves under was on its way: one operation on a pulse at a
+    // time, so it goes once that one is settled.
+    QSet<RecordId> save_again_;
     // Names whose fetch the instrument refused ("Pulse not found"): not asked for again, nor told
     // of again, until the user asks for one.
     QSet<QString> refused_fetches_;
+    // Names whose delete's answer was lost or went astray, with the record the delete was sent for:
+    // whether the instrument still holds them is not known until a name list says, and nothing is
+    // saved under them meanwhile.
+    QHash<QString, RecordId> unsettled_names_;
     // The same deletes by request: the name each was sent under.
     QHash<RequestId, QString> delete_requests_;
 };

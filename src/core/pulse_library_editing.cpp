@@ -16,6 +16,7 @@ std::optional<QString> PulseLibrary::add_pulse()
         return std::nullopt;
     pulses_.insert(*name, PulseRecord::added_in_window(*name));
     order_.append(*name);
+    take_in_new_records();
     return name;
 }
 
@@ -24,29 +25,36 @@ void PulseLibrary::delete_pulse(const QString &name)
     const PulseRecord *rec = record(name);
     if (!rec)
         return;
-    if (rec->is_new && !rec->ever_saved_to_device) {
+    // A pulse never saved is this program's alone, unless its first save is on its way: then the
+    // instrument is about to hold it, and the delete follows that save's answer.
+    if (rec->is_new && !rec->ever_saved_to_device && !save_on_its_way(rec->id) && !awaiting_list(rec->id)) {
         remove_local(name);
         return;
     }
+    // Under which name the instrument holds it is not known until a name list says.
+    if (state_unknown(name))
+        return;
+    const RecordId id = rec->id;
     pending_delete_name_.reset();
-    pending_delete_record_ = name;
+    pending_delete_record_ = id;
+    save_again_.remove(id);
     // A pulse with a delete pending leaves the save queue, or "Save All" would create it again
     // (the head's save is on its way already).
     for (qsizetype i = save_queue_.size() - 1; i >= 0; --i)
-        if (save_queue_[i] == name && !(i == 0 && save_on_its_way(name)))
+        if (save_queue_[i] == id && !(i == 0 && save_on_its_way(id)))
             save_queue_.removeAt(i);
     // With a save of it on its way, the name the instrument will know it by is the one that save
     // gives it: the delete waits for the answer.
-    if (!save_on_its_way(name))
-        send_delete(name);
+    if (!save_on_its_way(id))
+        send_delete(id);
     Q_EMIT state_changed();
 }
 
-void PulseLibrary::send_delete(const QString &record)
+void PulseLibrary::send_delete(RecordId record)
 {
-    const PulseRecord *rec = this->record(record);
+    const PulseRecord *rec = find(record);
     if (!rec) {
-        pending_delete_record_.clear();
+        pending_delete_record_ = 0;
         return;
     }
     // The instrument knows a locally renamed pulse only under its previous name.
@@ -61,16 +69,23 @@ void PulseLibrary::remove_local(QString name)
 {
     if (!pulses_.contains(name))
         return;
+    const RecordId id = pulses_.value(name).id;
     const qsizetype pos = order_.indexOf(name);
     pulses_.remove(name);
     order_.removeAll(name);
-    save_queue_.removeAll(name);
-    save_again_.remove(name);
+    save_again_.remove(id);
     // Saves of it still on their way settle nothing when answered: the name may come back as
-    // another record (the instrument's, in a later name list).
-    pulse_sync::rename_in_saves(save_queue_, saves_in_flight_, name, QString());
-    QStringList none;
-    pulse_sync::rename_in_saves(none, unconfirmed_saves_, name, QString());
+    // another record (the instrument's, in a later name list). Its place at the head of the queue
+    // stays until its save there is answered.
+    std::replace(save_queue_.begin(), save_queue_.end(), id, RecordId{0});
+    for (pulse_sync::SaveInFlight &s : saves_in_flight_)
+        if (s.record == id)
+            s.record = 0;
+    for (pulse_sync::SaveInFlight &s : unconfirmed_saves_)
+        if (s.record == id)
+            s.record = 0;
+    if (pending_delete_record_ == id)
+        pending_delete_record_ = 0;
     Q_EMIT record_removed(name, pos);
 }
 
@@ -86,12 +101,12 @@ PulseLibrary::RenameResult PulseLibrary::rename(const QString &current, const QS
     if (text == current)
         return RenameResult::Unchanged;
     // Its own name on the instrument is free for it; another pulse's is not.
-    if (pulse_name_taken(pulses_, text, names_on_the_way(current)) && text != pulses_.value(current).old_name)
+    if (pulse_name_taken(pulses_, text, names_on_the_way(id_of(current))) && text != pulses_.value(current).old_name)
         return RenameResult::Taken;
+    // The record keeps its id: what is queued or on its way for it needs no following.
     PulseRecord rec = pulses_.take(current);
     rec.rename(text);
     pulses_.insert(text, rec);
-    follow_rename(current, text);
     const qsizetype pos = order_.indexOf(current);
     if (pos >= 0)
         order_[pos] = text;
@@ -147,13 +162,14 @@ void PulseLibrary::save(const QString &name)
     const PulseRecord *rec = record(name);
     if (!rec || !pulse_can_be_saved(*rec))
         return;
-    // One operation on a pulse at a time: with a save of it unsettled, this one waits for it.
-    if (save_on_its_way(name) || awaiting_list(name)) {
-        save_again_.insert(name);
+    // One operation on a pulse at a time: with a save of it unsettled, or a delete of its name on
+    // its way, this one waits for it.
+    if (save_on_its_way(rec->id) || awaiting_list(rec->id) || name_busy(*rec)) {
+        save_again_.insert(rec->id);
         Q_EMIT state_changed();
         return;
     }
-    save_queue_ = {name};
+    save_queue_ = {rec->id};
     if (!names_known_)
         return request_list();
     save_next_in_queue();
@@ -162,13 +178,20 @@ void PulseLibrary::save(const QString &name)
 void PulseLibrary::queue_saves_again()
 {
     for (const QString &n : std::as_const(order_)) {
-        if (!save_again_.contains(n) || save_on_its_way(n) || awaiting_list(n))
+        const PulseRecord &rec = pulses_[n];
+        if (!save_again_.contains(rec.id) || save_on_its_way(rec.id) || awaiting_list(rec.id) || name_busy(rec))
             continue;
-        save_again_.remove(n);
-        const auto it = pulses_.constFind(n);
-        if (it != pulses_.constEnd() && it->is_modified && !save_queue_.contains(n))
-            save_queue_.append(n);
+        save_again_.remove(rec.id);
+        if (rec.is_modified && !save_queue_.contains(rec.id))
+            save_queue_.append(rec.id);
     }
+}
+
+void PulseLibrary::resume_saves()
+{
+    queue_saves_again();
+    if (!save_queue_.isEmpty() && !save_on_its_way(save_queue_.first()) && can_send())
+        save_next_in_queue();
 }
 
 void PulseLibrary::save_all()
@@ -180,10 +203,10 @@ void PulseLibrary::save_all()
         const auto it = pulses_.constFind(n);
         if (it == pulses_.constEnd() || !it->is_modified || !pulse_can_be_saved(*it))
             continue;
-        if (save_on_its_way(n) || awaiting_list(n))
-            save_again_.insert(n);
+        if (save_on_its_way(it->id) || awaiting_list(it->id) || name_busy(*it))
+            save_again_.insert(it->id);
         else
-            save_queue_.append(n);
+            save_queue_.append(it->id);
     }
     if (!names_known_)
         return request_list();
@@ -192,16 +215,19 @@ void PulseLibrary::save_all()
 
 void PulseLibrary::save_next_in_queue()
 {
-    // The queue holds names. By the time a name comes up its record may be gone, or the name may
-    // belong to another record (a name list brings the instrument's pulse of a name deleted here,
-    // its steps not fetched yet): only a record with steps to save is sent.
+    // By the time a record comes up in the queue it may be gone, or be waiting for its steps (a
+    // name list brought it back as the instrument's pulse): only a record with steps to save is
+    // sent. One whose name a delete is busy with waits for that delete.
     if (!names_known_)
         return;
-    const auto worth_saving = [this](const QString &name) {
-        const auto it = pulses_.constFind(name);
-        return it != pulses_.constEnd() && !pulse_sync::needs_fetch(*it) && pulse_can_be_saved(*it) &&
-               name != pending_delete_record_ && !awaiting_list(name) &&
-               std::find(deletes_sent_.cbegin(), deletes_sent_.cend(), name) == deletes_sent_.cend();
+    const auto worth_saving = [this](RecordId id) {
+        const PulseRecord *rec = find(id);
+        if (rec && name_busy(*rec) && !deletes_sent_.values().contains(id)) {
+            save_again_.insert(id);
+            return false;
+        }
+        return rec && !pulse_sync::needs_fetch(*rec) && pulse_can_be_saved(*rec) && id != pending_delete_record_ &&
+               !awaiting_list(id) && !deletes_sent_.values().contains(id);
     };
     while (!save_queue_.isEmpty() && !worth_saving(save_queue_.first()))
         save_queue_.removeFirst();
@@ -209,8 +235,8 @@ void PulseLibrary::save_next_in_queue()
         Q_EMIT state_changed();
         return;
     }
-    const QString head = save_queue_.first();
-    const DeviceMessage command = pulse_sync::save_command(pulses_.value(head));
+    const RecordId head = save_queue_.first();
+    const DeviceMessage command = pulse_sync::save_command(*find(head));
     const RequestId id = send(RequestKind::PulseSave, command);
     saves_in_flight_.append({head, command["pulse"], id});
 }
@@ -239,5 +265,8 @@ QList<pulse_files::LeftOut> PulseLibrary::import_entries(const QList<pulse_files
 {
     QList<pulse_files::LeftOut> left_out;
     pulse_files::merge_into(pulses_, order_, entries, strategy, names_on_the_way(), &left_out);
+    // A record replaced by the file's is another pulse: it gets an id of its own, and what was on
+    // its way for the one it replaced (a delete, a save) settles only that one.
+    take_in_new_records();
     return left_out;
 }

@@ -80,6 +80,11 @@ struct EditorStep
 // One pulse of the library window's working copy.
 struct PulseRecord
 {
+    using Id = std::uint64_t;
+
+    // Who the record is while the library holds it, whatever its name becomes: what is on its way
+    // for it follows this, never the name. 0 until the library takes the record in.
+    Id id = 0;
     QString name;
     QList<EditorStep> steps;
     bool loaded_from_device = false;

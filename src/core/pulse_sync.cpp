@@ -206,7 +206,10 @@ QList<MovedAside> apply_name_list(PulseMap &pulses, QStringList &order, const QS
     QStringList rebuilt_order;
     for (const Slot &slot : std::as_const(slots)) {
         if (slot.kept.isEmpty()) {
-            rebuilt.insert(slot.listed, PulseRecord::from_device_name(slot.listed));
+            PulseRecord fresh = PulseRecord::from_device_name(slot.listed);
+            if (!kept.contains(slot.listed))
+                fresh.id = pulses.value(slot.listed).id;
+            rebuilt.insert(slot.listed, fresh);
             rebuilt_order.append(slot.listed);
             continue;
         }
@@ -274,7 +277,7 @@ bool settle_saved(PulseRecord &record, const DeviceMessage &sent, const QList<Sa
     const DeviceMessage now = save_command(record)["pulse"];
     bool clean = now == sent;
     for (const SaveInFlight &later : later_in_flight)
-        if (later.record_name == record.name && later.sent != now)
+        if (later.record == record.id && later.sent != now)
             clean = false;
     if (clean) {
         record.mark_clean();
@@ -291,27 +294,17 @@ bool settle_saved(PulseRecord &record, const DeviceMessage &sent, const QList<Sa
     return false;
 }
 
-QHash<QString, QString> names_in_flight(const QList<SaveInFlight> &in_flight)
+QHash<QString, PulseRecord::Id> names_in_flight(const QList<SaveInFlight> &in_flight)
 {
-    QHash<QString, QString> out;
+    QHash<QString, PulseRecord::Id> out;
     for (const SaveInFlight &s : in_flight) {
         for (const char *member : {"name", "new_name"}) {
             const QString n = QString::fromStdString(s.sent.value(member, std::string()));
             if (!n.isEmpty() && !out.contains(n))
-                out.insert(n, s.record_name);
+                out.insert(n, s.record);
         }
     }
     return out;
-}
-
-void rename_in_saves(QStringList &queue, QList<SaveInFlight> &in_flight, const QString &from, const QString &to)
-{
-    for (QString &n : queue)
-        if (n == from)
-            n = to;
-    for (SaveInFlight &s : in_flight)
-        if (s.record_name == from)
-            s.record_name = to;
 }
 
 void undo_local_rename(PulseMap &pulses, QStringList &order, const QString &current_name,

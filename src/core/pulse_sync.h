@@ -59,7 +59,8 @@ struct MovedAside
 // listed name is such a record only when the instrument holds that record under it (its own name
 // once stored there, a pending rename's `old_name`, or a name in `sent_as`, which maps the names
 // of saves sent and not answered to their records); every other listed name becomes a record
-// whose steps are still to be fetched, and a record of this program carrying it takes a free name
+// whose steps are still to be fetched (a record of that name with nothing unsaved keeps its id: it
+// is the same pulse of the instrument), and a record of this program carrying it takes a free name
 // instead (returned), so that a save never overwrites a pulse the user has not seen. Records in
 // `unconfirmed` had a save whose answer was lost: the list tells under which of its names the
 // instrument now holds it. Records not listed follow the listed ones, however long the list.
@@ -75,11 +76,11 @@ bool needs_fetch(const PulseRecord &record);
 // was renamed locally; empty when none.
 QString find_by_old_name(const PulseMap &pulses, const QStringList &order, const QString &instrument_name);
 
-// A "save" sent and not yet acknowledged: the record it was sent for (its name here, kept up to
-// date through renames) and the inner object of the command exactly as it went out.
+// A "save" sent and not yet acknowledged: the record it was sent for (0 once that record has
+// left the library) and the inner object of the command exactly as it went out.
 struct SaveInFlight
 {
-    QString record_name;
+    PulseRecord::Id record = 0;
     DeviceMessage sent;
     std::uint64_t request_id = 0; // the request it went out as; 0: not known
 };
@@ -95,10 +96,7 @@ qsizetype match_saved_reply(const QList<SaveInFlight> &in_flight, const QString 
 bool settle_saved(PulseRecord &record, const DeviceMessage &sent, const QList<SaveInFlight> &later_in_flight);
 
 // The names the saves in flight were sent under (`name` and `new_name`), each mapped to its record.
-QHash<QString, QString> names_in_flight(const QList<SaveInFlight> &in_flight);
-
-// Follows a rename of a record here in the saves waiting or in flight for it.
-void rename_in_saves(QStringList &queue, QList<SaveInFlight> &in_flight, const QString &from, const QString &to);
+QHash<QString, PulseRecord::Id> names_in_flight(const QList<SaveInFlight> &in_flight);
 
 // Undoes a pending local rename: the record takes the instrument's name again in the same place.
 void undo_local_rename(PulseMap &pulses, QStringList &order, const QString &current_name,

@@ -21,6 +21,7 @@
 #include "core/pulse_library.h"
 #include "core/pulse_sync.h"
 #include "link/instrument_session.h"
+#include "pulses/pulse_buttons.h"
 #include "pulses/pulse_notices.h"
 #include "pulses/pulse_preview.h"
 #include "pulses/pulse_result_line.h"
@@ -445,12 +446,6 @@ void ManagePulsesWindow::select_pulse_by_name(const QString &name)
     }
 }
 
-QString ManagePulsesWindow::state_unknown_text()
-{
-    return tr("The answer to the last change of this pulse was lost. What the instrument holds is "
-              "being asked for again; nothing is sent for this pulse until it is known.");
-}
-
 void ManagePulsesWindow::update_list_item_text(const QString &name)
 {
     const PulseRecord *rec = library_->record(name);
@@ -460,7 +455,7 @@ void ManagePulsesWindow::update_list_item_text(const QString &name)
         QListWidgetItem *item = ui_.list_pulses->item(row);
         if (item->data(Qt::UserRole).toString() == name) {
             item->setText(rec->is_modified ? QStringLiteral("* ") + name : name);
-            item->setToolTip(library_->state_unknown(name) ? state_unknown_text() : QString());
+            item->setToolTip(library_->state_unknown(name) ? PulseButtons::state_unknown_text() : QString());
             return;
         }
     }
@@ -649,44 +644,49 @@ void ManagePulsesWindow::move_step(int from, int to)
 void ManagePulsesWindow::update_buttons()
 {
     ui_.pulse_preview->show_record(current_record(), host_.service_mode && host_.service_mode());
-    const QList<QWidget *> lockable = {ui_.list_pulses,  ui_.edit_name,  ui_.spin_count,        ui_.spin_ppm,
-                                       ui_.btn_add,      ui_.btn_delete, ui_.btn_import,        ui_.btn_export,
-                                       ui_.btn_add_step, ui_.btn_single, ui_.btn_save,          ui_.btn_save_all,
-                                       ui_.btn_run,      ui_.btn_reset,  ui_.chk_voltage_graph, ui_.btn_fetch_again};
     ui_.btn_cancel->setEnabled(true);
     ui_.missing_steps_row->setVisible(current_steps_missing());
     const PulseRecord *rec = current_record();
     const bool kept_whole = rec && rec->kept_whole();
     ui_.lbl_kept_whole->setText(rec ? PulseNotices::kept_whole(*rec) : QString());
     ui_.lbl_kept_whole->setVisible(kept_whole);
-    if (is_device_load_busy()) {
-        for (QWidget *w : lockable)
-            w->setEnabled(false);
-        for (const auto &editor : std::as_const(ui_.step_editors))
-            if (editor)
-                editor->set_interactive_enabled(false);
-        return;
+
+    PulseButtons::Facts facts;
+    facts.busy = is_device_load_busy();
+    facts.connected = is_device_connected();
+    facts.usb_mode = is_usb_mode_active();
+    facts.record = rec;
+    facts.steps_missing = current_steps_missing();
+    facts.state_unknown = rec && library_->state_unknown(rec->name);
+    facts.deleting = rec && library_->being_deleted(rec->name);
+    facts.library_full = library_->full();
+    facts.any_modified = library_->any_modified();
+    facts.ppm = ui_.spin_ppm->value();
+    using C = PulseButtons::Control;
+    const std::pair<QWidget *, C> controls[] = {{ui_.list_pulses, C::List},
+                                                {ui_.edit_name, C::Name},
+                                                {ui_.spin_count, C::Count},
+                                                {ui_.spin_ppm, C::Rate},
+                                                {ui_.btn_add, C::Add},
+                                                {ui_.btn_delete, C::Delete},
+                                                {ui_.btn_import, C::Import},
+                                                {ui_.btn_export, C::Export},
+                                                {ui_.btn_add_step, C::AddStep},
+                                                {ui_.btn_single, C::Single},
+                                                {ui_.btn_save, C::Save},
+                                                {ui_.btn_save_all, C::SaveAll},
+                                                {ui_.btn_run, C::Run},
+                                                {ui_.btn_reset, C::Reset},
+                                                {ui_.chk_voltage_graph, C::VoltageGraph},
+                                                {ui_.btn_fetch_again, C::FetchAgain}};
+    for (const auto &[widget, control] : controls) {
+        const PulseButtons::State state = PulseButtons::state(control, facts);
+        widget->setEnabled(state.enabled);
+        widget->setToolTip(state.why);
     }
-    for (QWidget *w : lockable)
-        w->setEnabled(true);
+    // Nothing is built on steps that never arrived: a step changed there would have the next save
+    // overwrite the instrument's pulse with what this window made up.
     for (const auto &editor : std::as_const(ui_.step_editors))
         if (editor)
-            editor->set_interactive_enabled(!kept_whole);
-
-    const bool ready = can_send_pulse_commands();
-    const bool steps_missing = current_steps_missing();
-    ui_.btn_delete->setEnabled(rec != nullptr);
-    ui_.btn_add->setEnabled(!library_->full());
-    // Nothing is built on steps that never arrived: a step added to them, or a new name, would
-    // have the next save overwrite the instrument's pulse with what this window made up.
-    ui_.btn_add_step->setEnabled(rec && !steps_missing && !kept_whole && rec->steps.size() < kMaxSteps);
-    ui_.edit_name->setEnabled(!steps_missing);
-    ui_.btn_fetch_again->setEnabled(ready);
-    ui_.btn_single->setEnabled(ready && rec && pulse_is_valid(*rec));
-    ui_.btn_run->setEnabled(ready && rec && pulse_is_valid(*rec, ui_.spin_ppm->value()));
-    const bool unknown = rec && library_->state_unknown(rec->name);
-    ui_.btn_save->setEnabled(ready && rec && rec->is_modified && pulse_can_be_saved(*rec) && !unknown);
-    ui_.btn_save->setToolTip(unknown ? state_unknown_text() : QString());
-    ui_.btn_save_all->setEnabled(ready && library_->any_modified());
-    ui_.btn_reset->setEnabled(ready && rec && rec->is_modified && rec->ever_saved_to_device);
+            editor->set_interactive_enabled(!facts.busy && !kept_whole);
 }

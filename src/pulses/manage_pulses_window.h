@@ -155,7 +155,6 @@ private:
     // Logs a command the link would not take and, unless the window is closing, tells the user.
     void report_unsent(const DeviceMessage &command, const QString &why);
     void connect_session();
-    static QString state_unknown_text();
     // A name list that does not come is noticed, said and asked for again.
     void watch_list_request();
 
