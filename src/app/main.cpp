@@ -14,9 +14,9 @@
 #include "core/device_message.h"
 #include "core/language.h"
 #include "core/program_version.h"
-#include "link/demo_worker.h"
 #include "platform/interrupt_watch.h"
 #include "settings/language_dialog.h"
+#include "sim/demo_worker.h"
 
 namespace {
 // Answers --help and --version, and refuses what it does not know, before the application

@@ -16,6 +16,7 @@
 #include <exception>
 
 #include "app/app_log.h"
+#include "app/device_worker_factory.h"
 #include "app/ui_builder.h"
 #include "core/app_paths.h"
 #include "core/clock.h"
@@ -26,7 +27,6 @@
 #include "core/pulse_status_model.h"
 #include "diagnostics/diagnostic_window.h"
 #include "link/device_worker.h"
-#include "link/device_worker_factory.h"
 #include "link/instrument_session.h"
 #include "measurement/graph_widget.h"
 #include "measurement/measurement_panel.h"
