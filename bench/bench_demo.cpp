@@ -2,9 +2,9 @@
 // current and voltage captures with its result, one screen frame, and a second of idle.
 #include <benchmark/benchmark.h>
 
-#include "core/demo_injector.h"
-#include "core/demo_instrument.h"
-#include "core/demo_screen.h"
+#include "sim/demo_injector.h"
+#include "sim/demo_instrument.h"
+#include "sim/demo_screen.h"
 
 namespace {
 

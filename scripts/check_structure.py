@@ -9,7 +9,10 @@ includes "B.h". Four kinds of finding are printed:
                 a file in src/link/ includes a Qt header other than Core and SerialPort, or a
                 project header outside src/core/ and src/link/; a file in src/history/
                 includes a Qt header other than Core and Sql, or a project header outside
-                src/core/ and src/history/; each of them may also include src/platform/, whose
+                src/core/ and src/history/; a file in src/sim/ includes a Qt header other than
+                Core, or a project header outside src/core/, src/link/ and src/sim/ (and a file
+                in src/link/ one of src/sim/: the link does not choose the worker); each of them
+                may also include src/platform/, whose
                 files include a Qt header other than Core (the print dialog: Gui, Widgets and
                 PrintSupport) or a project header outside src/platform/;
   system tests  a file outside src/platform/ tests which system it is built for (Q_OS_WIN,
@@ -42,6 +45,7 @@ LAYERS = (
     ("core", CORE_QT_MODULES, ("core", "platform")),
     ("link", CORE_QT_MODULES + ("QtSerialPort",), ("core", "link", "platform")),
     ("history", CORE_QT_MODULES + ("QtSql",), ("core", "history", "platform")),
+    ("sim", CORE_QT_MODULES, ("core", "link", "sim", "platform")),
     ("platform", CORE_QT_MODULES, ("platform",)),
 )
 # Units of src/platform/ built into the windows' library rather than velora_platform, and the Qt
@@ -428,7 +432,8 @@ def main():
 
     layers = sorted(layer_findings(src, qt_headers), key=lambda f: (f.split(":")[0], int(f.split(":")[1])))
     print(f"Layer rules (src/core/ sees Qt Core, nlohmann_json and libsodium only; src/link/ adds "
-          f"Qt SerialPort; src/history/ adds Qt Sql; src/platform/ sees Qt alone): {len(layers)} finding(s)")
+          f"Qt SerialPort; src/history/ adds Qt Sql; src/sim/ sees Qt Core, src/core/ and src/link/; "
+          f"src/platform/ sees Qt alone): {len(layers)} finding(s)")
     for finding in layers:
         print(f"  {finding}")
 

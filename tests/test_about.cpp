@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "core/app_paths.h"
+#include "core/program_version.h"
 #include "settings/about_dialog.h"
 
 class TestAbout : public QObject
@@ -24,9 +25,9 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(VELORA_SOURCE_DIR "/image/logo_2.svg", dir.filePath("image/logo_2.svg")));
         QVERIFY(QFile::copy(VELORA_SOURCE_DIR "/packaging/windows/logo_2.png", dir.filePath("image/logo_2.png")));
         set_app_base_dir_for_tests(dir.path());
-        AboutDialog dialog(nullptr, "1.0.34");
+        AboutDialog dialog(nullptr, program_version());
         QCOMPARE(dialog.windowTitle(), QString("About"));
-        QCOMPARE(dialog.ui().lbl_version->text(), QString("Version: 1.0.34"));
+        QCOMPARE(dialog.ui().lbl_version->text(), QStringLiteral("Version: %1").arg(program_version()));
         QCOMPARE(dialog.ui().lbl_company->text(), AboutDialog::kCompanyName);
         QVERIFY(dialog.ui().lbl_company->font().bold());
         QCOMPARE(dialog.ui().lbl_company->font().pointSize(), 10);
@@ -58,10 +59,10 @@ private Q_SLOTS:
             file.write(logo);
         }
         set_app_base_dir_for_tests(dir.path());
-        AboutDialog dialog(nullptr, "1.0.34");
+        AboutDialog dialog(nullptr, program_version());
         QCOMPARE(dialog.ui().lbl_logo->text(), QString("Marrowfell Logo"));
         QVERIFY(dialog.ui().lbl_logo->pixmap().isNull());
-        QCOMPARE(dialog.ui().lbl_version->text(), QString("Version: 1.0.34"));
+        QCOMPARE(dialog.ui().lbl_version->text(), QStringLiteral("Version: %1").arg(program_version()));
     }
 };
 

@@ -1,11 +1,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "core/command_line.h"
+#include "core/program_version.h"
 
 using Action = CommandLine::Action;
 
@@ -96,8 +96,7 @@ private Q_SLOTS:
         QCOMPARE(program.exitCode(), status);
         QVERIFY2(out.isEmpty() ? stdout_text.isEmpty() : stdout_text.startsWith(out), qPrintable(stdout_text));
         if (arguments == QStringList{"--version"})
-            QVERIFY2(QRegularExpression("^velora-ii \\d+\\.\\d+\\.\\d+\n$").match(stdout_text).hasMatch(),
-                     qPrintable(stdout_text));
+            QCOMPARE(stdout_text, QStringLiteral("velora-ii %1\n").arg(program_version()));
         QVERIFY2(err.isEmpty() ? stderr_text.isEmpty() : stderr_text.startsWith(err), qPrintable(stderr_text));
         // Nothing was started: no settings, no log.
         QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());

@@ -18,7 +18,6 @@
 #include "core/config_manager.h"
 #include "diagnostics/diagnostic_window.h"
 #include "diagnostics/screen_tests.h"
-#include "link/demo_worker.h"
 #include "link/instrument_session.h"
 #include "measurement/graph_widget.h"
 #include "measurement/measurement_panel.h"
@@ -26,6 +25,7 @@
 #include "pulses/manage_pulses_window.h"
 #include "scripted_prompts.h"
 #include "settings/preferences_dialog.h"
+#include "sim/demo_worker.h"
 #include "tools/ahe_window.h"
 #include "tools/cycle_test_window.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/capture_decoder.h"
-#include "core/demo_instrument.h"
-#include "core/demo_screen.h"
 #include "core/screen_bitmap.h"
+#include "sim/demo_instrument.h"
+#include "sim/demo_screen.h"
 
 // The demo instrument on its own clock: what it answers, how its pulse tests report, that its
 // traces and results agree, the faults on demand, and that a seed makes it repeat itself.

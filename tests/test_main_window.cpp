@@ -14,10 +14,10 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "app/device_worker_factory.h"
 #include "core/app_paths.h"
 #include "diagnostics/diagnostic_window.h"
 #include "diagnostics/usb_connection_test.h"
-#include "link/device_worker_factory.h"
 #include "link/usb_worker.h"
 #include "link_harness.h"
 #include "log_capture.h"

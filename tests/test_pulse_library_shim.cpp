@@ -9,11 +9,11 @@
 #include "app/main_window.h"
 #include "core/config_manager.h"
 #include "link/instrument_session.h"
-#include "link/pulse_test_shim_worker.h"
 #include "offline_config.h"
 #include "pulses/manage_pulses_window.h"
 #include "pulses/step_editor.h"
 #include "scripted_prompts.h"
+#include "sim/pulse_test_shim_worker.h"
 
 // The pulse library window against the in-memory instrument, end to end through the real window.
 class TestPulseLibraryShim : public QObject

@@ -1,6 +1,7 @@
 #include <QtTest>
 
-#include "link/pulse_test_shim_worker.h"
+#include "core/pulse_model.h"
+#include "sim/pulse_test_shim_worker.h"
 
 // The simulator: what it reports at start, how it answers the pulse library commands, and in
 // which order the delayed replies arrive.
@@ -15,6 +16,8 @@ private Q_SLOTS:
     void pulse_commands_data();
     void pulse_commands();
     void rename_moves_pulse_to_the_end();
+    void full_library_data();
+    void full_library();
     void ui_reply_comes_before_pulse_reply();
     void replies_keep_command_order();
 
@@ -183,6 +186,35 @@ void TestShimWorker::rename_moves_pulse_to_the_end()
     QCOMPARE(replies,
              QStringList({R"({"pulse":{"action":"saved","name":"pulse 1"}})", R"({"pulse":["pulse 2","injector A"]})",
                           R"({"pulse":{"name":"injector A","steps":[{"mode":2}]}})"}));
+}
+
+void TestShimWorker::full_library_data()
+{
+    // A save into a library holding as many pulses as the instrument keeps; "pulse 1" is one of them.
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("a new pulse is refused")
+        << R"({"action":"save","name":"one more","steps":[]})"
+        << R"({"pulse":{"action":"error","error":"Pulse library full","name":"one more"}})";
+    QTest::newRow("a kept pulse is replaced") << R"({"action":"save","name":"pulse 1","steps":[]})"
+                                              << R"({"pulse":{"action":"saved","name":"pulse 1"}})";
+    QTest::newRow("a kept pulse is renamed") << R"({"action":"save","name":"pulse 1","new_name":"renamed","steps":[]})"
+                                             << R"({"pulse":{"action":"saved","name":"pulse 1"}})";
+}
+
+void TestShimWorker::full_library()
+{
+    QFETCH(QString, save);
+    QFETCH(QString, reply);
+    PulseTestShimWorker shim;
+    for (int i = static_cast<int>(shim.library().size()); i < kMaxPulses; ++i) {
+        const std::string name = "filler " + std::to_string(i);
+        QCOMPARE(QString::fromStdString(shim.handle_pulse_command({{"action", "save"}, {"name", name}}).dump()),
+                 QStringLiteral(R"({"pulse":{"action":"saved","name":"%1"}})").arg(QString::fromStdString(name)));
+    }
+    QCOMPARE(static_cast<int>(shim.library().size()), kMaxPulses);
+    QCOMPARE(QString::fromStdString(shim.handle_pulse_command(DeviceMessage::parse(save.toStdString())).dump()), reply);
+    QCOMPARE(static_cast<int>(shim.library().size()), kMaxPulses);
 }
 
 void TestShimWorker::ui_reply_comes_before_pulse_reply()

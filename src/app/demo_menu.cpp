@@ -10,9 +10,9 @@
 #include <QMenuBar>
 
 #include "core/pulse_status_model.h"
-#include "link/demo_worker.h"
 #include "mirror/keypad.h"
 #include "platform/system.h"
+#include "sim/demo_worker.h"
 #include "widgets/menu_mnemonics.h"
 
 namespace {

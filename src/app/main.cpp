@@ -13,9 +13,10 @@
 #include "core/config_manager.h"
 #include "core/device_message.h"
 #include "core/language.h"
-#include "link/demo_worker.h"
+#include "core/program_version.h"
 #include "platform/interrupt_watch.h"
 #include "settings/language_dialog.h"
+#include "sim/demo_worker.h"
 
 namespace {
 // Answers --help and --version, and refuses what it does not know, before the application
@@ -34,7 +35,7 @@ std::optional<int> answer_command_line(int argc, char **argv)
         std::fputs(command_line_usage(program).toLocal8Bit().constData(), stdout);
         return 0;
     case CommandLine::Action::Version:
-        std::fprintf(stdout, "%s %s\n", qPrintable(program), qPrintable(MainWindow::kSoftwareVersion));
+        std::fprintf(stdout, "%s %s\n", qPrintable(program), qPrintable(program_version()));
         return 0;
     case CommandLine::Action::Refuse:
         std::fprintf(stderr, "%s\n\n%s", command_line.refusal.toLocal8Bit().constData(),

@@ -16,16 +16,17 @@
 #include <exception>
 
 #include "app/app_log.h"
+#include "app/device_worker_factory.h"
 #include "app/ui_builder.h"
 #include "core/app_paths.h"
 #include "core/clock.h"
 #include "core/config_manager.h"
 #include "core/fault_tooltips.h"
 #include "core/language.h"
+#include "core/program_version.h"
 #include "core/pulse_status_model.h"
 #include "diagnostics/diagnostic_window.h"
 #include "link/device_worker.h"
-#include "link/device_worker_factory.h"
 #include "link/instrument_session.h"
 #include "measurement/graph_widget.h"
 #include "measurement/measurement_panel.h"
@@ -95,7 +96,7 @@ MainWindow::MainWindow(QTranslator *translator, ConfigManager *config_manager, D
                                              [this] { return pulse_status_; }};
     tool_windows_ = new ToolWindows(session_, screen_state, this);
     updates_ = new UpdateChecks(
-        config_manager_, session_, kSoftwareVersion, [this] { show_firmware_update_dialog(); }, this);
+        config_manager_, session_, program_version(), [this] { show_firmware_update_dialog(); }, this);
 
     ui_ = UiBuilder::build(this, [this] { return configured_language(); });
     tool_windows_->keep_clear({ui_.screen_layout->parentWidget(), menuBar()});
@@ -395,7 +396,7 @@ void MainWindow::close_usb_tool_windows()
 
 void MainWindow::show_about_dialog()
 {
-    AboutDialog dialog(this, kSoftwareVersion);
+    AboutDialog dialog(this, program_version());
     run_modal_dialog_(&dialog);
 }
 

@@ -41,8 +41,6 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    static inline const QString kSoftwareVersion = QStringLiteral("1.0.34");
-
     // `worker` replaces the worker choice (tests pass a fake); the window takes ownership.
     MainWindow(QTranslator *translator, ConfigManager *config_manager, DeviceWorker *worker = nullptr);
     ~MainWindow() override;

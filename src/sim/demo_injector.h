@@ -17,8 +17,8 @@ struct DemoInjector
     double inductance_uh = 300.0; // with the armature at rest
     double opened_inductance_factor = 1.25;
     double opening_threshold_a = 5.5; // the current at which the armature starts to move
-    double motion_us = 60.0;           // armature travel time
-    double back_emf_v = 38.0;          // peak counter voltage while it travels
+    double motion_us = 60.0;          // armature travel time
+    double back_emf_v = 38.0;         // peak counter voltage while it travels
 };
 
 // One program step as the instrument plays it: `value` is a duty in percent for PWM modes and a
@@ -48,7 +48,7 @@ inline constexpr double kDemoCurrentFullScaleMa = 40000.0;
 inline constexpr double kDemoVoltageFullScaleMv = 70000.0;
 
 // Device steps ({"mode", "length", "pwm" | "current"}) as the instrument reads them: raw PWM
-// counts (62500 = 100 %) and milliamperes are recognised by magnitude; unusable steps are skipped.
+// counts (kPwmRawFullScale = 100 %) and milliamperes are recognised by magnitude; unusable steps are skipped.
 std::vector<DemoStep> demo_steps_from_device(const DeviceMessage &steps);
 bool demo_step_is_two_channel(const DemoStep &step);
 

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/demo_injector.h"
-#include "core/demo_screen.h"
 #include "core/device_message.h"
+#include "sim/demo_injector.h"
+#include "sim/demo_screen.h"
+#include "sim/pulse_store.h"
 
 // The demo instrument: everything the real instrument answers, without hardware. It is pure and
 // runs on a clock it is given (milliseconds since it was made), so the same seed and the same
-// commands at the same times give the same messages at the same times. The worker in src/link/
+// commands at the same times give the same messages at the same times. Its worker (DemoWorker)
 // feeds it commands, asks when it next has something to say, and takes what is due.
 //
 // The instrument's own behaviour lives in two files: demo_instrument.cpp (link, screens, keypad,
@@ -90,7 +91,7 @@ public:
     // What tests and the benchmark look at.
     const std::string &screen() const { return screen_; }
     bool test_running() const { return run_.has_value(); }
-    const DeviceMessage &library() const { return library_; }
+    const DeviceMessage &library() const { return library_.records(); }
     const DeviceMessage &settings() const { return settings_; }
     const DemoInjector &base_injector() const { return base_injector_; }
     DeviceMessage cycle_parameters() const;
@@ -158,7 +159,6 @@ private:
 
     // ---- demo_instrument_runs.cpp ----
     void handle_pulse(const DeviceMessage &value, std::int64_t now);
-    DeviceMessage library_reply(const DeviceMessage &command);
     void handle_cycle_test(const DeviceMessage &value, std::int64_t now);
     void handle_ahe(const DeviceMessage &value, std::int64_t now);
     void start_run(const std::string &kind, std::vector<DemoStep> steps, int count, int ppm, std::int64_t now);
@@ -182,7 +182,7 @@ private:
     std::int64_t last_frame_ms_ = -1000000;
 
     DeviceMessage settings_;
-    DeviceMessage library_;
+    sim::PulseStore library_;
     double boost_a_ = 10.0, hold_a_ = 5.0;
     int length_us_ = 500, count_ = 50, ppm_ = 300;
     double ahe_current_a_ = 6.0, ahe_time_s_ = 1.0, ahe_slope_pct_ = 10.0;

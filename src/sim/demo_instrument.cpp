@@ -1,9 +1,11 @@
-#include "core/demo_instrument.h"
+#include "sim/demo_instrument.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+
+#include "sim/sim_replies.h"
 
 namespace {
 
@@ -62,13 +64,7 @@ DemoInstrument::DemoInstrument(std::uint32_t seed) : seed_(seed), random_(seed)
     base_injector_.inductance_uh *= 1.0 + spread(random_);
     base_injector_.opening_threshold_a *= 1.0 + spread(random_);
 
-    library_ = DeviceMessage::object();
-    const auto add = [this](const char *name, const char *steps) {
-        DeviceMessage record = DeviceMessage::object();
-        record["name"] = name;
-        record["steps"] = DeviceMessage::parse(steps);
-        library_[name] = std::move(record);
-    };
+    const auto add = [this](const char *name, const char *steps) { library_.put(name, DeviceMessage::parse(steps)); };
     add("CR Bosch", R"([{"mode":1,"length":300,"current":20.0},{"mode":6,"length":700,"current":12.0}])");
     add("CR Denso", R"([{"mode":1,"length":250,"current":18.0},{"mode":6,"length":500,"current":10.0}])");
     add("GDI 60V", R"([{"mode":1,"length":400,"current":11.0},{"mode":6,"length":1500,"current":3.5}])");
@@ -152,10 +148,7 @@ void DemoInstrument::log(std::int64_t at, const std::string &level, const std::s
     if (level_rank(level) < level_rank(settings_.value("logging_level", std::string("info"))))
         return;
     ++log_entries_;
-    DeviceMessage entry = DeviceMessage::object();
-    entry["level"] = level;
-    entry["message"] = text;
-    schedule(at, {{"log", std::move(entry)}});
+    schedule(at, sim::log_message(level, text));
 }
 
 double DemoInstrument::noise(double sigma)

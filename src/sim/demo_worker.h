@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/demo_instrument.h"
 #include "link/device_worker.h"
+#include "sim/demo_instrument.h"
 
 // How the program was asked to start: with the demo instrument (`--demo`, `--demo-seed N` or
 // VELORA_DEMO=1) or not. `error` is set when an option was malformed.

@@ -1,4 +1,4 @@
-#include "core/demo_screen.h"
+#include "sim/demo_screen.h"
 
 #include <cctype>
 #include <cstdio>

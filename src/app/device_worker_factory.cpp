@@ -1,10 +1,10 @@
-#include "link/device_worker_factory.h"
+#include "app/device_worker_factory.h"
 
 #include <QString>
 #include <QtGlobal>
 
-#include "link/pulse_test_shim_worker.h"
 #include "link/usb_worker.h"
+#include "sim/pulse_test_shim_worker.h"
 
 bool pulse_shim_selected()
 {

@@ -1,4 +1,4 @@
-#include "link/demo_worker.h"
+#include "sim/demo_worker.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>

@@ -3,50 +3,19 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/demo_instrument.h"
+#include "core/pulse_model.h"
+#include "sim/demo_instrument.h"
+#include "sim/sim_replies.h"
 
 namespace {
 
-constexpr std::size_t kLibraryCapacity = 30;
 constexpr std::int64_t kStatusEveryMs = 100;  // counters at most ten times a second
 constexpr std::int64_t kCaptureEveryMs = 300; // traces at most about three times a second
 
-std::string as_text(const DeviceMessage &value)
-{
-    if (value.is_string())
-        return value.get<std::string>();
-    if (value.is_null())
-        return {};
-    return value.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
-}
-
-std::string member_text(const DeviceMessage &object, const char *key)
-{
-    const auto it = object.find(key);
-    return it == object.end() ? std::string() : as_text(*it);
-}
-
-DeviceMessage pulse_reply(DeviceMessage payload)
-{
-    return {{"pulse", std::move(payload)}};
-}
-
-DeviceMessage error_reply(const std::string &error, const std::string &name)
-{
-    return pulse_reply({{"action", "error"}, {"error", error}, {"name", name}});
-}
-
-int int_member(const DeviceMessage &object, const char *key, int fallback)
-{
-    const auto it = object.find(key);
-    return it != object.end() && it->is_number() ? static_cast<int>(it->get<double>()) : fallback;
-}
-
-double real_member(const DeviceMessage &object, const char *key, double fallback)
-{
-    const auto it = object.find(key);
-    return it != object.end() && it->is_number() ? it->get<double>() : fallback;
-}
+using sim::int_member;
+using sim::member_text;
+using sim::pulse_reply;
+using sim::real_member;
 
 double round1(double value)
 {
@@ -72,7 +41,7 @@ void DemoInstrument::handle_pulse(const DeviceMessage &value, std::int64_t now)
         if (action == "cycle" || action == "run") {
             std::vector<DemoStep> steps = demo_steps_from_device(value.value("steps", DeviceMessage::array()));
             if (steps.empty()) {
-                reply(now, error_reply("Pulse has no steps", member_text(value, "name")));
+                reply(now, sim::pulse_error_reply("Pulse has no steps", member_text(value, "name")));
                 return;
             }
             const int count = std::clamp(int_member(value, "count", 1), 1, 9999);
@@ -86,52 +55,9 @@ void DemoInstrument::handle_pulse(const DeviceMessage &value, std::int64_t now)
             return;
         }
     }
-    const DeviceMessage answer = library_reply(value);
+    const DeviceMessage answer = library_.answer(value);
     if (!answer.is_null())
         reply(now, answer);
-}
-
-DeviceMessage DemoInstrument::library_reply(const DeviceMessage &command)
-{
-    if (command.is_array()) {
-        DeviceMessage texts = DeviceMessage::array();
-        for (const auto &element : command)
-            texts.push_back(as_text(element));
-        return pulse_reply(std::move(texts));
-    }
-    if (!command.is_object() || !command.contains("action") || !command["action"].is_string())
-        return nullptr;
-    const std::string action = command["action"].get<std::string>();
-    const std::string name = member_text(command, "name");
-    if (action == "list") {
-        DeviceMessage names = DeviceMessage::array();
-        for (const auto &entry : library_.items())
-            names.push_back(entry.key());
-        return pulse_reply(std::move(names));
-    }
-    if (action == "get")
-        return library_.contains(name) ? pulse_reply(library_[name]) : error_reply("Pulse not found", name);
-    if (action == "save") {
-        if (name.empty())
-            return error_reply("Missing pulse name", "");
-        const std::string new_name = member_text(command, "new_name");
-        const std::string stored_name = new_name.empty() ? name : new_name;
-        if (!library_.contains(stored_name) && !library_.contains(name) && library_.size() >= kLibraryCapacity)
-            return error_reply("Pulse library full", name);
-        DeviceMessage steps =
-            command.contains("steps") && command["steps"].is_array() ? command["steps"] : DeviceMessage::array();
-        if (!new_name.empty())
-            library_.erase(name);
-        library_[stored_name] = {{"name", stored_name}, {"steps", std::move(steps)}};
-        return pulse_reply({{"action", "saved"}, {"name", name}});
-    }
-    if (action == "delete") {
-        if (!library_.contains(name))
-            return error_reply("Pulse not found", name);
-        library_.erase(name);
-        return pulse_reply({{"action", "deleted"}, {"name", name}});
-    }
-    return nullptr;
 }
 
 // ---- cycle test and AHE ----
@@ -161,9 +87,9 @@ void DemoInstrument::handle_cycle_test(const DeviceMessage &value, std::int64_t 
         }
         // A boost to the peak from the 60 V supply, then the hold from the 14 V supply.
         const int boost_us = std::max(1, length_us_ * 2 / 5);
-        std::vector<DemoStep> steps{{1, boost_us, boost_a_}};
+        std::vector<DemoStep> steps{{kModeHighVoltageBoost, boost_us, boost_a_}};
         if (length_us_ > boost_us)
-            steps.push_back({6, length_us_ - boost_us, hold_a_});
+            steps.push_back({kModeLowVoltageConstantCurrent, length_us_ - boost_us, hold_a_});
         start_run("cycle_test", std::move(steps), count_, ppm_, now);
     } else if (value.is_object()) {
         // The instrument keeps what it is given within its own limits and answers only "status",
@@ -172,7 +98,7 @@ void DemoInstrument::handle_cycle_test(const DeviceMessage &value, std::int64_t 
         hold_a_ = std::clamp(real_member(value, "hold", hold_a_), 1.0, 15.0);
         length_us_ = std::clamp(int_member(value, "length", length_us_), 1, 5000);
         count_ = std::clamp(int_member(value, "count", count_), 1, 9999);
-        ppm_ = std::clamp(int_member(value, "ppm", ppm_), 60, 5000);
+        ppm_ = std::clamp(int_member(value, "ppm", ppm_), kMinPpm, kMaxPpm);
         screen_changed(now);
     }
 }
@@ -188,8 +114,9 @@ void DemoInstrument::handle_ahe(const DeviceMessage &value, std::int64_t now)
         }
         // The current is reached with a boost, then held for the length while rising by the slope.
         const int hold_us = std::max(1, static_cast<int>(std::lround(ahe_time_s_ * 1e6)) - 150);
-        std::vector<DemoStep> steps{{1, 150, ahe_current_a_},
-                                    {7, hold_us, std::min(30.0, ahe_current_a_ * (1.0 + ahe_slope_pct_ / 100.0))}};
+        std::vector<DemoStep> steps{
+            {kModeHighVoltageBoost, 150, ahe_current_a_},
+            {kLowVoltageLinearSlope, hold_us, std::min(kMaxCurrentA, ahe_current_a_ * (1.0 + ahe_slope_pct_ / 100.0))}};
         start_run("ahe", std::move(steps), 1, 60, now);
     } else if (value.is_object()) {
         ahe_current_a_ = std::clamp(real_member(value, "current", ahe_current_a_), 1.0, 10.0);

@@ -1,31 +1,36 @@
-#include "core/demo_injector.h"
+#include "sim/demo_injector.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
 
+#include "core/pulse_model.h"
+
 namespace {
 
 constexpr double kClampV = 55.0; // the recirculation clamp that ends a pulse quickly
-constexpr double kRawPwmFullScale = 62500.0;
-
-bool is_pwm_mode(int mode)
-{
-    return mode == 0 || mode == 4 || mode == 8 || mode == 12;
-}
 
 double supply_for(int mode)
 {
-    const int single = mode >= 8 && mode <= 15 ? mode - 8 : mode;
-    if (single >= 0 && single <= 3)
+    const int single = to_single_channel_mode(mode);
+    if (single >= kHighVoltagePwm && single <= kHighVoltageLinearSlope)
         return kDemoHighSupplyV;
     return kDemoLowSupplyV;
 }
 
 bool is_slope_mode(int mode)
 {
-    return mode == 3 || mode == 7 || mode == 11 || mode == 15;
+    const int single = to_single_channel_mode(mode);
+    return single == kHighVoltageLinearSlope || single == kLowVoltageLinearSlope;
+}
+
+// A member the instrument reads as a number; anything else counts as nothing set.
+const DeviceMessage &number_or_zero(const DeviceMessage &step, const char *key)
+{
+    static const DeviceMessage kZero = 0;
+    const auto it = step.find(key);
+    return it != step.end() && it->is_number() ? *it : kZero;
 }
 
 std::string hex_samples(const std::vector<double> &values, double full_scale)
@@ -72,19 +77,11 @@ std::vector<DemoStep> demo_steps_from_device(const DeviceMessage &steps)
             continue;
         DemoStep parsed;
         parsed.mode = step["mode"].get<int>();
-        parsed.length_us = std::clamp(step["length"].get<int>(), 0, 130000);
-        if (is_pwm_mode(parsed.mode)) {
-            double duty = step.contains("pwm") && step["pwm"].is_number() ? step["pwm"].get<double>() : 0.0;
-            if (duty > 100.0)
-                duty = duty / kRawPwmFullScale * 100.0;
-            parsed.value = std::clamp(duty, 0.0, 100.0);
-        } else {
-            double current =
-                step.contains("current") && step["current"].is_number() ? step["current"].get<double>() : 0.0;
-            if (current > 30.0)
-                current /= 1000.0;
-            parsed.value = std::clamp(current, 0.0, 30.0);
-        }
+        parsed.length_us = std::clamp(step["length"].get<int>(), 0, kMaxStepTimeUs);
+        // Raw duty counts and milliamperes are told from percent and amperes by their size, as
+        // the pulse model reads them.
+        parsed.value = is_pwm_mode(parsed.mode) ? coerce_percent_from_device(number_or_zero(step, "pwm"))
+                                                : coerce_current_from_device(number_or_zero(step, "current"));
         out.push_back(parsed);
     }
     return out;
@@ -92,7 +89,7 @@ std::vector<DemoStep> demo_steps_from_device(const DeviceMessage &steps)
 
 bool demo_step_is_two_channel(const DemoStep &step)
 {
-    return step.mode >= 8 && step.mode <= 15;
+    return kFrom2chMode.contains(step.mode);
 }
 
 DemoPulseTrace simulate_demo_pulse(const std::vector<DemoStep> &steps, const DemoInjector &injector, std::uint32_t seed)
