@@ -968,6 +968,34 @@ void import_over_a_delete_on_its_way(PulseWindowFixture &f)
     QVERIFY(f.list_texts().contains(QStringLiteral("a")));
 }
 
+// A copy or a "deleted" naming another pulse than the request the session ties it to: that
+// request's answer went astray, and this one answers the later request for the pulse it names.
+void answers_that_went_astray(PulseWindowFixture &f)
+{
+    QCOMPARE(f.got_names(), QStringList{"a"});
+    f.fetch_times_out(); // "a" does not answer; "b" is asked for next
+    QCOMPARE(f.got_names(), (QStringList{"a", "b"}));
+    f.reply(R"({"name": "b", "steps": [{"mode": 6, "length": 70, "current": 1.0}]})");
+    QCOMPARE(f.window->library()->record(QStringLiteral("b"))->steps.value(0).length, 70);
+    QVERIFY(!f.window->library()->busy());
+
+    f.window->select_pulse_by_name(QStringLiteral("b"));
+    f.window->ui().btn_delete->click();                  // its answer never comes
+    f.window->select_pulse_by_name(QStringLiteral("a")); // fetched again on selection
+    f.reply(R"({"name": "a", "steps": [{"mode": 6, "length": 80, "current": 1.0}]})");
+    f.window->ui().btn_delete->click();
+    QCOMPARE(f.pulse_commands("delete").size(), 2);
+    f.reply(R"({"action": "deleted", "name": "a"})");
+    QCOMPARE(f.list_texts(), QStringList{"b"});
+    // Whether "b" went is not known: nothing is sent for it until a name list says.
+    QCOMPARE(f.pulse_commands("list").size(), 1);
+    f.window->select_pulse_by_name(QStringLiteral("b"));
+    QVERIFY(!f.window->ui().btn_delete->isEnabled());
+    f.reply(R"(["b"])");
+    f.answer_gets();
+    QVERIFY(f.window->ui().btn_delete->isEnabled());
+}
+
 using Scenario = void (*)(PulseWindowFixture &);
 
 } // namespace
@@ -1038,6 +1066,7 @@ private Q_SLOTS:
         QTest::newRow("18 import refuses what it cannot take")
             << ab << true << Scenario(import_refuses_what_it_cannot_take);
         QTest::newRow("20 import over a delete on its way") << ab << true << Scenario(import_over_a_delete_on_its_way);
+        QTest::newRow("21 answers that went astray") << ab << true << Scenario(answers_that_went_astray);
         QTest::newRow("19 one message per failing pulse") << ab << true << Scenario(one_message_per_failing_pulse);
     }
     void faults()
