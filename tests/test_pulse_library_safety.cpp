@@ -754,6 +754,8 @@ void slow_rename_answer_then_renamed_again(PulseWindowFixture &f)
     rename_to(f, "Bosch C");
     f.window->ui().btn_save->click();
     QCOMPARE(f.pulse_commands("save").size(), 1);
+    // A press that sends nothing yet says what it waits for.
+    QVERIFY(f.window->ui().btn_save->toolTip().contains(QLatin1String("earlier change")));
     f.reply(R"({"action": "saved", "name": "Bosch B"})");
     QCOMPARE(f.pulse_commands("save").size(), 2);
     QCOMPARE(dump(f.pulse_commands("save")[1]),

@@ -207,5 +207,9 @@ Fail: %2</translation>
         <source>Nothing to reset: this pulse has no unsaved change.</source>
         <translation>Pole midagi lähtestada: sellel impulsil pole salvestamata muudatusi.</translation>
     </message>
+    <message>
+        <source>This pulse is saved once the instrument has answered its earlier change.</source>
+        <translation>Seda impulssi salvestatakse, kui seade on selle eelmisele muudatusele vastanud.</translation>
+    </message>
 </context>
 </TS>

@@ -207,5 +207,9 @@ File: %2</source>
         <source>Nothing to reset: this pulse has no unsaved change.</source>
         <translation>Нечего сбрасывать: у этого импульса нет несохранённых изменений.</translation>
     </message>
+    <message>
+        <source>This pulse is saved once the instrument has answered its earlier change.</source>
+        <translation>Этот импульс будет сохранён, когда прибор ответит на его предыдущее изменение.</translation>
+    </message>
 </context>
 </TS>

@@ -93,6 +93,8 @@ public:
     bool state_unknown(const QString &name) const;
     // A delete of the record is on its way or waits for a save of it to be answered.
     bool being_deleted(const QString &name) const;
+    // A save of the record was asked for and waits for an earlier operation on the pulse.
+    bool save_waits(const QString &name) const { return save_again_.contains(id_of(name)); }
     // A closed link answers nothing more.
     void forget_saves();
 

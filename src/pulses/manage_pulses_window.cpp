@@ -659,6 +659,7 @@ void ManagePulsesWindow::update_buttons()
     facts.steps_missing = current_steps_missing();
     facts.state_unknown = rec && library_->state_unknown(rec->name);
     facts.deleting = rec && library_->being_deleted(rec->name);
+    facts.save_waits = rec && library_->save_waits(rec->name);
     facts.library_full = library_->full();
     facts.any_modified = library_->any_modified();
     facts.ppm = ui_.spin_ppm->value();

@@ -83,6 +83,9 @@ PulseButtons::State PulseButtons::state(Control control, const Facts &f)
             return off(deleting);
         if (!rec->is_modified)
             return off(tr("Nothing to save: the instrument holds this pulse as shown."));
+        // Pressing it again changes nothing: it says what it is waiting for.
+        if (f.save_waits)
+            return {true, tr("This pulse is saved once the instrument has answered its earlier change.")};
         return pulse_can_be_saved(*rec) ? State{} : off(invalid_step);
     case C::SaveAll:
         if (!(f.connected && f.usb_mode))

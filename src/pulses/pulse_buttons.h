@@ -41,6 +41,7 @@ public:
         bool steps_missing = false;          // its steps have not arrived
         bool state_unknown = false;          // what the instrument holds of it is being asked again
         bool deleting = false;               // a delete of it is on its way
+        bool save_waits = false;             // a save of it waits for an earlier operation
         bool library_full = false;
         bool any_modified = false;
         int ppm = kMinPpm;
@@ -49,7 +50,7 @@ public:
     struct State
     {
         bool enabled = true;
-        QString why; // empty while enabled
+        QString why; // why it is disabled, or what an enabled one waits for; empty otherwise
     };
 
     static State state(Control control, const Facts &facts);
