@@ -33,6 +33,7 @@
 #include "core/pulse_status_model.h"
 #include "diagnostics/base_test.h"
 #include "diagnostics/diagnostic_window.h"
+#include "link/instrument_session.h"
 #include "main_window_fixture.h"
 #include "pulses/manage_pulses_window.h"
 #include "report/comparison_window.h"
@@ -236,7 +237,7 @@ private Q_SLOTS:
         MainWindow &mw = *f.window;
         mw.set_modes(true, true);
         QApplication::processEvents(); // the language change reaches the window
-        mw.handle_data(every_fault());
+        mw.session()->deliver(every_fault());
         read(QStringLiteral("main window"), &mw);
         for (QMenu *menu : mw.menuBar()->findChildren<QMenu *>())
             read(QStringLiteral("main window menu"), menu);

@@ -1,12 +1,18 @@
 // The session the main window hands the tool windows follows what the link reports.
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <map>
+#include <stdexcept>
 
 #include "core/clock.h"
 #include "fake_device_worker.h"
 #include "link/instrument_session.h"
 #include "main_window_fixture.h"
+#include "measurement/measurement_panel.h"
+#include "settings/log_window.h"
 
 namespace {
 
@@ -185,6 +191,59 @@ private Q_SLOTS:
         QCOMPARE(connections.at(0).at(0).toBool(), true);
         QCOMPARE(connections.at(1).at(0).toBool(), true);
         QCOMPARE(connections.at(2).at(0).toBool(), false);
+    }
+
+    // One message with every family reaches each area that shows one, through the session alone.
+    void every_area_takes_its_family_from_the_session()
+    {
+        MainWindowFixture f;
+        MainWindow &w = *f.window;
+        f.worker->connect_instrument(QStringLiteral("ttyACM0"), QStringLiteral("VX-1"));
+        w.show_log_window();
+        LogWindow *log = w.log_window();
+        QVERIFY(log);
+        const QString pulse_before = w.ui().lbl_pulse_status->text();
+        QSignalSpy messages(w.session(), &InstrumentSession::data_received);
+
+        f.worker->inject_json(R"({"ui":{"mode":"auto","screen":"Main","safe":true,"up":true},
+            "capture":{"type":"adc_current","data":"0a00ff7f","frequency":1000},
+            "system":{"firmware":"1.4.0","hardware":"C"},
+            "log":{"level":"warning","message":"hot"},
+            "settings":{"logging_level":"debug"},
+            "pulse":{"status":{"state":"failed","success":3,"failed":1}},
+            "injector":{"resistance":480}})");
+
+        QCOMPARE(w.session()->screen().active_screen, QStringLiteral("Main"));
+        QCOMPARE(w.session()->screen().mode, QStringLiteral("auto"));
+        QVERIFY(w.session()->screen().safe_to_switch);
+        QVERIFY(!w.ui().btn_up->styleSheet().isEmpty());
+        QVERIFY(w.capture_data() && (*w.capture_data())["frequency"] == 1000);
+        QVERIFY(w.ui().lbl_fw->text().contains(QStringLiteral("1.4.0")));
+        QVERIFY(w.ui().lbl_hw->text().contains(QLatin1Char('C')));
+        QCOMPARE(log->messages().size(), 1);
+        QVERIFY(log->messages().constFirst().contains(QStringLiteral("hot")));
+        QVERIFY(log->ui().lbl_current_level->text().contains(QStringLiteral("debug"), Qt::CaseInsensitive));
+        QVERIFY(w.ui().lbl_pulse_status->text() != pulse_before);
+        QVERIFY(w.ui().measurement_panel->state().resistance == 480);
+        QCOMPARE(messages.size(), 1);
+    }
+
+    // A subscriber that fails on one family is logged and keeps neither the session's state nor
+    // the other families nor the whole message from the rest.
+    void a_failing_subscriber_keeps_the_others()
+    {
+        FakeDeviceWorker worker;
+        InstrumentSession session(&worker);
+        connect(&session, &InstrumentSession::screen_frame, &session,
+                [](const protocol::ScreenUpdate &) { throw std::runtime_error("no room"); });
+        QSignalSpy systems(&session, &InstrumentSession::system_status);
+        QSignalSpy messages(&session, &InstrumentSession::data_received);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(R"(for "ui": no room)")));
+        worker.inject_json(R"({"ui":{"screen":"Main"},"system":{"firmware":"2.0"}})");
+        QCOMPARE(session.screen().active_screen, QStringLiteral("Main"));
+        QCOMPARE(systems.size(), 1);
+        QCOMPARE(session.firmware_version(), std::optional<QString>("2.0"));
+        QCOMPARE(messages.size(), 1);
     }
 };
 

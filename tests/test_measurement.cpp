@@ -8,6 +8,7 @@
 #include "core/config_manager.h"
 #include "core/measurement_format.h"
 #include "fake_device_worker.h"
+#include "link/instrument_session.h"
 #include "measurement/measurement_panel.h"
 
 static QString U(const char16_t *text)
@@ -330,7 +331,7 @@ private Q_SLOTS:
         const MeasurementPanel *panel = window.ui().measurement_panel;
         QLabel *resistance = panel->label(QStringLiteral("resistance"), MeasurementPanel::Column::Value);
         window.update_connection_status(true, QStringLiteral("ttyACM0"), QStringLiteral("S1"));
-        window.handle_data(DeviceMessage::parse(R"({"injector": {"resistance": 480}})"));
+        window.session()->deliver(DeviceMessage::parse(R"({"injector": {"resistance": 480}})"));
         QCOMPARE(resistance->text(), QStringLiteral("480"));
         window.update_connection_status(false, QString(), QString());
         QCOMPARE(resistance->text(), QStringLiteral("-"));

@@ -28,34 +28,16 @@ private Q_SLOTS:
         mark_update_checks_done(config);
         QTranslator translator;
         auto *shim = new PulseTestShimWorker;
-        // Before the window, which owns the shim and is the context of the slots that use it.
-        bool manual_routing = false;
         MainWindow mw(&translator, &config, shim);
         mw.set_modes(true, true);
 
-        // Where the main window does not route the link's messages itself, route the two families
-        // this window depends on the way it does: screen reports and pulse payloads.
+        // The session takes the shim's screen reports and pulse payloads itself; only the port is
+        // set here where the connection report did not name it.
         connect(shim, &DeviceWorker::connection_status_changed, &mw,
-                [&](bool connected, const QString &port, const QString &) {
-                    if (connected && mw.session()->port_name() != port) {
-                        manual_routing = true;
+                [&mw](bool connected, const QString &port, const QString &) {
+                    if (connected && mw.session()->port_name() != port)
                         mw.session()->set_port_name(port);
-                    }
                 });
-        connect(shim, &DeviceWorker::data_received, &mw, [&](const DeviceMessage &m) {
-            if (!manual_routing)
-                return;
-            if (m.contains("ui") && m["ui"].is_object()) {
-                mw.session()->set_safe_to_switch(m["ui"].value("safe", false));
-                if (m["ui"].contains("screen")) {
-                    mw.session()->set_active_screen(QString::fromStdString(m["ui"]["screen"].get<std::string>()));
-                    if (mw.manage_pulses_window())
-                        mw.manage_pulses_window()->on_parent_screen_changed(mw.session()->screen().active_screen);
-                }
-            }
-            if (m.contains("pulse"))
-                mw.handle_pulse_data(m["pulse"]);
-        });
         if (!shim->is_running())
             shim->start();
         QTRY_COMPARE(mw.session()->screen().active_screen, QStringLiteral("USB Mode"));

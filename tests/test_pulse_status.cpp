@@ -14,6 +14,7 @@
 #include "core/config_manager.h"
 #include "core/pulse_status_model.h"
 #include "fake_device_worker.h"
+#include "link/instrument_session.h"
 #include "pulses/manage_pulses_window.h"
 #include "pulses/pulse_result_line.h"
 #include "pulses/pulse_status_controller.h"
@@ -50,7 +51,7 @@ class TestPulseStatus : public QObject
 
     void send_status(const char *status_json)
     {
-        window->handle_pulse_data(DeviceMessage{{"status", DeviceMessage::parse(status_json)}});
+        window->session()->deliver(DeviceMessage{{"pulse", {{"status", DeviceMessage::parse(status_json)}}}});
     }
 
 private Q_SLOTS:
@@ -292,9 +293,9 @@ private Q_SLOTS:
     void pulse_payload_without_status_leaves_the_display()
     {
         send_status(R"({"state":"failed","success":3,"failed":1})");
-        window->handle_pulse_data(DeviceMessage::parse(R"({"names":["a"],"status":null})"));
-        window->handle_pulse_data(DeviceMessage::parse(R"({"names":["a"]})"));
-        window->handle_pulse_data(DeviceMessage::parse(R"("status")"));
+        window->session()->deliver(DeviceMessage::parse(R"({"pulse":{"names":["a"],"status":null}})"));
+        window->session()->deliver(DeviceMessage::parse(R"({"pulse":{"names":["a"]}})"));
+        window->session()->deliver(DeviceMessage::parse(R"({"pulse":"status"})"));
         QCOMPARE(window->ui().lbl_pulse_status->text(), QStringLiteral("Test Failed 3/4"));
     }
 

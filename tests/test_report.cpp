@@ -1313,12 +1313,13 @@ private Q_SLOTS:
         MainWindow window(&translator, &config, new FakeDeviceWorker);
         window.set_test_set_path(dir.filePath(QStringLiteral("set.json")));
         window.session()->set_serial_number(QStringLiteral("VL2-7"));
-        window.handle_data(DeviceMessage::parse(
+        window.session()->deliver(DeviceMessage::parse(
             R"({"injector": {"type": "coil", "resistance": 1500, "opening current": 800, "opening time": 400}})"));
-        window.handle_data(
+        window.session()->deliver(
             DeviceMessage::parse(R"({"capture": {"type": "adc_current", "data": "0a00ff7ff", "frequency": 1000}})"));
-        window.handle_pulse_data(DeviceMessage{
-            {"status", DeviceMessage::parse(R"({"state":"failed","success":3,"failed":1,"error":{"OCP":1}})")}});
+        window.session()->deliver(DeviceMessage{
+            {"pulse",
+             {{"status", DeviceMessage::parse(R"({"state":"failed","success":3,"failed":1,"error":{"OCP":1}})")}}}});
         const InjectorEntry entry = window.current_result();
         QVERIFY(entry.measurement.resistance == DeviceMessage(1500));
         QCOMPARE(entry.pulse.error_count(QStringLiteral("OCP")), 1);

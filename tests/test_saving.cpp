@@ -46,7 +46,7 @@ struct Fixture
     {
         DeviceMessage message = DeviceMessage::object();
         message["capture"] = capture;
-        window.handle_data(message);
+        window.session()->deliver(message);
     }
     QString last_shown() const
     {

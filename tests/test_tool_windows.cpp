@@ -57,7 +57,7 @@ class TestToolWindows : public QObject
     {
         DeviceMessage payload = DeviceMessage::object();
         payload["status"]["state"] = state.toStdString();
-        mw->handle_pulse_data(payload);
+        mw->session()->deliver(DeviceMessage{{"pulse", payload}});
     }
 
     // What the windows sent, without the main window's own periodic traffic.
@@ -532,7 +532,7 @@ private Q_SLOTS:
         ScreenTestWindow *ahe = request(QStringLiteral("ahe"));
         DeviceMessage payload = DeviceMessage::object();
         payload["status"] = DeviceMessage::parse(status.toStdString());
-        mw->handle_pulse_data(payload);
+        mw->session()->deliver(DeviceMessage{{"pulse", payload}});
         QCOMPARE(cycle->ui().btn_start_stop->text(), look);
         QCOMPARE(ahe->ui().btn_start_stop->text(), look);
     }

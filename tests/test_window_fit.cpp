@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/pulse_status_model.h"
+#include "link/instrument_session.h"
 #include "main_window_fixture.h"
 #include "measurement/measurement_panel.h"
 #include "pulses/pulse_status_controller.h"
@@ -116,7 +117,7 @@ private Q_SLOTS:
         MainWindowFixture fixture;
         MainWindow &window = *fixture.window;
         window.set_modes(service, service);
-        window.handle_data(all_faults_status());
+        window.session()->deliver(all_faults_status());
         for (QLabel *badge : window.ui().pulse_error_labels)
             QVERIFY(!badge->isHidden());
 
@@ -218,7 +219,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(target->availableGeometry().contains(window.frameGeometry()));
         window.set_modes(true, true);
-        window.handle_data(all_faults_status());
+        window.session()->deliver(all_faults_status());
         QTest::qWait(50);
         QVERIFY(target->availableGeometry().contains(window.frameGeometry()));
         QVERIFY(inside_window(window.statusBar(), &window));
@@ -240,7 +241,7 @@ private Q_SLOTS:
         MainWindowFixture fixture;
         MainWindow &window = *fixture.window;
         window.set_modes(true, true);
-        window.handle_data(all_faults_status());
+        window.session()->deliver(all_faults_status());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(laptop->availableGeometry().contains(window.frameGeometry()));

@@ -49,23 +49,14 @@
 namespace {
 constexpr int kFrameUpdateTimeMs = 250;
 
-// The instrument's values are shown as it sent them: texts as they are, anything else in its
-// JSON form.
-QString json_text(const DeviceMessage &value)
-{
-    if (value.is_string())
-        return QString::fromStdString(value.get_ref<const std::string &>());
-    return QString::fromStdString(value.dump(-1, ' ', true));
-}
-
-// One routing step must not keep the others from seeing the message: a payload a handler cannot
-// use is dropped by that handler alone, and the log says which handler and why.
-template <typename Step> void run_step(const char *handler, Step &&step)
+// One area must not keep the others from a message: what an area cannot take is dropped by it
+// alone, and the log says which area and why.
+template <typename Step> void run_step(const char *area, Step &&step)
 {
     try {
         step();
     } catch (const std::exception &error) {
-        qCWarning(lcApp, "A message from the instrument was not taken by %s: %s", handler, error.what());
+        qCWarning(lcApp, "A message from the instrument was not taken by %s: %s", area, error.what());
     }
 }
 } // namespace
@@ -101,6 +92,7 @@ MainWindow::MainWindow(QTranslator *translator, ConfigManager *config_manager, D
     ui_ = UiBuilder::build(this, [this] { return configured_language(); });
     tool_windows_->keep_clear({ui_.screen_layout->parentWidget(), menuBar()});
     connect_ui();
+    subscribe_areas();
     refresh_pulse_status_ui();
     retranslate_ui();
 
@@ -108,7 +100,6 @@ MainWindow::MainWindow(QTranslator *translator, ConfigManager *config_manager, D
 
     if (usb_worker_) {
         connect(usb_worker_, &DeviceWorker::connection_status_changed, this, &MainWindow::update_connection_status);
-        connect(usb_worker_, &DeviceWorker::data_received, this, &MainWindow::handle_data);
         usb_worker_->start();
     }
 
@@ -302,52 +293,37 @@ bool MainWindow::is_connected() const
     return session_->is_connected();
 }
 
-void MainWindow::handle_data(const DeviceMessage &data)
+void MainWindow::subscribe_areas()
 {
-    if (!data.is_object())
-        return;
-    if (data.contains("ui"))
-        run_step("the screen mirror", [&] { update_screen_frame(data["ui"]); });
-    if (data.contains("capture"))
-        run_step("the capture graph", [&] {
-            capture_data_ = data["capture"];
-            ui_.plot_widget->update_graph(data["capture"]);
-        });
-    if (data.contains("system"))
-        run_step("the system status", [&] { update_system_status(data["system"]); });
-    if (data.contains("log"))
-        run_step("the log window", [&] {
-            const DeviceMessage &log = data["log"];
-            if (log.is_object() && log.contains("message") && log.contains("level") && log_window_)
-                log_window_->add_log_message(json_text(log["level"]), json_text(log["message"]));
-        });
-    if (data.contains("settings"))
-        run_step("the logging level", [&] {
-            const DeviceMessage &settings = data["settings"];
-            if (settings.is_object() && settings.contains("logging_level") && log_window_)
-                log_window_->update_current_level(json_text(settings["logging_level"]));
-        });
-    if (data.contains("pulse"))
-        run_step("the pulse status", [&] { handle_pulse_data(data["pulse"]); });
-    run_step("the measurement panel", [&] { ui_.measurement_panel->take_message(data); });
-    if (diagnostics_window_)
-        run_step("the diagnostics window", [&] { diagnostics_window_->on_usb_data(data); });
-    run_step("the session", [&] { session_->deliver(data); });
+    connect(session_, &InstrumentSession::screen_frame, this, [this](const protocol::ScreenUpdate &update) {
+        run_step("the screen mirror", [&] { show_screen_frame(update); });
+    });
+    connect(session_, &InstrumentSession::capture_received, this,
+            [this](const DeviceMessage &capture) { run_step("the capture graph", [&] { take_capture(capture); }); });
+    connect(session_, &InstrumentSession::system_status, this, [this](const protocol::SystemStatus &status) {
+        run_step("the system status", [&] { show_system_status(status); });
+    });
+    connect(session_, &InstrumentSession::pulse_status, this, [this](const DeviceMessage &status) {
+        run_step("the pulse status", [&] { update_pulse_status(status); });
+    });
+    connect(session_, &InstrumentSession::data_received, this, [this](const DeviceMessage &data) {
+        run_step("the measurement panel", [&] { ui_.measurement_panel->take_message(data); });
+        // Only while it is open, so that it starts from what it sees then.
+        if (diagnostics_window_)
+            run_step("the diagnostics window", [&] { diagnostics_window_->on_usb_data(data); });
+    });
 }
 
-void MainWindow::update_system_status(const DeviceMessage &system_data)
+void MainWindow::show_system_status(const protocol::SystemStatus &status)
 {
-    if (!system_data.is_object())
-        return;
-    if (system_data.contains("firmware")) {
-        session_->set_firmware_version(json_text(system_data["firmware"]));
+    // The session already keeps the versions; the status bar shows them and a new firmware
+    // version is checked against the shipped one.
+    if (status.firmware) {
         update_status_bar();
         updates_->check_firmware();
     }
-    if (system_data.contains("hardware")) {
-        session_->set_hardware_revision(json_text(system_data["hardware"]));
+    if (status.hardware)
         update_status_bar();
-    }
 }
 
 void MainWindow::update_status_bar()

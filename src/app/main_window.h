@@ -10,6 +10,7 @@
 #include "app/main_window_ui.h"
 #include "core/csv_table.h"
 #include "core/device_message.h"
+#include "core/protocol.h"
 #include "core/pulse_status_record.h"
 #include "core/test_set.h"
 
@@ -34,9 +35,9 @@ class UpdateChecks;
 class WindowKeyFilter;
 
 // The program's one top-level window. It builds the layout (UiBuilder), owns the link and the
-// instrument session, routes every message from the instrument to the area it concerns, and opens
-// the tool windows. The areas are defined in their own files (main_window_*.cpp); their state is
-// this window's own, and the other windows see the instrument only through the session.
+// instrument session, subscribes its areas to the session's signals, and opens the tool windows.
+// The areas are defined in their own files (main_window_*.cpp); their state is this window's own,
+// and the other windows see the instrument only through the session.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -53,10 +54,8 @@ public:
     // Runs a modal dialog and returns its result; tests replace it so that nothing blocks.
     void set_dialog_runner(std::function<int(QDialog *)> runner) { run_modal_dialog_ = std::move(runner); }
 
-    // ---- connection, routing, status bar, menus (main_window.cpp) ----
+    // ---- connection, status bar, menus (main_window.cpp) ----
     void update_connection_status(bool connected, const QString &port, const QString &serial_number);
-    void handle_data(const DeviceMessage &data);
-    void update_system_status(const DeviceMessage &system_data);
     void update_status_bar();
     bool is_connected() const;
     void show_about_dialog();
@@ -72,7 +71,6 @@ public:
     DiagnosticWindow *diagnostics_window() const;
 
     // ---- screen mirror, keypad, hidden modes (main_window_screen.cpp) ----
-    void update_screen_frame(const DeviceMessage &ui_data);
     void periodic_frame_update();
     void send_ui_command(const QString &command);
     double last_frame_time() const { return last_frame_time_; }
@@ -97,7 +95,6 @@ public:
     QString default_screen_image_path() const;
 
     // ---- pulse status (main_window_pulse_status.cpp) ----
-    void handle_pulse_data(const DeviceMessage &payload);
     void refresh_pulse_status_ui();
     void reset_pulse_status_ui();
     const PulseStatusRecord &pulse_status() const { return pulse_status_; }
@@ -141,6 +138,11 @@ protected:
 
 private:
     void connect_ui();
+    // Each area of this window subscribes to the session's signal for what it shows.
+    void subscribe_areas();
+    void show_system_status(const protocol::SystemStatus &status);
+    void show_screen_frame(const protocol::ScreenUpdate &update);
+    void take_capture(const DeviceMessage &capture);
     void retranslate_ui();
     void update_mode_ui();
     void grow_within_screen();
@@ -152,7 +154,7 @@ private:
     // Tells the user that config.json was damaged and set aside at start-up.
     void tell_damaged_config();
 
-    void update_pulse_status(const DeviceMessage &payload);
+    void update_pulse_status(const DeviceMessage &status);
     void on_manage_pulses_closed(int result);
 
     void persist_last_image_save_folder(const QString &file_name);

@@ -20,6 +20,13 @@ void MainWindow::reset_graph()
     ui_.plot_widget->reset_graph();
 }
 
+void MainWindow::take_capture(const DeviceMessage &capture)
+{
+    // Kept whole for Save Raw Data before the graph reads it.
+    capture_data_ = capture;
+    ui_.plot_widget->update_graph(capture);
+}
+
 QString MainWindow::default_image_output_dir() const
 {
     // The numbering must look at the folder the save dialog opens.

@@ -4,21 +4,13 @@
 #include "pulses/pulse_status_controller.h"
 #include "tools/tool_windows.h"
 
-void MainWindow::handle_pulse_data(const DeviceMessage &payload)
+void MainWindow::update_pulse_status(const DeviceMessage &status)
 {
     // The pulse library window takes its answers from the session, tied to its requests.
-    if (payload.is_object() && payload.contains("status"))
-        update_pulse_status(payload["status"]);
-}
-
-void MainWindow::update_pulse_status(const DeviceMessage &payload)
-{
-    if (!payload.is_object())
-        return;
-    pulse_status_ = next_pulse_status(pulse_status_, payload, pulse_error_keys());
+    pulse_status_ = next_pulse_status(pulse_status_, status, pulse_error_keys());
     refresh_pulse_status_ui();
     update_tool_button_states();
-    const bool running = pulse_payload_running(payload);
+    const bool running = pulse_payload_running(status);
     tool_windows_->on_pulse_status(running);
 }
 

@@ -20,48 +20,37 @@ constexpr double kAutoRequestIntervalS = 1.0;
 const char *const kHighlightStyle = "background-color: green;";
 } // namespace
 
-void MainWindow::update_screen_frame(const DeviceMessage &ui_data)
+void MainWindow::show_screen_frame(const protocol::ScreenUpdate &update)
 {
-    if (!ui_data.is_object())
-        return;
-    ScreenReport report = session_->screen();
-    if (ui_data.contains("mode") && ui_data["mode"].is_string())
-        report.mode = QString::fromStdString(ui_data["mode"].get<std::string>());
-    if (ui_data.contains("safe") && ui_data["safe"].is_boolean())
-        report.safe_to_switch = ui_data["safe"].get<bool>();
-    const bool screen_reported = ui_data.contains("screen") && ui_data["screen"].is_string();
-    if (screen_reported)
-        report.active_screen = QString::fromStdString(ui_data["screen"].get<std::string>());
-    session_->set_screen(report);
-    if (screen_reported) {
+    // The session has taken the mode, the screen and whether it may be switched.
+    if (update.screen) {
         if (manage_pulses_window_)
-            manage_pulses_window_->on_parent_screen_changed(report.active_screen);
-        tool_windows_->on_screen_changed(report.active_screen);
+            manage_pulses_window_->on_parent_screen_changed(*update.screen);
+        tool_windows_->on_screen_changed(*update.screen);
     }
     update_tool_button_states();
 
-    const std::pair<const char *, QPushButton *> highlights[] = {{"up", ui_.btn_up},
-                                                                 {"down", ui_.btn_down},
-                                                                 {"back", ui_.btn_left},
-                                                                 {"enter", ui_.btn_right},
-                                                                 {"start", ui_.btn_start}};
-    for (const auto &[member, button] : highlights) {
-        if (!ui_data.contains(member) || !ui_data[member].is_boolean())
+    const std::pair<const std::optional<bool> &, QPushButton *> highlights[] = {{update.keys.up, ui_.btn_up},
+                                                                                {update.keys.down, ui_.btn_down},
+                                                                                {update.keys.back, ui_.btn_left},
+                                                                                {update.keys.enter, ui_.btn_right},
+                                                                                {update.keys.start, ui_.btn_start}};
+    for (const auto &[pressed, button] : highlights) {
+        if (!pressed)
             continue;
         // The flags come with every frame; re-applying an unchanged sheet would re-polish the
         // button and render its background afresh each time.
-        const QString style = ui_data[member].get<bool>() ? QString::fromLatin1(kHighlightStyle) : QString();
+        const QString style = *pressed ? QString::fromLatin1(kHighlightStyle) : QString();
         if (button->styleSheet() != style)
             button->setStyleSheet(style);
     }
 
-    if (!ui_data.contains("frame"))
+    if (!update.frame_announced)
         return;
     last_frame_time_ = clock_source::wall_seconds();
-    const DeviceMessage &frame = ui_data["frame"];
-    if (!frame.is_string())
+    if (!update.frame_hex)
         return;
-    const std::string &hex = frame.get_ref<const std::string &>();
+    const std::string &hex = *update.frame_hex;
     if (hex.size() != static_cast<std::size_t>(kScreenFrameHexDigits))
         return;
     QString error;

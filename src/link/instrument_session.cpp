@@ -2,15 +2,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "core/clock.h"
+#include "core/exception_text.h"
 #include "link/device_worker.h"
+#include "link/link_log.h"
+
+namespace {
+// One family's subscribers must not keep the others from the message: what one of them cannot
+// take is dropped by it alone, and the log says which family and why.
+template <typename Step> void run_step(const char *family, Step &&step)
+{
+    try {
+        step();
+    } catch (...) {
+        qCWarning(lcLink, "A message from the instrument was not taken for \"%s\": %s", family,
+                  qUtf8Printable(current_exception_text()));
+    }
+}
+} // namespace
 
 InstrumentSession::InstrumentSession(DeviceWorker *worker, QObject *parent) : QObject(parent), worker_(worker)
 {
     instrument_requests::register_metatypes();
     request_timer_.setSingleShot(true);
     connect(&request_timer_, &QTimer::timeout, this, &InstrumentSession::check_requests);
+    if (worker_)
+        connect(worker_, &DeviceWorker::data_received, this, &InstrumentSession::deliver);
 }
 
 FirmwareUpdateTarget *InstrumentSession::firmware_update_target() const
@@ -48,6 +67,61 @@ InstrumentSession::RequestId InstrumentSession::request(RequestKind kind, const 
 
 void InstrumentSession::deliver(const DeviceMessage &data)
 {
+    if (!data.is_object())
+        return;
+    decode_families(data);
+    run_step("the requests", [&] { take_answers(data); });
+    run_step("the whole message", [&] { Q_EMIT data_received(data); });
+}
+
+void InstrumentSession::decode_families(const DeviceMessage &data)
+{
+    using namespace protocol;
+    if (const auto family = data.find(kScreenFamily); family != data.end())
+        run_step(kScreenFamily, [&] {
+            const auto update = decode_screen(*family);
+            if (!update)
+                return;
+            if (update->mode)
+                screen_.mode = *update->mode;
+            if (update->safe_to_switch)
+                screen_.safe_to_switch = *update->safe_to_switch;
+            if (update->screen)
+                screen_.active_screen = *update->screen;
+            Q_EMIT screen_frame(*update);
+        });
+    if (const auto family = data.find(kCaptureFamily); family != data.end())
+        run_step(kCaptureFamily, [&] { Q_EMIT capture_received(*family); });
+    if (const auto family = data.find(kSystemFamily); family != data.end())
+        run_step(kSystemFamily, [&] {
+            const auto status = decode_system_status(*family);
+            if (!status)
+                return;
+            if (status->firmware)
+                firmware_version_ = status->firmware;
+            if (status->hardware)
+                hardware_revision_ = status->hardware;
+            Q_EMIT system_status(*status);
+        });
+    if (const auto family = data.find(kLogFamily); family != data.end())
+        run_step(kLogFamily, [&] {
+            if (const auto entry = decode_log_entry(*family))
+                Q_EMIT log_entry(*entry);
+        });
+    if (const auto family = data.find(kSettingsFamily); family != data.end())
+        run_step(kSettingsFamily, [&] {
+            if (const auto level = decode_logging_level(*family))
+                Q_EMIT logging_level(*level);
+        });
+    if (const auto family = data.find(kPulseFamily); family != data.end())
+        run_step(kPulseFamily, [&] {
+            if (const auto status = decode_pulse_status(*family))
+                Q_EMIT pulse_status(*status);
+        });
+}
+
+void InstrumentSession::take_answers(const DeviceMessage &data)
+{
     // Timeouts that are due go out first, so an answer after its deadline is reported late even
     // when the timer has not fired yet.
     check_requests();
@@ -62,7 +136,6 @@ void InstrumentSession::deliver(const DeviceMessage &data)
             Q_EMIT unasked_answer(kinds.front(), data);
     }
     arm_request_timer();
-    Q_EMIT data_received(data);
 }
 
 void InstrumentSession::check_requests()

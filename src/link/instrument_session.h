@@ -7,6 +7,7 @@
 
 #include "core/device_message.h"
 #include "core/instrument_requests.h"
+#include "core/protocol.h"
 #include "core/request_ledger.h"
 
 class DeviceWorker;
@@ -22,8 +23,10 @@ struct ScreenReport
 };
 
 // The instrument as the windows see it: whether one is connected, what it reported about itself,
-// and the way to send it a command. The main window owns the session and reports into it what the
-// link says, so every window reads the same state without reaching into the main window.
+// and the way to send it a command. The session takes every message the worker receives, decodes
+// each family once (core/protocol) into its own state and a typed signal, so every area
+// subscribes to what it shows and nothing routes messages by hand. A subscriber that throws is
+// logged and does not keep the other families or areas from their message.
 //
 // Requests that expect an answer go through request() and follow one set of rules (kept by a
 // RequestLedger): an answer belongs to the oldest open request of its kind; a request whose
@@ -31,7 +34,7 @@ struct ScreenReport
 // comes, arrives as answered(..., late = true) and is never taken for the answer to a newer
 // request; after its keep time without an answer it ends as lost; a disconnection ends every
 // open request. An answer that no open request asked for comes as unasked_answer() and never as
-// answered(). Every message still comes as data_received() afterwards.
+// answered(). Every message still comes whole as data_received() afterwards.
 class InstrumentSession : public QObject
 {
     Q_OBJECT
@@ -77,13 +80,24 @@ public:
     void set_screen(const ScreenReport &screen) { screen_ = screen; }
     void set_active_screen(const QString &screen) { screen_.active_screen = screen; }
     void set_safe_to_switch(bool safe) { screen_.safe_to_switch = safe; }
-    // Passes on a message from the instrument after the owner has taken in what it says: first
-    // what it answers, then the message itself.
+    // The one entry for a message from the instrument (the worker's messages come here; tests call
+    // it to inject one): the typed state and signals of each family, then what it answers, then
+    // the whole message. A message that is not an object is not taken at all.
     void deliver(const DeviceMessage &data);
 
 Q_SIGNALS:
     void connection_changed(bool connected);
     void data_received(const DeviceMessage &data);
+
+    // ---- one signal per family, decoded; the session's own state is already updated ----
+    void screen_frame(const protocol::ScreenUpdate &update);
+    void system_status(const protocol::SystemStatus &status);
+    void log_entry(const protocol::LogEntry &entry);
+    void logging_level(const QString &level);
+    // The capture member as sent; the graph's decoder reads it.
+    void capture_received(const DeviceMessage &capture);
+    // The status object of a pulse message (not a library answer).
+    void pulse_status(const DeviceMessage &status);
 
     // `answer` is the whole message; `late` when it came after the request's timeout.
     void answered(InstrumentSession::RequestId id, RequestKind kind, const DeviceMessage &answer, bool late);
@@ -100,6 +114,8 @@ private:
     void check_requests();
     void arm_request_timer();
     void end_requests(RequestEndReason reason);
+    void decode_families(const DeviceMessage &data);
+    void take_answers(const DeviceMessage &data);
 
     DeviceWorker *worker_ = nullptr;
     RequestLedger requests_;

@@ -65,6 +65,10 @@ QString as_one_block(QString text)
 
 LogWindow::LogWindow(InstrumentSession *session, QWidget *parent) : QMainWindow(parent, Qt::Window), session_(session)
 {
+    // The instrument's log and its level come while the window exists, shown or not.
+    connect(session_, &InstrumentSession::log_entry, this,
+            [this](const protocol::LogEntry &entry) { add_log_message(entry.level, entry.message); });
+    connect(session_, &InstrumentSession::logging_level, this, &LogWindow::update_current_level);
     resize(600, 400);
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
