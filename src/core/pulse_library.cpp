@@ -122,7 +122,7 @@ bool PulseLibrary::state_unknown(const QString &name) const
 bool PulseLibrary::being_deleted(const QString &name) const
 {
     const RecordId id = id_of(name);
-    return id != 0 && (pending_delete_record_ == id || deletes_sent_.values().contains(id));
+    return id != 0 && (pending_delete_record_ == id || delete_sent_for(id));
 }
 
 bool PulseLibrary::awaiting_list(const QString &name) const

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -164,6 +165,11 @@ private:
     // A delete of `instrument_name` is on its way: nothing else is sent under that name until it
     // is answered or given up.
     bool delete_on_its_way(const QString &instrument_name) const { return deletes_sent_.contains(instrument_name); }
+    // A delete sent for the record is not answered yet.
+    bool delete_sent_for(RecordId record) const
+    {
+        return std::find(deletes_sent_.cbegin(), deletes_sent_.cend(), record) != deletes_sent_.cend();
+    }
     // Whether a save of the record would go under a name the instrument is busy with: a delete of
     // it on its way, or one whose answer was lost.
     bool name_busy(const PulseRecord &record) const;

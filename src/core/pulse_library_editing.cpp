@@ -222,12 +222,12 @@ void PulseLibrary::save_next_in_queue()
         return;
     const auto worth_saving = [this](RecordId id) {
         const PulseRecord *rec = find(id);
-        if (rec && name_busy(*rec) && !deletes_sent_.values().contains(id)) {
+        if (rec && name_busy(*rec) && !delete_sent_for(id)) {
             save_again_.insert(id);
             return false;
         }
         return rec && !pulse_sync::needs_fetch(*rec) && pulse_can_be_saved(*rec) && id != pending_delete_record_ &&
-               !awaiting_list(id) && !deletes_sent_.values().contains(id);
+               !awaiting_list(id) && !delete_sent_for(id);
     };
     while (!save_queue_.isEmpty() && !worth_saving(save_queue_.first()))
         save_queue_.removeFirst();

@@ -176,6 +176,8 @@ private:
     // True when the current record's steps never arrived (nothing may be built on it yet).
     bool current_steps_missing() const;
     std::optional<DeviceMessage> build_run_payload(int repetition, int ppm);
+    // Sends the selected pulse as a run and tells the main window what ran.
+    void run_program(int repetition, int ppm);
     void finish_export_if_ready();
     void write_export_file(const QString &path);
     // The import once the file is chosen and read; false when the library turned busy meanwhile.

@@ -135,19 +135,17 @@ std::optional<DeviceMessage> ManagePulsesWindow::build_run_payload(int repetitio
 
 void ManagePulsesWindow::run_single()
 {
-    const auto payload = build_run_payload(1, 60);
-    if (!payload)
-        return;
-    if (host_.clear_capture_graph)
-        host_.clear_capture_graph();
-    if (!send(*payload))
-        return;
-    Q_EMIT pulse_program_ran(current_record()->name, current_record()->steps);
+    run_program(1, 60);
 }
 
 void ManagePulsesWindow::run_pulse()
 {
-    const auto payload = build_run_payload(ui_.spin_count->value(), ui_.spin_ppm->value());
+    run_program(ui_.spin_count->value(), ui_.spin_ppm->value());
+}
+
+void ManagePulsesWindow::run_program(int repetition, int ppm)
+{
+    const auto payload = build_run_payload(repetition, ppm);
     if (!payload)
         return;
     if (host_.clear_capture_graph)
