@@ -17,6 +17,7 @@
 #include "pulses/manage_pulses_window.h"
 #include "pulses/step_editor.h"
 #include "scripted_prompts.h"
+#include "session_play.h"
 
 struct PulseWindowFixture
 {
@@ -55,9 +56,9 @@ struct PulseWindowFixture
 
     void set_ready()
     {
-        mw->session()->set_port_name(QStringLiteral("ttyACM0"));
-        mw->session()->set_active_screen(QStringLiteral("USB Mode"));
-        mw->session()->set_safe_to_switch(true);
+        session_play::connect_link(mw->session());
+        session_play::report_screen(mw->session(), QStringLiteral("USB Mode"));
+        session_play::report_safe_to_switch(mw->session(), true);
     }
 
     void reply(const char *json) { window->handle_pulse_response(DeviceMessage::parse(json)); }

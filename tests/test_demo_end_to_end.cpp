@@ -126,7 +126,7 @@ void TestDemoEndToEnd::pulse_program_from_the_library()
     QTRY_VERIFY_WITH_TIMEOUT(window_->ui().lbl_pulse_status->text().startsWith(QStringLiteral("Test In Progress")),
                              3000);
     QTRY_COMPARE_WITH_TIMEOUT(window_->ui().lbl_pulse_status->text(), QStringLiteral("Test Successful 10/10"), 8000);
-    QCOMPARE(window_->pulse_status().success, 10);
+    QCOMPARE(window_->session()->pulse_status().success, 10);
 
     // The graph holds the current and the voltage of the last pulse shown.
     GraphWidget *graph = window_->ui().plot_widget;
@@ -138,7 +138,7 @@ void TestDemoEndToEnd::pulse_program_from_the_library()
     QVERIFY2(peak > 19.0 && peak < 21.5, qPrintable(QString::number(peak))); // the program's 20 A boost
 
     // The panel shows the injector's result, and it agrees with the trace on the graph.
-    const MeasurementState &state = window_->ui().measurement_panel->state();
+    const MeasurementState &state = window_->session()->measurement();
     QCOMPARE(panel_value("type"), QStringLiteral("Coil"));
     const double opening_us = state.opening_time.get<double>();
     const double opening_ma = state.opening_current.get<double>();

@@ -17,23 +17,29 @@
 #include "diagnostics/usb_connection_test.h"
 #include "fake_device_worker.h"
 #include "link/instrument_session.h"
+#include "session_play.h"
+
+// Hands a message to a diagnosis as the session does: decoded into its report.
+template <typename Receiver> void report_to(Receiver &&receiver, const DeviceMessage &message)
+{
+    receiver->on_report(protocol::decode_diagnostic_report(message));
+}
+
 
 namespace {
 // A session on a fake link, connected or not, and a panel a test renders into.
 struct Rig
 {
-    std::unique_ptr<FakeDeviceWorker> worker = std::make_unique<FakeDeviceWorker>();
-    InstrumentSession session{worker.get()};
+    FakeDeviceWorker *worker = new FakeDeviceWorker; // the session owns it
+    InstrumentSession session{worker};
     QWidget panel;
     QVBoxLayout *layout = new QVBoxLayout(&panel);
 
     explicit Rig(bool connected = true)
     {
         if (connected) {
-            session.set_port_name(QStringLiteral("ttyACM0"));
-            session.set_serial_number(QStringLiteral("VELORA_II_0001"));
-            session.set_firmware_version(QStringLiteral("1.2.3"));
-            session.set_hardware_revision(QStringLiteral("B"));
+            session_play::connect_link(&session, QStringLiteral("ttyACM0"), QStringLiteral("VELORA_II_0001"));
+            session_play::report_versions(&session, QStringLiteral("1.2.3"), QStringLiteral("B"));
         }
     }
     template <typename T> std::unique_ptr<T> make(bool render = true)
@@ -169,7 +175,7 @@ private Q_SLOTS:
         test->start();
         for (const QString &token : script.split(QLatin1Char(' '))) {
             now = 1000.0 + token.chopped(1).toDouble();
-            test->on_usb_data(button_message(token.back(), test->button_key()));
+            report_to(test, button_message(token.back(), test->button_key()));
         }
         QCOMPARE(test->step(), step);
         QCOMPARE(int(test->status()), status);
@@ -189,7 +195,7 @@ private Q_SLOTS:
         // One step counter, not a second one inside the instruction.
         for (const QString &text : rig.texts())
             QVERIFY2(!text.contains(QStringLiteral("1/4")), qPrintable(text));
-        test->on_usb_data(button_message('r', "start"));
+        report_to(test, button_message('r', "start"));
         // Each step has its own ten seconds, and the panel says what is left of them.
         QCOMPARE(test->time_left_label()->text(), QStringLiteral("Time left for this step: 10 s"));
         fire(timer_of(test.get(), "timeout_timer"));
@@ -197,7 +203,7 @@ private Q_SLOTS:
         QCOMPARE(test->time_left_label()->text(), QString());
         QVERIFY(rig.texts().contains(QStringLiteral("Step 2 of 4")));
         QVERIFY(rig.texts().contains(QStringLiteral("◔ Timeout — test failed.")));
-        test->on_usb_data(button_message('p', "start"));
+        report_to(test, button_message('p', "start"));
         QCOMPARE(test->step(), 2);
         test->start(); // a new start begins at step 1 again
         QCOMPARE(test->step(), 1);
@@ -214,7 +220,7 @@ private Q_SLOTS:
         auto button = rig.make<StartButtonTest>();
         button->start();
         for (const char *step : {"r", "p", "r"})
-            button->on_usb_data(button_message(step[0], "start"));
+            report_to(button, button_message(step[0], "start"));
         fire(timer_of(button.get(), "timeout_timer"));
         QCOMPARE(button->status(), TestStatus::Failed);
         Rig again;
@@ -224,7 +230,7 @@ private Q_SLOTS:
 
         auto rail = rig.make<Power14VTest>();
         rail->start();
-        rail->on_usb_data(DeviceMessage::parse(R"({"14v_rail":{"valid":true,"voltage":14012.3,"time_us":250}})"));
+        report_to(rail, DeviceMessage::parse(R"({"14v_rail":{"valid":true,"voltage":14012.3,"time_us":250}})"));
         QCOMPARE(rail->status(), TestStatus::Success);
         Rig later;
         rail->render(later.layout);
@@ -277,7 +283,7 @@ private Q_SLOTS:
         QVERIFY(rig.texts().contains(QStringLiteral("Measuring...")));
         QCOMPARE(rig.worker->sent_texts(), QStringList{R"({"dcr":"resistance"})"});
         const std::string message = R"({"dcr":{"state":"injector","resistance":)" + reply.toStdString() + "}}";
-        test->on_usb_data(DeviceMessage::parse(message));
+        report_to(test, DeviceMessage::parse(message));
         QCOMPARE(int(test->status()), status);
         QVERIFY2(rig.texts().contains(text), qPrintable(rig.texts().join(QLatin1Char('|'))));
         QVERIFY(!timer_of(test.get(), "poll_timer")->isActive());
@@ -294,7 +300,7 @@ private Q_SLOTS:
              {R"({"dcr":{"state":"open"}})", R"({"dcr":{"state":"short","resistance":0.1}})",
               R"({"dcr":{"state":"injector"}})", R"({"dcr":{"state":"injector","resistance":null}})",
               R"({"dcr":{"state":"injector","resistance":"0.1"}})", R"({"dcr":"resistance"})"})
-            test->on_usb_data(json(ignored));
+            report_to(test, json(ignored));
         QCOMPARE(test->status(), TestStatus::Running);
         fire(timer_of(test.get(), "poll_timer"));
         QCOMPARE(rig.worker->sent_with("dcr").size(), 2);
@@ -302,7 +308,7 @@ private Q_SLOTS:
         QCOMPARE(test->status(), TestStatus::Failed);
         QVERIFY(!timer_of(test.get(), "poll_timer")->isActive());
         QVERIFY(rig.texts().contains(QStringLiteral("◔ Timeout — no response from device.")));
-        test->on_usb_data(json(R"({"dcr":{"state":"injector","resistance":0.1}})"));
+        report_to(test, json(R"({"dcr":{"state":"injector","resistance":0.1}})"));
         QCOMPARE(test->status(), TestStatus::Failed);
     }
 
@@ -319,7 +325,7 @@ private Q_SLOTS:
         test->clear_widget_refs(); // what the window does when the technician leaves the test
         QCOMPARE(timer_of(test.get(), "poll_timer"), nullptr);
         QVERIFY(!timer_of(test.get(), "timeout_timer")->isActive());
-        test->on_usb_data(json(R"({"dcr":{"state":"injector","resistance":0.5}})")); // no label left: no crash
+        report_to(test, json(R"({"dcr":{"state":"injector","resistance":0.5}})")); // no label left: no crash
         QCOMPARE(test->status(), TestStatus::Success);
     }
 
@@ -373,7 +379,7 @@ private Q_SLOTS:
         test->start();
         QCOMPARE(rig.worker->sent_texts(),
                  QStringList{rail60 ? R"({"measurement":"60v_rail"})" : R"({"measurement":"14v_rail"})"});
-        test->on_usb_data(DeviceMessage::parse(reply.toStdString()));
+        report_to(test, DeviceMessage::parse(reply.toStdString()));
         QCOMPARE(int(test->status()), status);
         QVERIFY2(rig.texts().contains(text), qPrintable(rig.texts().join(QLatin1Char('|'))));
         QCOMPARE(rig.worker->sent.size(), 1); // one command, never repeated
@@ -420,7 +426,7 @@ private Q_SLOTS:
             test = rig.make<OpenCircuitTest>();
         test->start();
         QCOMPARE(rig.worker->sent_texts(), QStringList{R"({"dcr":"detection"})"});
-        test->on_usb_data(DeviceMessage::parse(reply.toStdString()));
+        report_to(test, DeviceMessage::parse(reply.toStdString()));
         QCOMPARE(int(test->status()), status);
         QVERIFY(rig.texts().contains(text));
         QCOMPARE(timer_of(test.get(), "poll_timer")->isActive(), status == int(TestStatus::Running));
@@ -508,12 +514,9 @@ private Q_SLOTS:
         QFETCH(QStringList, lines);
         Rig rig(false);
         if (connected)
-            rig.session.set_port_name(QStringLiteral("ttyACM0"));
-        if (!serial.isEmpty())
-            rig.session.set_serial_number(serial);
-        if (!firmware.isEmpty())
-            rig.session.set_firmware_version(firmware);
-        rig.session.set_hardware_revision(hardware); // present but empty counts as missing
+            session_play::connect_link(&rig.session, QStringLiteral("ttyACM0"), serial);
+        // A hardware revision present but empty counts as missing.
+        session_play::report_versions(&rig.session, firmware.isEmpty() ? QString() : firmware, hardware);
         auto test = rig.make<UsbConnectionTest>();
         test->start();
         const bool pass = lines.size() == 3 && lines.first().startsWith(QLatin1String("Serial: "));

@@ -18,14 +18,22 @@
 #include "fake_device_worker.h"
 #include "link/instrument_session.h"
 #include "scripted_prompts.h"
+#include "session_play.h"
+
+// Hands a message to a diagnosis as the session does: decoded into its report.
+template <typename Receiver> void report_to(Receiver &&receiver, const DeviceMessage &message)
+{
+    receiver->on_report(protocol::decode_diagnostic_report(message));
+}
+
 
 namespace {
 const char *const STOP = R"({"pulse":{"action":"stop"}})";
 
 struct Rig
 {
-    std::unique_ptr<FakeDeviceWorker> worker = std::make_unique<FakeDeviceWorker>();
-    InstrumentSession session{worker.get()};
+    FakeDeviceWorker *worker = new FakeDeviceWorker; // the session owns it
+    InstrumentSession session{worker};
     std::unique_ptr<DiagnosticWindow> window;
     double now = 5000.0;
 
@@ -33,10 +41,8 @@ struct Rig
     {
         clock_source::set_for_tests({[this] { return now; }, {}, {}});
         if (connected) {
-            session.set_port_name(QStringLiteral("ttyACM0"));
-            session.set_serial_number(QStringLiteral("VELORA_II_0001"));
-            session.set_firmware_version(QStringLiteral("1.2.3"));
-            session.set_hardware_revision(QStringLiteral("B"));
+            session_play::connect_link(&session, QStringLiteral("ttyACM0"), QStringLiteral("VELORA_II_0001"));
+            session_play::report_versions(&session, QStringLiteral("1.2.3"), QStringLiteral("B"));
         }
         window = std::make_unique<DiagnosticWindow>(&session);
     }
@@ -56,11 +62,11 @@ struct Rig
             out << label->text();
         return out;
     }
-    void send(const char *json) { window->on_usb_data(DeviceMessage::parse(json)); }
+    void send(const char *json) { report_to(window, DeviceMessage::parse(json)); }
     void button(const char *key, bool pressed, double at)
     {
         now = at;
-        window->on_usb_data(DeviceMessage::object({{"ui", DeviceMessage::object({{key, pressed}})}}));
+        report_to(window, DeviceMessage::object({{"ui", DeviceMessage::object({{key, pressed}})}}));
     }
     void click_row(int row)
     {
@@ -74,7 +80,7 @@ struct Rig
         if (auto *screen = dynamic_cast<BaseScreenTest *>(current()))
             QTest::mouseClick(screen->btn_fail(), Qt::LeftButton);
         else if (auto *rail = dynamic_cast<BasePowerRailTest *>(current()))
-            window->on_usb_data(DeviceMessage::object({{rail->rail(), DeviceMessage::object({{"valid", false}})}}));
+            report_to(window, DeviceMessage::object({{rail->rail(), DeviceMessage::object({{"valid", false}})}}));
     }
 
     // Completes the selected test the way a technician and a healthy instrument would.
@@ -92,14 +98,14 @@ struct Rig
             button(b->button_key(), true, t0 + 4.1);
             button(b->button_key(), false, t0 + 4.5);
         } else if (auto *rail = dynamic_cast<BasePowerRailTest *>(t)) {
-            window->on_usb_data(DeviceMessage::object(
+            report_to(window, DeviceMessage::object(
                 {{rail->rail(), DeviceMessage::object({{"valid", true}, {"voltage", 14000.0}, {"time_us", 5}})}}));
         } else if (auto *circuit = dynamic_cast<BaseCircuitTest *>(t)) {
-            window->on_usb_data(
+            report_to(window, 
                 DeviceMessage::object({{"dcr", DeviceMessage::object({{"state", circuit->passing_state()}})}}));
         } else if (auto *r = dynamic_cast<BaseResistanceTest *>(t)) {
             QTest::mouseClick(window->ui().btn_start, Qt::LeftButton);
-            window->on_usb_data(DeviceMessage::object(
+            report_to(window, DeviceMessage::object(
                 {{"dcr", DeviceMessage::object({{"state", "injector"}, {"resistance", r->target_ohms()}})}}));
         }
     }
@@ -293,7 +299,9 @@ private Q_SLOTS:
         QCOMPARE(rig.window->current_index(), 3);
         QCOMPARE(rig.test(2)->status(), TestStatus::Success);
 
-        rig.session.set_serial_number(QStringLiteral("VELORA_II_0002"));
+        // Another instrument: its connection, then its versions.
+        session_play::connect_link(&rig.session, QStringLiteral("ttyACM0"), QStringLiteral("VELORA_II_0002"));
+        session_play::report_versions(&rig.session, QStringLiteral("1.2.3"), QStringLiteral("B"));
         rig.send(R"({"ui":{"screen":"main"}})");
         QCOMPARE(rig.window->current_index(), 0);
         QCOMPARE(rig.test(0)->status(), TestStatus::Success); // restarted with the new identity
@@ -311,8 +319,7 @@ private Q_SLOTS:
         rig.window->show();
         QCOMPARE(rig.test(0)->status(), TestStatus::Failed);
         rig.window->on_next_clicked();
-        rig.session.set_port_name(QStringLiteral("ttyACM0"));
-        rig.session.set_serial_number(QStringLiteral("S9"));
+        session_play::connect_link(&rig.session, QStringLiteral("ttyACM0"), QStringLiteral("S9"));
         rig.send(R"({"system":{"firmware":"1.0"}})");
         QCOMPARE(rig.window->current_index(), 0);
         QCOMPARE(static_cast<UsbConnectionTest *>(rig.test(0))->detail_lines(),
@@ -434,7 +441,8 @@ private Q_SLOTS:
         rig.window->on_next_clicked();
         rig.pass_current();
         rig.window->close();
-        rig.session.set_serial_number(QStringLiteral("VELORA_II_0002"));
+        session_play::connect_link(&rig.session, QStringLiteral("ttyACM0"), QStringLiteral("VELORA_II_0002"));
+        session_play::report_versions(&rig.session, QStringLiteral("1.2.3"), QStringLiteral("B"));
         rig.window->show();
         QVERIFY(!rig.window->showing_summary());
         QCOMPARE(rig.test(1)->status(), TestStatus::NotExecuted);

@@ -295,11 +295,9 @@ private Q_SLOTS:
             read(QStringLiteral("pulse library"), &window);
         }
         {
-            const InstrumentScreenState state{[] { return QStringLiteral("main"); }, [] { return true; },
-                                              [] { return PulseStatusRecord(); }};
-            CycleTestWindow cycle(mw.session(), state, &mw);
+            CycleTestWindow cycle(mw.session(), &mw);
             read(QStringLiteral("cycle test"), &cycle);
-            AheWindow ahe(mw.session(), state, &mw);
+            AheWindow ahe(mw.session(), &mw);
             read(QStringLiteral("AHE"), &ahe);
         }
         {

@@ -26,6 +26,7 @@
 #include "scripted_prompts.h"
 #include "updates/firmware_update_dialog.h"
 #include "updates/update_checks.h"
+#include "session_play.h"
 
 namespace {
 const QString DOWNGRADE = "Downgrade not allowed. New version must be greater than current version.";
@@ -145,16 +146,15 @@ class TestFirmwareUpdate : public QObject
     {
         auto window = std::make_unique<MainWindow>(&translator, config.get(), worker);
         if (!instrument_version.isEmpty())
-            window->session()->set_firmware_version(instrument_version);
+            session_play::report_versions(window->session(), instrument_version);
         return window;
     }
     // The session the main window would hand the dialog, owning the worker.
     static std::unique_ptr<InstrumentSession> make_session(DeviceWorker *worker, const QString &instrument_version)
     {
         auto session = std::make_unique<InstrumentSession>(worker);
-        worker->setParent(session.get());
         if (!instrument_version.isEmpty())
-            session->set_firmware_version(instrument_version);
+            session_play::report_versions(session.get(), instrument_version);
         return session;
     }
     void ship_version(const QString &build_number)
@@ -468,7 +468,7 @@ private Q_SLOTS:
         auto window = make_window(worker, "");
         window->updates()->check_firmware(); // version unknown: the day is not used up
         QCOMPARE(config->get_firmware_check_date(), std::nullopt);
-        window->session()->set_firmware_version(QStringLiteral("1.0.4"));
+        session_play::report_versions(window->session(), QStringLiteral("1.0.4"));
         window->updates()->check_firmware();
         QCOMPARE(config->get_firmware_check_date(), std::optional<QString>("2026-12-16"));
         clock_source::reset_for_tests();

@@ -148,16 +148,14 @@ private Q_SLOTS:
         QVERIFY(!graph.resistance_axis()->visible());
         QCOMPARE(graph.legend->itemCount(), 3);
 
-        // The same kind replaces its series; resistance brings ax3; removal hides it again.
+        // The same kind replaces its series; resistance brings ax3; a reset hides it again.
         graph.update_graph(capture("adc_voltage", 20, 1e6));
         QCOMPARE(graph.graphCount(), 3);
         graph.update_graph(capture("adc_resistance_coil", 20, 1e6));
         QVERIFY(graph.resistance_axis()->visible());
         QCOMPARE(graph.curve("resistance")->valueAxis(), graph.resistance_axis());
-        graph.remove_series(QStringLiteral("resistance"));
-        QVERIFY(!graph.resistance_axis()->visible());
-        QCOMPARE(graph.legend->itemCount(), 3);
         graph.reset_graph();
+        QVERIFY(!graph.resistance_axis()->visible());
         QCOMPARE(graph.graphCount(), 0);
         QCOMPARE(graph.legend->itemCount(), 0);
         QVERIFY(!graph.voltage_axis()->visible());
@@ -184,13 +182,13 @@ private Q_SLOTS:
             const std::string type = "kind" + std::to_string(i);
             graph.update_graph(capture(type.c_str(), 330000, 1e6, 0x100 + i));
         }
-        const QStringList said = log.texts("velora.measurement");
+        const QStringList said = log.texts("velora.core");
         const qint64 growth = resident_bytes() - before;
-        QCOMPARE(graph.graphCount(), 2 + GraphWidget::kMaxUnknownSeries);
-        QCOMPARE(graph.legend->itemCount(), 2 + GraphWidget::kMaxUnknownSeries);
-        for (int i = 0; i < GraphWidget::kMaxUnknownSeries; ++i)
+        QCOMPARE(graph.graphCount(), 2 + CaptureStore::kMaxUnknownSeries);
+        QCOMPARE(graph.legend->itemCount(), 2 + CaptureStore::kMaxUnknownSeries);
+        for (int i = 0; i < CaptureStore::kMaxUnknownSeries; ++i)
             QVERIFY(graph.curve(QStringLiteral("kind%1").arg(i)));
-        QVERIFY(!graph.curve(QStringLiteral("kind%1").arg(GraphWidget::kMaxUnknownSeries)));
+        QVERIFY(!graph.curve(QStringLiteral("kind%1").arg(CaptureStore::kMaxUnknownSeries)));
         QCOMPARE(graph.series_x(QStringLiteral("current")).size(), kMaxCaptureSamples);
         QCOMPARE(graph.series_y(QStringLiteral("kind0")).size(), kMaxCaptureSamples);
         // Four more series of 2^18 points, x and y, are 32 MiB; sixty were over 300 MiB.

@@ -103,7 +103,7 @@ private Q_SLOTS:
         constexpr int kKeepMs = 400;
         double clock_ms = 0;
         clock_source::set_for_tests({{}, [&clock_ms] { return clock_ms / 1000.0; }, {}});
-        FakeDeviceWorker worker;
+        FakeDeviceWorker &worker = *new FakeDeviceWorker; // the session owns it
         InstrumentSession session(&worker);
         session.update_connection(true, QStringLiteral("ttyACM0"), QStringLiteral("0001"));
         QStringList log;
@@ -217,14 +217,14 @@ private Q_SLOTS:
         QCOMPARE(w.session()->screen().mode, QStringLiteral("auto"));
         QVERIFY(w.session()->screen().safe_to_switch);
         QVERIFY(!w.ui().btn_up->styleSheet().isEmpty());
-        QVERIFY(w.capture_data() && (*w.capture_data())["frequency"] == 1000);
+        QVERIFY(w.session()->captures()->raw_data()["frequency"] == 1000);
         QVERIFY(w.ui().lbl_fw->text().contains(QStringLiteral("1.4.0")));
         QVERIFY(w.ui().lbl_hw->text().contains(QLatin1Char('C')));
         QCOMPARE(log->messages().size(), 1);
         QVERIFY(log->messages().constFirst().contains(QStringLiteral("hot")));
         QVERIFY(log->ui().lbl_current_level->text().contains(QStringLiteral("debug"), Qt::CaseInsensitive));
         QVERIFY(w.ui().lbl_pulse_status->text() != pulse_before);
-        QVERIFY(w.ui().measurement_panel->state().resistance == 480);
+        QVERIFY(w.ui().measurement_panel->shown().resistance == 480);
         QCOMPARE(messages.size(), 1);
     }
 
@@ -232,7 +232,7 @@ private Q_SLOTS:
     // the other families nor the whole message from the rest.
     void a_failing_subscriber_keeps_the_others()
     {
-        FakeDeviceWorker worker;
+        FakeDeviceWorker &worker = *new FakeDeviceWorker; // the session owns it
         InstrumentSession session(&worker);
         connect(&session, &InstrumentSession::screen_frame, &session,
                 [](const protocol::ScreenUpdate &) { throw std::runtime_error("no room"); });

@@ -23,7 +23,7 @@ private Q_SLOTS:
 
     void asks_for_the_level_when_made()
     {
-        FakeDeviceWorker worker;
+        FakeDeviceWorker &worker = *new FakeDeviceWorker; // the session owns it
         InstrumentSession session(&worker);
         LogWindow window(&session);
         QCOMPARE(worker.sent_texts(), QStringList{R"({"settings":"logging_level"})"});
@@ -39,7 +39,7 @@ private Q_SLOTS:
         const QDateTime at(QDate(2026, 12, 16), QTime(14, 3, 7, 123));
         const double seconds = at.toMSecsSinceEpoch() / 1000.0 + 0.000456;
         clock_source::set_for_tests({[seconds] { return seconds; }, {}, {}});
-        FakeDeviceWorker worker;
+        FakeDeviceWorker &worker = *new FakeDeviceWorker; // the session owns it
         InstrumentSession session(&worker);
         LogWindow window(&session);
         window.add_log_message("info", "Pulse run command accepted by shim");
@@ -50,7 +50,7 @@ private Q_SLOTS:
 
     void keeps_the_last_hundred()
     {
-        FakeDeviceWorker worker;
+        FakeDeviceWorker &worker = *new FakeDeviceWorker; // the session owns it
         InstrumentSession session(&worker);
         LogWindow window(&session);
         for (int i = 1; i <= 101; ++i)
@@ -66,7 +66,7 @@ private Q_SLOTS:
 
     void entries_with_line_breaks_count_as_one()
     {
-        FakeDeviceWorker worker;
+        FakeDeviceWorker &worker = *new FakeDeviceWorker; // the session owns it
         InstrumentSession session(&worker);
         LogWindow window(&session);
         for (int i = 1; i <= 101; ++i)
@@ -79,7 +79,7 @@ private Q_SLOTS:
 
     void the_view_follows_batch_by_batch()
     {
-        FakeDeviceWorker worker;
+        FakeDeviceWorker &worker = *new FakeDeviceWorker; // the session owns it
         InstrumentSession session(&worker);
         LogWindow window(&session);
         for (int batch = 0; batch < 3; ++batch) {
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QFETCH(int, kept);
         const QDateTime at(QDate(2026, 12, 16), QTime(14, 3, 7, 123));
         clock_source::set_for_tests({[at] { return at.toMSecsSinceEpoch() / 1000.0; }, {}, {}});
-        FakeDeviceWorker worker;
+        FakeDeviceWorker &worker = *new FakeDeviceWorker; // the session owns it
         InstrumentSession session(&worker);
         LogWindow window(&session);
         window.add_log_message(level, message);
@@ -130,7 +130,7 @@ private Q_SLOTS:
 
     void lines_while_paused_are_dropped()
     {
-        FakeDeviceWorker worker;
+        FakeDeviceWorker &worker = *new FakeDeviceWorker; // the session owns it
         InstrumentSession session(&worker);
         LogWindow window(&session);
         window.add_log_message("info", "before");
@@ -151,7 +151,7 @@ private Q_SLOTS:
 
     void level_sent_lower_case_and_shown_when_reported()
     {
-        FakeDeviceWorker worker;
+        FakeDeviceWorker &worker = *new FakeDeviceWorker; // the session owns it
         InstrumentSession session(&worker);
         LogWindow window(&session);
         worker.clear_sent();
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(rc, 0);
         QTranslator translator;
         QVERIFY(translator.load(qm));
-        FakeDeviceWorker worker;
+        FakeDeviceWorker &worker = *new FakeDeviceWorker; // the session owns it
         InstrumentSession session(&worker);
         LogWindow window(&session);
         QTest::mouseClick(window.ui().btn_pause, Qt::LeftButton);

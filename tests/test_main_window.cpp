@@ -91,8 +91,7 @@ private Q_SLOTS:
     {
         MainWindowFixture f;
         QVERIFY(f.worker->started);
-        QVERIFY(f.window->frame_update_timer() != nullptr);
-        QCOMPARE(f.window->frame_update_timer()->interval(), 250);
+        QCOMPARE(f.window->session()->keep_alive_timer()->interval(), 250);
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Velora II"));
         QCOMPARE(f.window->ui().lbl_com->text(), QStringLiteral("USB: Disconnected"));
         QVERIFY(f.window->ui().lbl_fw->text().isEmpty() && f.window->ui().lbl_serial->text().isEmpty());
@@ -190,16 +189,16 @@ private Q_SLOTS:
     {
         MainWindowFixture f;
         MainWindow *w = f.window.get();
-        f.worker->inject_json(R"({"ui": {"screen": "USB Mode"}, "capture": {"i": [1, 2]},
+        f.worker->inject_json(R"({"ui": {"screen": "USB Mode"}, "capture": {"type": "adc_current", "data": "fff"},
                                   "system": {"firmware": "2.0"}, "unknown": 1})");
         QCOMPARE(w->session()->screen().active_screen, QStringLiteral("USB Mode"));
-        QVERIFY(w->capture_data());
-        QCOMPARE(w->capture_data()->dump(), std::string(R"({"i":[1,2]})"));
+        QCOMPARE(w->session()->captures()->raw_data().dump(), std::string(R"({"type":"adc_current","data":"fff"})"));
         QCOMPARE(w->session()->firmware_version(), std::optional<QString>("2.0"));
 
         // A payload a step cannot use does not keep the later steps from the message.
-        f.worker->inject_json(R"({"ui": [1], "system": "odd", "log": {"message": "m"}, "capture": {"j": 1}})");
-        QCOMPARE(w->capture_data()->dump(), std::string(R"({"j":1})"));
+        f.worker->inject_json(
+            R"({"ui": [1], "system": "odd", "log": {"message": "m"}, "capture": {"type": "adc_current", "data": "800"}})");
+        QCOMPARE(w->session()->captures()->raw_data().dump(), std::string(R"({"type":"adc_current","data":"800"})"));
         QCOMPARE(w->session()->firmware_version(), std::optional<QString>("2.0"));
         f.worker->inject_json(R"([1, 2])"); // not an object: nothing happens
     }

@@ -8,6 +8,7 @@
 
 #include "log_capture.h"
 #include "pulse_window_fixture.h"
+#include "session_play.h"
 
 class TestManagePulses : public QObject
 {
@@ -252,7 +253,8 @@ private Q_SLOTS:
     void usb_mode_guard()
     {
         PulseWindowFixture f(true);
-        f.mw->session()->set_active_screen(QStringLiteral("Main"));
+        session_play::report_screen(f.mw->session(), QStringLiteral("Main"));
+        f.worker->clear_sent();
         f.window->show();
         QVERIFY(f.window->screen_guard_timer()->isActive());
         QCOMPARE(f.window->screen_guard_timer()->interval(), 1000);
@@ -261,19 +263,17 @@ private Q_SLOTS:
         // Each return to USB Mode fetches the name list again.
         for (int round = 0; round < 2; ++round) {
             f.worker->clear_sent();
-            f.mw->session()->set_active_screen(QStringLiteral("USB Mode"));
-            f.window->on_parent_screen_changed(f.mw->session()->screen().active_screen);
+            session_play::report_screen(f.mw->session(), QStringLiteral("USB Mode")); // the report fetches
             QCOMPARE(f.worker->sent_texts(), QStringList{R"({"pulse":{"action":"list"}})"});
             f.window->on_parent_screen_changed(f.mw->session()->screen().active_screen); // still ready: no second list
             QCOMPARE(f.worker->sent.size(), 1);
             f.worker->clear_sent();
-            f.mw->session()->set_active_screen(QStringLiteral("Main"));
-            f.window->guard_usb_mode(); // the timer's tick
+            session_play::report_screen(f.mw->session(), QStringLiteral("Main")); // the report asks back
             QCOMPARE(f.worker->sent_texts(), QStringList{R"({"ui":"usb_mode"})"});
         }
         // Not safe to switch: the guard waits.
         f.worker->clear_sent();
-        f.mw->session()->set_safe_to_switch(false);
+        session_play::report_safe_to_switch(f.mw->session(), false);
         f.window->guard_usb_mode();
         QVERIFY(f.worker->sent.isEmpty());
     }

@@ -223,6 +223,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         ConfigManager config(dir.filePath(QStringLiteral("config.json")));
         MeasurementPanel panel([&config] { return config.get_language().value_or(QStringLiteral("en")); });
+        // The panel shows what the session decoded, as in the program.
+        InstrumentSession session(nullptr);
+        QObject::connect(&session, &InstrumentSession::measurement_changed, &panel, &MeasurementPanel::show_measurement);
         panel.retranslate();
         using Column = MeasurementPanel::Column;
         const auto name = [&](const char *row) { return panel.label(QString::fromLatin1(row), Column::Name); };
@@ -238,7 +241,7 @@ private Q_SLOTS:
         QCOMPARE(unit("actuator_current")->width(), 48);
         QVERIFY(!panel.label(QStringLiteral("bogus"), Column::Value));
 
-        panel.take_message(DeviceMessage::parse(R"({"injector": {"type": "coil", "resistance": 480,
+        session.deliver(DeviceMessage::parse(R"({"injector": {"type": "coil", "resistance": 480,
             "inductance": 2500, "opening current": 1200, "opening time": 250}})"));
         QCOMPARE(value("type")->text(), QStringLiteral("Coil"));
         QCOMPARE(value("resistance")->text(), QStringLiteral("480"));
@@ -248,22 +251,22 @@ private Q_SLOTS:
         QCOMPARE(value("inductance")->text(), QStringLiteral("2.5")); // hidden but kept current
 
         // Only the type arrives: the other values stay.
-        panel.take_message(DeviceMessage::parse(R"({"injector": {"type": "short"}})"));
+        session.deliver(DeviceMessage::parse(R"({"injector": {"type": "short"}})"));
         QCOMPARE(value("type")->text(), QStringLiteral("Short Circuit"));
         QCOMPARE(value("resistance")->text(), QStringLiteral("480"));
 
         // An injector that is not an object, or no injector at all, changes nothing.
-        panel.take_message(DeviceMessage::parse(R"({"injector": [1, 2]})"));
-        panel.take_message(DeviceMessage::parse(R"({"resistance": 5})"));
+        session.deliver(DeviceMessage::parse(R"({"injector": [1, 2]})"));
+        session.deliver(DeviceMessage::parse(R"({"resistance": 5})"));
         QCOMPARE(value("resistance")->text(), QStringLiteral("480"));
-        QVERIFY(panel.state().resistance == DeviceMessage(480));
+        QVERIFY(panel.shown().resistance == DeviceMessage(480));
 
         // Russian symbols follow the configured language on the next render.
         config.set_language(QStringLiteral("ru"));
         panel.refresh();
         QCOMPARE(unit("resistance")->text(), U(u"\u043C\u041E\u043C"));
 
-        panel.clear();
+        session.update_connection(false, QString(), QString()); // the instrument went away
         for (const char *row : {"type", "resistance", "actuator_current", "opening_time"})
             QCOMPARE(value(row)->text(), QStringLiteral("-"));
         QCOMPARE(unit("opening_time")->text(), QString());
@@ -305,18 +308,21 @@ private Q_SLOTS:
         QFETCH(QString, time);
         QFETCH(QString, resistance);
         MeasurementPanel panel([] { return QStringLiteral("en"); });
+        // The panel shows what the session decoded, as in the program.
+        InstrumentSession session(nullptr);
+        QObject::connect(&session, &InstrumentSession::measurement_changed, &panel, &MeasurementPanel::show_measurement);
         using Column = MeasurementPanel::Column;
         const auto value = [&](const char *row) {
             return panel.label(QString::fromLatin1(row), Column::Value)->text();
         };
-        panel.take_message(
+        session.deliver(
             DeviceMessage::parse(R"({"injector": {"resistance": 480, "opening current": 1200, "opening time": 250}})"));
-        panel.take_message(DeviceMessage::parse(QStringLiteral(R"({"injector": %1})").arg(injector).toStdString()));
+        session.deliver(DeviceMessage::parse(QStringLiteral(R"({"injector": %1})").arg(injector).toStdString()));
         QCOMPARE(value("actuator_current"), current);
         QCOMPARE(value("opening_time"), time);
         QCOMPARE(value("resistance"), resistance);
-        QCOMPARE(panel.state().opening_current == DeviceMessage("-"), current == QLatin1String("-"));
-        QCOMPARE(panel.state().opening_time == DeviceMessage("-"), time == QLatin1String("-"));
+        QCOMPARE(panel.shown().opening_current == DeviceMessage("-"), current == QLatin1String("-"));
+        QCOMPARE(panel.shown().opening_time == DeviceMessage("-"), time == QLatin1String("-"));
         if (time == QLatin1String("-"))
             QCOMPARE(panel.label(QStringLiteral("opening_time"), Column::Unit)->text(), QString());
     }
@@ -330,10 +336,10 @@ private Q_SLOTS:
         MainWindow window(&translator, &config, new FakeDeviceWorker);
         const MeasurementPanel *panel = window.ui().measurement_panel;
         QLabel *resistance = panel->label(QStringLiteral("resistance"), MeasurementPanel::Column::Value);
-        window.update_connection_status(true, QStringLiteral("ttyACM0"), QStringLiteral("S1"));
+        window.session()->update_connection(true, QStringLiteral("ttyACM0"), QStringLiteral("S1"));
         window.session()->deliver(DeviceMessage::parse(R"({"injector": {"resistance": 480}})"));
         QCOMPARE(resistance->text(), QStringLiteral("480"));
-        window.update_connection_status(false, QString(), QString());
+        window.session()->update_connection(false, QString(), QString());
         QCOMPARE(resistance->text(), QStringLiteral("-"));
     }
 };

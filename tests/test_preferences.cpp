@@ -16,6 +16,7 @@
 #include "fake_device_worker.h"
 #include "link/instrument_session.h"
 #include "settings/preferences_dialog.h"
+#include "session_play.h"
 
 namespace {
 // A session on a fake link, a private config holding the update channel, and the user's mode
@@ -24,8 +25,8 @@ struct Fixture
 {
     QTemporaryDir dir;
     std::unique_ptr<ConfigManager> config;
-    std::unique_ptr<FakeDeviceWorker> worker = std::make_unique<FakeDeviceWorker>();
-    InstrumentSession session{worker.get()};
+    FakeDeviceWorker *worker = new FakeDeviceWorker; // the session owns it
+    InstrumentSession session{worker};
     SettingsAccess access = SettingsAccess::Normal;
 
     explicit Fixture(const QString &mode, const QString &channel = QStringLiteral("release"))
@@ -36,7 +37,7 @@ struct Fixture
                  : mode == "normal" ? SettingsAccess::Normal
                                     : SettingsAccess::Expert;
         // Requests go out only over a link.
-        session.set_port_name(QStringLiteral("ttyACM0"));
+        session_play::connect_link(&session);
     }
     DeviceMessage settings_sent() const
     {

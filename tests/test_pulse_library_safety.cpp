@@ -10,6 +10,7 @@
 
 #include "pulse_library_model.h"
 #include "pulse_window_fixture.h"
+#include "session_play.h"
 
 // The pulse library must never lose a technician's edit nor overwrite a pulse on the instrument.
 // First a table of short scripted sequences, each one way this went wrong; then random sequences
@@ -399,7 +400,7 @@ void renamed_to_a_listed_name(PulseWindowFixture &f)
 
 void imported_offline(PulseWindowFixture &f)
 {
-    f.mw->session()->set_port_name(QString());
+    session_play::disconnect_link(f.mw->session());
     f.prompts.path_answers = {write_file(f, R"({"pulses": [{"name": "x", "steps": [{"mode": 1, "length": 70,
                                               "current": 1.0}]}]})")};
     f.window->ui().btn_import->click();
@@ -433,7 +434,7 @@ void export_leaves_out_unknown_steps(PulseWindowFixture &f)
 {
     f.reply(R"({"name": "a", "steps": [{"mode": 1, "length": 5, "current": 1.0}]})");
     f.fetch_times_out(); // "b" never arrives
-    f.mw->session()->set_port_name(QString());
+    session_play::disconnect_link(f.mw->session());
     const QString file = f.dir.filePath(QStringLiteral("out.json"));
     f.prompts.path_answers = {file};
     f.window->ui().btn_export->click(); // offline: written at once
@@ -625,11 +626,10 @@ void lost_rename_reply(PulseWindowFixture &f, const char *list, const QByteArray
     f.answer_gets();
     rename_to(f, "c");
     f.window->ui().btn_save->click(); // "a" renamed to "c"; the answer never comes
-    f.mw->session()->set_port_name(QString());
+    session_play::disconnect_link(f.mw->session());
     f.window->guard_usb_mode();
-    f.set_ready();
     f.worker->clear_sent();
-    f.window->guard_usb_mode(); // ready again: the list is asked for
+    f.set_ready(); // ready again: the list is asked for
     QCOMPARE(f.pulse_commands("list").size(), 1);
     f.editor(0)->ui().spin_time->setValue(300);
     f.window->ui().btn_save->click();

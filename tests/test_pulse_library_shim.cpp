@@ -31,13 +31,7 @@ private Q_SLOTS:
         MainWindow mw(&translator, &config, shim);
         mw.set_modes(true, true);
 
-        // The session takes the shim's screen reports and pulse payloads itself; only the port is
-        // set here where the connection report did not name it.
-        connect(shim, &DeviceWorker::connection_status_changed, &mw,
-                [&mw](bool connected, const QString &port, const QString &) {
-                    if (connected && mw.session()->port_name() != port)
-                        mw.session()->set_port_name(port);
-                });
+        // The session takes the shim's connection, screen reports and pulse payloads itself.
         if (!shim->is_running())
             shim->start();
         QTRY_COMPARE(mw.session()->screen().active_screen, QStringLiteral("USB Mode"));

@@ -202,11 +202,11 @@ private Q_SLOTS:
         send_status(R"({"state":"failed","error":{"OCP":1,"bogus":4,"60V":2,"short":0}})");
         const std::vector<std::pair<QString, int>> expected{
             {QStringLiteral("60V"), 2}, {QStringLiteral("short"), 0}, {QStringLiteral("OCP"), 1}};
-        QCOMPARE(window->pulse_status().errors, expected);
+        QCOMPARE(window->session()->pulse_status().errors, expected);
         // A later payload without faults hides the badges again.
         send_status(R"({"state":"failed"})");
         QVERIFY(visible_faults(*window).isEmpty());
-        QVERIFY(window->pulse_status().errors.empty());
+        QVERIFY(window->session()->pulse_status().errors.empty());
     }
 
     void tooltips_follow_the_mode()
@@ -272,9 +272,9 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(QString, shown);
         QFETCH(int, faults);
-        window->update_connection_status(true, QStringLiteral("ttyACM0"), QStringLiteral("S1"));
+        window->session()->update_connection(true, QStringLiteral("ttyACM0"), QStringLiteral("S1"));
         send_status(status.toUtf8().constData());
-        window->update_connection_status(false, QString(), QString());
+        window->session()->update_connection(false, QString(), QString());
         QCOMPARE(window->ui().lbl_pulse_status->text(), shown);
         QCOMPARE(visible_faults(*window).size(), faults);
     }
@@ -284,7 +284,7 @@ private Q_SLOTS:
         send_status(R"({"state":"failed","success":3,"failed":1,"total":4,"error":{"short":5,"ADC":1}})");
         QCOMPARE(visible_faults(*window).size(), 2);
         window->reset_pulse_status_ui();
-        QCOMPARE(window->pulse_status(), PulseStatusRecord());
+        QCOMPARE(window->session()->pulse_status(), PulseStatusRecord());
         QCOMPARE(window->ui().lbl_pulse_status->text(), QStringLiteral("Ready To Test"));
         QCOMPARE(colour_of(window->ui().lbl_pulse_status), QStringLiteral("#808080"));
         QVERIFY(visible_faults(*window).isEmpty());

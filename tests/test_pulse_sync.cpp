@@ -8,6 +8,7 @@
 
 #include "core/pulse_sync.h"
 #include "pulse_window_fixture.h"
+#include "session_play.h"
 
 namespace {
 const char *FINE_PULSE = R"({"name": "fine", "steps": [{"mode": 0, "length": 400, "pwm": 32767},
@@ -277,7 +278,7 @@ private Q_SLOTS:
             R"([{"mode": 1, "length": 130000, "current": 1.0}, {"mode": 1, "length": 20000, "current": 1.0}])");
         f.window->ui().spin_ppm->setValue(500);
         if (why == QLatin1String("not ready"))
-            f.mw->session()->set_active_screen(QStringLiteral("Main"));
+            session_play::report_screen(f.mw->session(), QStringLiteral("Main"));
         if (why == QLatin1String("busy"))
             f.reply(R"(["a", "b"])");
         f.worker->clear_sent();

@@ -252,7 +252,7 @@ private:
         QPointer<ManagePulsesWindow> library = f.mw->manage_pulses_window();
         library->add_pulse();
         // The periodic pass keeps polling while the question waits; under load it fires then.
-        f.mw->frame_update_timer()->stop();
+        f.mw->session()->keep_alive_timer()->stop();
         f.worker->clear_sent();
 
         BoxDismisser dismisser(how);

@@ -42,6 +42,7 @@
 #include "report/trace_overlay_plot.h"
 #include "report/trend_window.h"
 #include "scripted_prompts.h"
+#include "session_play.h"
 
 namespace {
 
@@ -1312,7 +1313,7 @@ private Q_SLOTS:
         ScriptedPrompts prompts;
         MainWindow window(&translator, &config, new FakeDeviceWorker);
         window.set_test_set_path(dir.filePath(QStringLiteral("set.json")));
-        window.session()->set_serial_number(QStringLiteral("VL2-7"));
+        session_play::connect_link(window.session(), QStringLiteral("ttyACM0"), QStringLiteral("VL2-7"));
         window.session()->deliver(DeviceMessage::parse(
             R"({"injector": {"type": "coil", "resistance": 1500, "opening current": 800, "opening time": 400}})"));
         window.session()->deliver(

@@ -15,6 +15,7 @@
 #include "measurement/graph_widget.h"
 #include "offline_config.h"
 #include "scripted_prompts.h"
+#include "session_play.h"
 
 static void touch(const QString &path)
 {
@@ -129,13 +130,13 @@ private Q_SLOTS:
     {
         Fixture f;
         f.config.set_last_image_save_folder(f.dir.path());
-        f.window.session()->set_active_screen(QStringLiteral("  Cycle Test "));
+        session_play::report_screen(f.window.session(), QStringLiteral("  Cycle Test "));
         QCOMPARE(f.window.default_screen_image_path(), f.path(QStringLiteral("Cycle_Test.png")));
         touch(f.path(QStringLiteral("Cycle_Test.png")));
         QCOMPARE(f.window.default_screen_image_path(), f.path(QStringLiteral("Cycle_Test_001.png")));
         touch(f.path(QStringLiteral("Cycle_Test_001.png")));
         QCOMPARE(f.window.default_screen_image_path(), f.path(QStringLiteral("Cycle_Test_002.png")));
-        f.window.session()->set_active_screen(QStringLiteral("?!"));
+        session_play::report_screen(f.window.session(), QStringLiteral("?!"));
         QCOMPARE(f.window.default_screen_image_path(), f.path(QStringLiteral("IMG_001.png")));
     }
 
@@ -159,6 +160,32 @@ private Q_SLOTS:
         QCOMPARE(read_all(target), QByteArray("{\n    \"type\": \"adc_current\",\n    \"data\": \"0a0\",\n"
                                               "    \"rise\": 2000,\n    \"note\": \"\\u03a9\",\n"
                                               "    \"a\": [\n        1,\n        2\n    ]\n}"));
+    }
+
+    // JSON and CSV hold the same series: each one the graph shows, in one order, a replaced one
+    // only as it is now.
+    void raw_data_json_and_csv_hold_the_same_series()
+    {
+        Fixture f;
+        f.give_capture(DeviceMessage::parse(R"({"type":"adc_voltage","data":"100200","frequency":1000})"));
+        f.give_capture(DeviceMessage::parse(R"({"type":"adc_current","data":"0a0","frequency":1000})"));
+        f.give_capture(DeviceMessage::parse(R"({"type":"adc_current","data":"0a0fff","frequency":1000})"));
+        f.prompts.path_answers = {f.path(QStringLiteral("raw.json")), f.path(QStringLiteral("raw.csv"))};
+        f.window.save_raw_data();
+        f.window.save_raw_data();
+        const DeviceMessage json = DeviceMessage::parse(read_all(f.path(QStringLiteral("raw.json"))).toStdString());
+        QVERIFY(json.is_array());
+        QCOMPARE(json.size(), std::size_t(2));
+        QCOMPARE(json[0]["type"], DeviceMessage("adc_current"));
+        QCOMPARE(json[0]["data"], DeviceMessage("0a0fff"));
+        QCOMPARE(json[1]["type"], DeviceMessage("adc_voltage"));
+        const QStringList lines = QString::fromUtf8(read_all(f.path(QStringLiteral("raw.csv")))).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.first(), QStringLiteral("Time (s),Injector Current (A),Injector Voltage (V)"));
+        // Both series in full, on one time axis: the leading zero and two samples each.
+        QCOMPARE(lines.size(), 5); // and the empty rest after the last line's end
+        for (int row = 1; row <= 3; ++row)
+            QCOMPARE(lines[row].split(QLatin1Char(',')).size(), 3);
+        QVERIFY(lines[1].startsWith(QStringLiteral("0,")) && lines[3].startsWith(QStringLiteral("0.002,")));
     }
 
     // The file gets the suffix of the type chosen, the message names it, and a spreadsheet in
@@ -259,6 +286,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("no capture") << "" << false << "No Data|No data available to save.";
         QTest::newRow("empty capture") << "{}" << false << "No Data|No data available to save.";
+        QTest::newRow("instrument has none") << R"({"type":"zero","data":"fff"})" << false
+                                             << "No Data|No data available to save.";
         QTest::newRow("cancelled") << R"({"data":"fff"})" << true << "";
         QTest::newRow("folder missing") << R"({"data":"fff"})" << false << "Error|Failed to save file: ";
     }
@@ -284,7 +313,7 @@ private Q_SLOTS:
         Fixture f;
         f.give_capture(DeviceMessage::parse(R"({"type":"adc_current","data":"fff"})"));
         f.window.reset_graph();
-        QVERIFY(!f.window.capture_data());
+        QVERIFY(f.window.session()->captures()->empty());
         QCOMPARE(f.window.ui().plot_widget->graphCount(), 0);
         f.window.save_raw_data();
         QCOMPARE(f.last_shown(), QStringLiteral("No Data|No data available to save."));
@@ -393,7 +422,7 @@ private Q_SLOTS:
         frame.fill(QColor(0, 255, 0));
         label->setPixmap(QPixmap::fromImage(frame));
         f.config.set_last_image_save_folder(f.dir.path());
-        f.window.session()->set_active_screen(QStringLiteral("USB Mode"));
+        session_play::report_screen(f.window.session(), QStringLiteral("USB Mode"));
         f.prompts.path_answers = {f.path(QStringLiteral("USB_Mode.png"))};
         f.window.save_screen_image();
         QCOMPARE(f.prompts.last_save_dir, f.path(QStringLiteral("USB_Mode.png")));

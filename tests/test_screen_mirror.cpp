@@ -132,7 +132,7 @@ private Q_SLOTS:
         // Wrong length: ignored, but it still counts as a frame.
         f.advance(5);
         f.worker->inject(ui_message({{"frame", std::string(kScreenFrameHexDigits - 2, 'f')}}));
-        QCOMPARE(f.window->last_frame_time(), f.now);
+        QCOMPARE(f.window->session()->last_frame_time(), f.now);
         QCOMPARE(label->pixmap().toImage().pixel(2, 0), qRgb(0, 0, 0));
 
         // Bad digits: reported, picture kept.
@@ -164,22 +164,22 @@ private Q_SLOTS:
     void periodic_pass_asks_until_the_instrument_is_known()
     {
         MainWindowFixture f;
-        f.window->periodic_frame_update();
+        f.window->session()->keep_alive();
         QVERIFY(f.worker->sent.isEmpty()); // nothing while disconnected
 
         f.worker->connect_instrument();
-        f.window->periodic_frame_update();
+        f.window->session()->keep_alive();
         QCOMPARE(f.worker->sent_texts(),
                  (QStringList{R"({"tick":true})", R"({"ui":"auto"})", R"({"system":"status"})"}));
 
         f.worker->clear_sent();
         f.advance(0.25);
-        f.window->periodic_frame_update(); // automatic mode asked at most once a second
+        f.window->session()->keep_alive(); // automatic mode asked at most once a second
         QCOMPARE(f.worker->sent_texts(), (QStringList{R"({"tick":true})", R"({"system":"status"})"}));
 
         f.worker->clear_sent();
         f.advance(0.75);
-        f.window->periodic_frame_update();
+        f.window->session()->keep_alive();
         QCOMPARE(f.worker->sent_texts(),
                  (QStringList{R"({"tick":true})", R"({"ui":"auto"})", R"({"system":"status"})"}));
 
@@ -188,13 +188,13 @@ private Q_SLOTS:
         f.worker->inject(ui_message({{"mode", "auto"}, {"frame", frame_hex({})}}));
         f.worker->clear_sent();
         f.advance(1.0);
-        f.window->periodic_frame_update();
+        f.window->session()->keep_alive();
         QCOMPARE(f.worker->sent_texts(), QStringList{R"({"tick":true})"});
 
         // Frames stop for more than 1.5 s: automatic mode is asked for again.
         f.worker->clear_sent();
         f.advance(0.6);
-        f.window->periodic_frame_update();
+        f.window->session()->keep_alive();
         QCOMPARE(f.worker->sent_texts(), (QStringList{R"({"tick":true})", R"({"ui":"auto"})"}));
     }
 

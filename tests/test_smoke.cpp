@@ -19,7 +19,7 @@ private Q_SLOTS:
         MainWindow window(&translator, &config, worker);
         QVERIFY(window.ui().plot_widget != nullptr);
         QCOMPARE(window.session()->worker(), worker);
-        QCOMPARE(worker->parent(), &window);
+        QCOMPARE(worker->parent(), window.session()); // the session owns the link
     }
 };
 

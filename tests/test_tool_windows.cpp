@@ -17,6 +17,7 @@
 #include "pulses/manage_pulses_window.h"
 #include "tools/ahe_window.h"
 #include "tools/cycle_test_window.h"
+#include "session_play.h"
 
 namespace {
 const char *const STOP_COMMAND = R"({"pulse":{"action":"stop"}})";
@@ -40,15 +41,17 @@ class TestToolWindows : public QObject
     // The link as the main window and the session it hands the windows see it.
     void set_link(bool connected)
     {
-        const auto port = connected ? std::optional<QString>(QStringLiteral("ttyACM0")) : std::nullopt;
-        mw->session()->set_port_name(port);
+        if (connected && !mw->session()->is_connected())
+            session_play::connect_link(mw->session());
+        else if (!connected && mw->session()->is_connected())
+            session_play::disconnect_link(mw->session());
     }
 
     void set_state(bool connected, const QString &screen, bool safe)
     {
         set_link(connected);
-        mw->session()->set_active_screen(screen);
-        mw->session()->set_safe_to_switch(safe);
+        session_play::report_screen(mw->session(), screen);
+        session_play::report_safe_to_switch(mw->session(), safe);
         mw->update_tool_button_states();
     }
 
@@ -258,7 +261,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         worker->connect_instrument();
-        mw->session()->set_active_screen(kind == QLatin1String("cycle") ? QStringLiteral("Cycle Test")
+        session_play::report_screen(mw->session(), kind == QLatin1String("cycle") ? QStringLiteral("Cycle Test")
                                                                         : QStringLiteral("AHE"));
         mw->update_tool_button_states();
         QPointer<ScreenTestWindow> window = request(kind);
@@ -476,7 +479,7 @@ private Q_SLOTS:
         ScreenTestWindow *window = open_on_screen(kind);
         window->refresh_ui(running);
         const QString look = window->ui().btn_start_stop->text();
-        mw->session()->set_active_screen(screen);
+        session_play::report_screen(mw->session(), screen);
         if (!connected)
             set_link(false);
         QTest::mouseClick(window->ui().btn_start_stop, Qt::LeftButton);

@@ -24,6 +24,7 @@
 #include "tools/ahe_window.h"
 #include "tools/cycle_test_window.h"
 #include "widgets/window_placement.h"
+#include "session_play.h"
 
 namespace {
 // Room for a taskbar on a 768-pixel screen.
@@ -274,9 +275,9 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QApplication::processEvents();
-        window.session()->set_port_name(QStringLiteral("ttyACM0"));
-        window.session()->set_active_screen(QStringLiteral("main"));
-        window.session()->set_safe_to_switch(true);
+        session_play::connect_link(window.session());
+        session_play::report_screen(window.session(), QStringLiteral("main"));
+        session_play::report_safe_to_switch(window.session(), true);
         window.update_tool_button_states();
         window.request_cycle_test_window();
         window.request_ahe_window();

@@ -8,6 +8,7 @@
 
 #include "app/app_log.h"
 #include "app/demo_menu.h"
+#include "app/device_worker_factory.h"
 #include "app/main_window.h"
 #include "core/command_line.h"
 #include "core/config_manager.h"
@@ -75,8 +76,10 @@ int run(int argc, char **argv)
         QApplication::installTranslator(&translator);
     use_qt_translation(*language);
 
+    // The one place that chooses the link: the demo instrument, the simulator or the serial port.
     DemoWorker *demo_worker = demo.enabled ? new DemoWorker(demo.seed) : nullptr;
-    MainWindow window(&translator, &config_manager, demo_worker);
+    MainWindow window(&translator, &config_manager,
+                      demo_worker ? static_cast<DeviceWorker *>(demo_worker) : create_device_worker(nullptr));
     if (demo_worker)
         new DemoMenu(&window, demo_worker);
     window.show();

@@ -16,7 +16,6 @@
 #include <exception>
 
 #include "app/app_log.h"
-#include "app/device_worker_factory.h"
 #include "app/ui_builder.h"
 #include "core/app_paths.h"
 #include "core/clock.h"
@@ -47,7 +46,6 @@
 #include "widgets/window_placement.h"
 
 namespace {
-constexpr int kFrameUpdateTimeMs = 250;
 
 // One area must not keep the others from a message: what an area cannot take is dropped by it
 // alone, and the log says which area and why.
@@ -75,17 +73,9 @@ MainWindow::MainWindow(QTranslator *translator, ConfigManager *config_manager, D
     resize(1200, 800);
     setWindowIcon(QIcon(QDir(app_base_dir()).filePath(QStringLiteral("image/mf_logo.ico"))));
 
-    usb_worker_ = worker ? worker : create_device_worker(this);
-    if (usb_worker_)
-        usb_worker_->setParent(this);
-    session_ = new InstrumentSession(usb_worker_, this);
+    session_ = new InstrumentSession(worker, this);
     keypad_ = new Keypad(this);
-    // The test windows read the screen as the session keeps it and the pulse status as this
-    // window keeps it.
-    const InstrumentScreenState screen_state{[this] { return session_->screen().active_screen; },
-                                             [this] { return session_->screen().safe_to_switch; },
-                                             [this] { return pulse_status_; }};
-    tool_windows_ = new ToolWindows(session_, screen_state, this);
+    tool_windows_ = new ToolWindows(session_, this);
     updates_ = new UpdateChecks(
         config_manager_, session_, program_version(), [this] { show_firmware_update_dialog(); }, this);
 
@@ -97,17 +87,7 @@ MainWindow::MainWindow(QTranslator *translator, ConfigManager *config_manager, D
     retranslate_ui();
 
     update_tool_button_states();
-
-    if (usb_worker_) {
-        connect(usb_worker_, &DeviceWorker::connection_status_changed, this, &MainWindow::update_connection_status);
-        usb_worker_->start();
-    }
-
-    frame_update_timer_ = new QTimer(this);
-    connect(frame_update_timer_, &QTimer::timeout, this, &MainWindow::periodic_frame_update);
-    frame_update_timer_->start(kFrameUpdateTimeMs);
-    last_frame_time_ = clock_source::wall_seconds();
-    last_auto_ui_request_time_ = 0.0;
+    session_->start();
 
     updates_->check_software();
 
@@ -139,7 +119,7 @@ MainWindow::~MainWindow()
     if (config_manager_)
         file_folders::set_store({});
     // A window torn down without being closed still must not leave the link's thread running.
-    stop_worker();
+    session_->stop();
 }
 
 void MainWindow::connect_ui()
@@ -250,14 +230,6 @@ void MainWindow::send(const DeviceMessage &message)
     session_->send(message);
 }
 
-void MainWindow::stop_worker()
-{
-    if (usb_worker_ && !worker_stopped_) {
-        worker_stopped_ = true;
-        usb_worker_->stop();
-    }
-}
-
 LogWindow *MainWindow::log_window() const
 {
     return log_window_;
@@ -298,20 +270,15 @@ void MainWindow::subscribe_areas()
     connect(session_, &InstrumentSession::screen_frame, this, [this](const protocol::ScreenUpdate &update) {
         run_step("the screen mirror", [&] { show_screen_frame(update); });
     });
-    connect(session_, &InstrumentSession::capture_received, this,
-            [this](const DeviceMessage &capture) { run_step("the capture graph", [&] { take_capture(capture); }); });
+    connect(session_, &InstrumentSession::connection_changed, this, &MainWindow::on_connection_changed);
+    ui_.plot_widget->set_store(session_->captures());
     connect(session_, &InstrumentSession::system_status, this, [this](const protocol::SystemStatus &status) {
         run_step("the system status", [&] { show_system_status(status); });
     });
-    connect(session_, &InstrumentSession::pulse_status, this, [this](const DeviceMessage &status) {
-        run_step("the pulse status", [&] { update_pulse_status(status); });
+    connect(session_, &InstrumentSession::pulse_status_changed, this, [this](const PulseStatusRecord &, bool running) {
+        run_step("the pulse status", [&] { show_pulse_status(running); });
     });
-    connect(session_, &InstrumentSession::data_received, this, [this](const DeviceMessage &data) {
-        run_step("the measurement panel", [&] { ui_.measurement_panel->take_message(data); });
-        // Only while it is open, so that it starts from what it sees then.
-        if (diagnostics_window_)
-            run_step("the diagnostics window", [&] { diagnostics_window_->on_usb_data(data); });
-    });
+    connect(session_, &InstrumentSession::measurement_changed, ui_.measurement_panel, &MeasurementPanel::show_measurement);
 }
 
 void MainWindow::show_system_status(const protocol::SystemStatus &status)
@@ -342,10 +309,9 @@ void MainWindow::update_status_bar()
     }
 }
 
-void MainWindow::update_connection_status(bool connected, const QString &port, const QString &serial)
+void MainWindow::on_connection_changed(bool connected)
 {
-    // The session forgets the screen and the versions of the instrument before.
-    session_->update_connection(connected, port, serial);
+    // The session has forgotten the screen, the versions, the measurement and a test cut short.
     if (connected) {
         update_status_bar();
         update_tool_button_states();
@@ -354,13 +320,10 @@ void MainWindow::update_connection_status(bool connected, const QString &port, c
         return;
     }
     // The session went first, so that the tool windows already see the link gone when they close.
-    ui_.measurement_panel->clear();
     close_usb_tool_windows();
     update_status_bar();
     ui_.screen_label->clear();
     update_tool_button_states();
-    pulse_status_ = pulse_status_after_disconnection(pulse_status_);
-    refresh_pulse_status_ui();
     for (QPushButton *button : {ui_.btn_up, ui_.btn_down, ui_.btn_left, ui_.btn_right, ui_.btn_start})
         button->setStyleSheet(QString());
 }
@@ -512,7 +475,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     keypad_->stop_key_repeat();
-    stop_worker();
+    session_->stop();
     if (log_window_)
         log_window_->close();
     tool_windows_->close_all();

@@ -34,28 +34,27 @@ class ReportWindow;
 class UpdateChecks;
 class WindowKeyFilter;
 
-// The program's one top-level window. It builds the layout (UiBuilder), owns the link and the
-// instrument session, subscribes its areas to the session's signals, and opens the tool windows.
-// The areas are defined in their own files (main_window_*.cpp); their state is this window's own,
-// and the other windows see the instrument only through the session.
+// The program's one top-level window. It builds the layout (UiBuilder) and the menus, makes the
+// instrument session over the worker that start-up chose, subscribes its own areas to the
+// session's signals, and opens the tool windows, which subscribe themselves. The areas are
+// defined in their own files (main_window_*.cpp); what the instrument reported lives in the
+// session, and every window sees the instrument only through it.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // `worker` replaces the worker choice (tests pass a fake); the window takes ownership.
-    MainWindow(QTranslator *translator, ConfigManager *config_manager, DeviceWorker *worker = nullptr);
+    // `worker` is the link start-up chose (tests pass a fake); the session takes it. Null: no link.
+    MainWindow(QTranslator *translator, ConfigManager *config_manager, DeviceWorker *worker);
     ~MainWindow() override;
 
     // ---- what tests and the start-up reach ----
     InstrumentSession *session() const { return session_; }
     const MainWindowUi &ui() const { return ui_; }
     Keypad *keypad() const { return keypad_; }
-    QTimer *frame_update_timer() const { return frame_update_timer_; }
     // Runs a modal dialog and returns its result; tests replace it so that nothing blocks.
     void set_dialog_runner(std::function<int(QDialog *)> runner) { run_modal_dialog_ = std::move(runner); }
 
     // ---- connection, status bar, menus (main_window.cpp) ----
-    void update_connection_status(bool connected, const QString &port, const QString &serial_number);
     void update_status_bar();
     bool is_connected() const;
     void show_about_dialog();
@@ -71,9 +70,7 @@ public:
     DiagnosticWindow *diagnostics_window() const;
 
     // ---- screen mirror, keypad, hidden modes (main_window_screen.cpp) ----
-    void periodic_frame_update();
     void send_ui_command(const QString &command);
-    double last_frame_time() const { return last_frame_time_; }
     bool expert_mode() const { return expert_mode_; }
     bool service_mode() const { return service_mode_; }
     void toggle_expert_mode();
@@ -88,7 +85,6 @@ public:
     void save_raw_data();
     // The graph's series as CSV: time and each series with its unit.
     QByteArray graph_csv(const CsvStyle &style = {}) const;
-    const std::optional<DeviceMessage> &capture_data() const { return capture_data_; }
     // Where the save dialogs start.
     QString default_image_output_dir() const;
     QString default_img_image_path() const;
@@ -97,7 +93,6 @@ public:
     // ---- pulse status (main_window_pulse_status.cpp) ----
     void refresh_pulse_status_ui();
     void reset_pulse_status_ui();
-    const PulseStatusRecord &pulse_status() const { return pulse_status_; }
 
     // ---- pulse library window (main_window_pulses.cpp) ----
     void request_manage_pulses_window();
@@ -142,27 +137,24 @@ private:
     void subscribe_areas();
     void show_system_status(const protocol::SystemStatus &status);
     void show_screen_frame(const protocol::ScreenUpdate &update);
-    void take_capture(const DeviceMessage &capture);
+    void on_connection_changed(bool connected);
     void retranslate_ui();
     void update_mode_ui();
     void grow_within_screen();
     QString configured_language() const;
     void send(const DeviceMessage &message);
-    void stop_worker();
     void on_serial_clicked(QMouseEvent *event);
     void on_preferences_closed();
     // Tells the user that config.json was damaged and set aside at start-up.
     void tell_damaged_config();
 
-    void update_pulse_status(const DeviceMessage &status);
+    void show_pulse_status(bool running);
     void on_manage_pulses_closed(int result);
 
     void persist_last_image_save_folder(const QString &file_name);
 
     QTranslator *translator_ = nullptr;
     ConfigManager *config_manager_ = nullptr;
-    DeviceWorker *usb_worker_ = nullptr;
-    bool worker_stopped_ = false;
     InstrumentSession *session_ = nullptr;
     MainWindowUi ui_;
     std::function<int(QDialog *)> run_modal_dialog_;
@@ -172,12 +164,6 @@ private:
     bool expert_mode_ = false;
     bool service_mode_ = false;
 
-    QTimer *frame_update_timer_ = nullptr;
-    double last_frame_time_ = 0.0;
-    double last_auto_ui_request_time_ = 0.0;
-
-    std::optional<DeviceMessage> capture_data_;
-    PulseStatusRecord pulse_status_;
 
     QPointer<PreferencesDialog> preferences_dialog_;
     QPointer<LogWindow> log_window_;

@@ -16,15 +16,7 @@
 
 void MainWindow::reset_graph()
 {
-    capture_data_.reset();
-    ui_.plot_widget->reset_graph();
-}
-
-void MainWindow::take_capture(const DeviceMessage &capture)
-{
-    // Kept whole for Save Raw Data before the graph reads it.
-    capture_data_ = capture;
-    ui_.plot_widget->update_graph(capture);
+    session_->captures()->clear();
 }
 
 QString MainWindow::default_image_output_dir() const
@@ -57,9 +49,8 @@ void MainWindow::persist_last_image_save_folder(const QString &file_name)
 
 void MainWindow::save_raw_data()
 {
-    const bool empty = !capture_data_ || capture_data_->is_null() || capture_data_->empty() ||
-                       (capture_data_->is_string() && capture_data_->get<std::string>().empty());
-    if (empty) {
+    const CaptureStore *captures = session_->captures();
+    if (captures->empty()) {
         prompts().warning(this, tr("No Data"), tr("No data available to save."));
         return;
     }
@@ -88,9 +79,9 @@ void MainWindow::save_raw_data()
         path += QLatin1Char('.') + suffix;
     }
     const bool csv = suffix == QLatin1String("csv");
-    // The CSV holds every series the graph shows, as the JSON holds the last capture.
+    // The CSV and the JSON hold the same series: every one the graph shows.
     const CsvStyle style = selected_filter == local_csv_filter ? local_style : CsvStyle{};
-    const auto error = csv ? save_whole_file(path, graph_csv(style)) : write_raw_data(path, *capture_data_);
+    const auto error = csv ? save_whole_file(path, graph_csv(style)) : write_raw_data(path, captures->raw_data());
     if (error) {
         prompts().critical(this, tr("Error"), tr("Failed to save file") + QStringLiteral(": ") + *error);
         return;
@@ -103,7 +94,7 @@ QByteArray MainWindow::graph_csv(const CsvStyle &style) const
 {
     // The headers' unit symbols are the panel's ("А", "с" in Russian); the values stay in SI units.
     const QString language = configured_language();
-    std::vector<TraceSeries> traces = ui_.plot_widget->shown_traces();
+    std::vector<TraceSeries> traces = session_->captures()->traces();
     QStringList names;
     for (TraceSeries &trace : traces) {
         names.append(ui_.plot_widget->series_title(trace.kind));

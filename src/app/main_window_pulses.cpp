@@ -30,7 +30,6 @@ void MainWindow::open_manage_pulses_window(const QStringList &names)
     const PulseWindowHost host{[this] { return service_mode_; }, [this] { reset_graph(); }};
     auto *window = new ManagePulsesWindow(session_, host, names, this);
     manage_pulses_window_ = window;
-    window->show_pulse_status(pulse_status_);
     connect(window, &QDialog::finished, this, &MainWindow::on_manage_pulses_closed);
     connect(window, &ManagePulsesWindow::pulse_program_ran, this,
             [this](const QString &name, const QList<EditorStep> &steps) { last_pulse_program_ = PulseProgram{name, steps}; });

@@ -18,10 +18,10 @@
 InjectorEntry MainWindow::current_result() const
 {
     InjectorEntry entry;
-    entry.measurement = ui_.measurement_panel->state();
-    entry.pulse = pulse_status_;
+    entry.measurement = session_->measurement();
+    entry.pulse = session_->pulse_status();
     entry.program = last_pulse_program_;
-    entry.traces = ui_.plot_widget->shown_traces();
+    entry.traces = session_->captures()->traces();
     entry.instrument.serial_number = session_->serial_number().value_or(QString());
     entry.instrument.firmware = session_->firmware_version().value_or(QString());
     entry.instrument.hardware = session_->hardware_revision().value_or(QString());

@@ -7,27 +7,17 @@
 #include <utility>
 
 #include "app/app_log.h"
-#include "core/clock.h"
 #include "link/instrument_session.h"
 #include "mirror/screen_frame.h"
-#include "pulses/manage_pulses_window.h"
-#include "tools/tool_windows.h"
 
 namespace {
-constexpr double kFrameStaleS = 1.5;
-constexpr double kAutoRequestIntervalS = 1.0;
-
 const char *const kHighlightStyle = "background-color: green;";
 } // namespace
 
 void MainWindow::show_screen_frame(const protocol::ScreenUpdate &update)
 {
-    // The session has taken the mode, the screen and whether it may be switched.
-    if (update.screen) {
-        if (manage_pulses_window_)
-            manage_pulses_window_->on_parent_screen_changed(*update.screen);
-        tool_windows_->on_screen_changed(*update.screen);
-    }
+    // The session has taken the mode, the screen and whether it may be switched, and the tool
+    // windows have seen the screen.
     update_tool_button_states();
 
     const std::pair<const std::optional<bool> &, QPushButton *> highlights[] = {{update.keys.up, ui_.btn_up},
@@ -45,10 +35,7 @@ void MainWindow::show_screen_frame(const protocol::ScreenUpdate &update)
             button->setStyleSheet(style);
     }
 
-    if (!update.frame_announced)
-        return;
-    last_frame_time_ = clock_source::wall_seconds();
-    if (!update.frame_hex)
+    if (!update.frame_announced || !update.frame_hex)
         return;
     const std::string &hex = *update.frame_hex;
     if (hex.size() != static_cast<std::size_t>(kScreenFrameHexDigits))
@@ -60,21 +47,6 @@ void MainWindow::show_screen_frame(const protocol::ScreenUpdate &update)
         return;
     }
     ui_.screen_label->setPixmap(QPixmap::fromImage(picture));
-}
-
-void MainWindow::periodic_frame_update()
-{
-    if (!is_connected())
-        return;
-    send({{"tick", true}});
-    const double now = clock_source::wall_seconds();
-    const bool auto_needed = session_->screen().mode != QStringLiteral("auto") || now - last_frame_time_ > kFrameStaleS;
-    if (auto_needed && now - last_auto_ui_request_time_ >= kAutoRequestIntervalS) {
-        send({{"ui", "auto"}});
-        last_auto_ui_request_time_ = now;
-    }
-    if (!session_->firmware_version() || !session_->hardware_revision())
-        send({{"system", "status"}});
 }
 
 void MainWindow::send_ui_command(const QString &command)

@@ -1,5 +1,8 @@
 #include "core/protocol.h"
 
+#include "core/json_truth.h"
+#include "core/number_text.h"
+
 namespace protocol {
 namespace {
 
@@ -87,6 +90,66 @@ std::optional<DeviceMessage> decode_pulse_status(const DeviceMessage &family)
     if (status == family.end() || !status->is_object())
         return std::nullopt;
     return *status;
+}
+
+std::optional<MeasurementUpdate> decode_measurement(const DeviceMessage &family)
+{
+    if (!family.is_object())
+        return std::nullopt;
+    MeasurementUpdate update;
+    for (const char *key : {"resistance", "inductance", "type", "opening current", "opening time"}) {
+        const auto value = family.find(key);
+        if (value != family.end())
+            update.values.emplace_back(key, reported_measurement(key, *value));
+    }
+    return update;
+}
+
+MeasurementState MeasurementUpdate::applied_to(MeasurementState state) const
+{
+    for (const auto &[key, value] : values)
+        if (DeviceMessage *field = state.field(key))
+            *field = value;
+    return state;
+}
+
+DiagnosticReport decode_diagnostic_report(const DeviceMessage &message)
+{
+    DiagnosticReport report;
+    if (!message.is_object())
+        return report;
+    if (const auto screen = message.find(kScreenFamily); screen != message.end() && screen->is_object())
+        for (const char *key : {"up", "down", "back", "enter", "start"})
+            if (const auto value = screen->find(key); value != screen->end())
+                report.keys[key] = json_truth(*value);
+    for (const char *rail : kRailFamilies) {
+        const auto reply = message.find(rail);
+        if (reply == message.end() || !reply->is_object())
+            continue;
+        const auto valid = reply->find("valid");
+        const auto voltage = reply->find("voltage");
+        const auto time = reply->find("time_us");
+        if ((voltage != reply->end() && !voltage->is_number()) || (time != reply->end() && !time->is_number()))
+            continue;
+        RailReading reading;
+        reading.valid = valid != reply->end() && valid->is_boolean() && valid->get<bool>();
+        if (voltage != reply->end())
+            reading.millivolts = voltage->get<double>();
+        if (time != reply->end())
+            reading.time_us = json_number_text(*time);
+        report.rails[rail] = reading;
+    }
+    if (const auto dcr = message.find(kResistanceFamily); dcr != message.end() && dcr->is_object()) {
+        ResistanceReading reading;
+        if (const auto state = dcr->find("state"); state != dcr->end() && state->is_string())
+            reading.state = state->get<std::string>();
+        if (const auto ohms = dcr->find("resistance"); ohms != dcr->end() && ohms->is_number()) {
+            reading.ohms = ohms->get<double>();
+            reading.ohms_text = json_number_text(*ohms);
+        }
+        report.resistance = reading;
+    }
+    return report;
 }
 
 } // namespace protocol

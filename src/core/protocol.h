@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/device_message.h"
+#include "core/measurement_state.h"
 
 // The message families the instrument sends unasked, and the typed values they decode to. Their
 // names and members are written here and nowhere else, so a renamed member is one edit. Each
@@ -18,6 +22,10 @@ inline constexpr const char *kSystemFamily = "system";
 inline constexpr const char *kLogFamily = "log";
 inline constexpr const char *kSettingsFamily = "settings";
 inline constexpr const char *kPulseFamily = "pulse";
+inline constexpr const char *kMeasurementFamily = "injector";
+inline constexpr const char *kResistanceFamily = "dcr";
+// The power rails; each name is both the measurement asked for and the family of its answer.
+inline constexpr const char *kRailFamilies[] = {"14v_rail", "60v_rail"};
 
 // The instrument's values are shown as it sent them: texts as they are, anything else in its
 // compact JSON form.
@@ -58,6 +66,42 @@ struct LogEntry
     QString message;
 };
 
+// The values one measurement message reported, each as the instrument sent it (an opening of
+// zero already read as unknown); a value it did not mention is not in the list.
+struct MeasurementUpdate
+{
+    std::vector<std::pair<std::string, DeviceMessage>> values; // device key, value
+    // The state once these values are taken in.
+    MeasurementState applied_to(MeasurementState state) const;
+};
+
+// A power rail's measurement. A reply whose voltage or time is not a number is of no use and is
+// not decoded at all.
+struct RailReading
+{
+    bool valid = false; // only an explicit true is the instrument's pass
+    std::optional<double> millivolts;
+    std::optional<QString> time_us; // as the instrument wrote the number
+};
+
+// The resistance detector's reading.
+struct ResistanceReading
+{
+    std::optional<std::string> state; // when it is a text: "injector", "open", "short", ...
+    std::optional<double> ohms;       // when it is a number
+    QString ohms_text;                // the number as the instrument wrote it
+};
+
+// What the self-diagnosis listens to in one message: the keys the instrument reports (any value,
+// read as the instrument's flags are meant), the power rails' measurements and the resistance
+// detector's reading.
+struct DiagnosticReport
+{
+    std::map<std::string, bool> keys; // "up", "down", "back", "enter", "start" -> pressed
+    std::map<std::string, RailReading> rails;
+    std::optional<ResistanceReading> resistance;
+};
+
 std::optional<ScreenUpdate> decode_screen(const DeviceMessage &family);
 std::optional<SystemStatus> decode_system_status(const DeviceMessage &family);
 // Only an entry with both a level and a message.
@@ -66,5 +110,9 @@ std::optional<QString> decode_logging_level(const DeviceMessage &family);
 // The pulse status inside a pulse message, as the status model reads it; a pulse message without
 // one (a library answer) has none.
 std::optional<DeviceMessage> decode_pulse_status(const DeviceMessage &family);
+// Only an object; it may report no value at all.
+std::optional<MeasurementUpdate> decode_measurement(const DeviceMessage &family);
+// The whole message; a message without any of these families gives an empty report.
+DiagnosticReport decode_diagnostic_report(const DeviceMessage &message);
 
 } // namespace protocol

@@ -77,7 +77,7 @@ void DiagnosticTest::clear_widget_refs()
     timeout_timer_->stop();
 }
 
-void DiagnosticTest::on_usb_data(const DeviceMessage &) {}
+void DiagnosticTest::on_report(const protocol::DiagnosticReport &) {}
 
 QLabel *DiagnosticTest::make_label(const QString &text, bool wrap, int size_pt)
 {

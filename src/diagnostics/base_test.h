@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/device_message.h"
+#include "core/protocol.h"
 
 class InstrumentSession;
 class QTimer;
@@ -52,7 +53,8 @@ public:
     void cancel();
     virtual void clear_widget_refs();
     virtual void render(QVBoxLayout *layout) = 0;
-    virtual void on_usb_data(const DeviceMessage &message);
+    // What the instrument reported in one message, as far as the diagnosis listens.
+    virtual void on_report(const protocol::DiagnosticReport &report);
 
     static QLabel *make_label(const QString &text = QString(), bool wrap = false, int size_pt = 11);
 

@@ -92,17 +92,14 @@ void BaseButtonTest::advance_to(int step)
     update_texts();
 }
 
-void BaseButtonTest::on_usb_data(const DeviceMessage &message)
+void BaseButtonTest::on_report(const protocol::DiagnosticReport &report)
 {
-    if (status() != TestStatus::Running || !message.is_object())
+    if (status() != TestStatus::Running)
         return;
-    const auto ui_it = message.find("ui");
-    if (ui_it == message.end() || !ui_it->is_object())
+    const auto key = report.keys.find(button_key());
+    if (key == report.keys.end())
         return;
-    const auto key_it = ui_it->find(button_key());
-    if (key_it == ui_it->end())
-        return;
-    const bool pressed = json_truth(*key_it);
+    const bool pressed = key->second;
     const double now = clock_source::wall_seconds();
 
     switch (step_) {

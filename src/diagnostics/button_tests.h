@@ -19,7 +19,7 @@ public:
 
     void render(QVBoxLayout *layout) override;
     void clear_widget_refs() override;
-    void on_usb_data(const DeviceMessage &message) override;
+    void on_report(const protocol::DiagnosticReport &report) override;
 
     int step() const { return step_; }
     // The line that says how long is left for the current step; null while not drawn.

@@ -94,6 +94,12 @@ DiagnosticWindow::DiagnosticWindow(InstrumentSession *session, QWidget *parent) 
     resize(900, 620);
     build_layout();
     retranslate();
+    if (session_)
+        connect(session_, &InstrumentSession::diagnostic_report, this,
+                [this](const protocol::DiagnosticReport &report) {
+                    if (isVisible())
+                        on_report(report);
+                });
 }
 
 void DiagnosticWindow::changeEvent(QEvent *event)
@@ -215,7 +221,7 @@ void DiagnosticWindow::fill_list()
     ui_.list_tests->parentWidget()->setFixedWidth(std::max(kListMinWidth, widest + chrome));
 }
 
-void DiagnosticWindow::on_usb_data(const DeviceMessage &message)
+void DiagnosticWindow::on_report(const protocol::DiagnosticReport &report)
 {
     const QString serial = serial_of(session_);
     if (serial != last_serial_) {
@@ -224,7 +230,7 @@ void DiagnosticWindow::on_usb_data(const DeviceMessage &message)
         reset_all();
     }
     if (DiagnosticTest *test = selected_test())
-        test->on_usb_data(message);
+        test->on_report(report);
 }
 
 void DiagnosticWindow::showEvent(QShowEvent *event)

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/device_message.h"
+#include "core/protocol.h"
 #include "diagnostics/base_test.h"
 
 class InstrumentSession;
@@ -29,7 +30,9 @@ public:
 
     explicit DiagnosticWindow(InstrumentSession *session, QWidget *parent = nullptr);
 
-    void on_usb_data(const DeviceMessage &message);
+    // One message's report; the window takes the session's itself while it is shown, so that it
+    // starts from what it sees then.
+    void on_report(const protocol::DiagnosticReport &report);
 
     static QColor status_color(TestStatus status);
     static QIcon make_circle_icon(const QColor &color);

@@ -31,33 +31,26 @@ void BasePowerRailTest::on_timed_out()
     set_text(kTimeoutMark + tr("Timeout — no response from device."));
 }
 
-void BasePowerRailTest::on_usb_data(const DeviceMessage &message)
+void BasePowerRailTest::on_report(const protocol::DiagnosticReport &report)
 {
-    if (status() != TestStatus::Running || !message.is_object())
+    if (status() != TestStatus::Running)
         return;
-    const auto reply = message.find(rail());
-    if (reply == message.end() || !reply->is_object())
-        return;
-
-    // Members of the wrong type make the reply unusable; the timeout still applies.
-    const auto valid_it = reply->find("valid");
-    const auto voltage_it = reply->find("voltage");
-    const auto time_it = reply->find("time_us");
-    if ((voltage_it != reply->end() && !voltage_it->is_number()) || (time_it != reply->end() && !time_it->is_number()))
+    // A reply of an unusable shape is not in the report; the timeout still applies.
+    const auto reading = report.rails.find(rail());
+    if (reading == report.rails.end())
         return;
 
     stop_timeout();
-    // Only an explicit true is the instrument's pass; anything else is not.
-    const bool valid = valid_it != reply->end() && valid_it->is_boolean() && valid_it->get<bool>();
+    const bool valid = reading->second.valid;
     // The instrument reports millivolts; a technician reads a rail in volts against its range.
     const QString expected =
         tr("expected %1–%2 V")
             .arg(QString::number(expected_volts().first, 'f', 1), QString::number(expected_volts().second, 'f', 1));
-    QString result = voltage_it != reply->end()
-                         ? tr("%1 V, %2").arg(QString::number(voltage_it->get<double>() / 1000.0, 'f', 2), expected)
-                         : tr("no voltage reported, %1").arg(expected);
-    if (time_it != reply->end())
-        result += QStringLiteral("; ") + tr("time %1 μs").arg(json_number_text(*time_it));
+    const std::optional<double> &millivolts = reading->second.millivolts;
+    QString result = millivolts ? tr("%1 V, %2").arg(QString::number(*millivolts / 1000.0, 'f', 2), expected)
+                                : tr("no voltage reported, %1").arg(expected);
+    if (reading->second.time_us)
+        result += QStringLiteral("; ") + tr("time %1 μs").arg(*reading->second.time_us);
     if (valid) {
         set_status(TestStatus::Success);
         set_text(QStringLiteral("✓ ") + result);
@@ -113,15 +106,9 @@ void BaseCircuitTest::on_timed_out()
     set_text(kTimeoutMark + timeout_text());
 }
 
-void BaseCircuitTest::on_usb_data(const DeviceMessage &message)
+void BaseCircuitTest::on_report(const protocol::DiagnosticReport &report)
 {
-    if (status() != TestStatus::Running || !message.is_object())
-        return;
-    const auto dcr = message.find("dcr");
-    if (dcr == message.end() || !dcr->is_object())
-        return;
-    const auto state = dcr->find("state");
-    if (state == dcr->end() || !state->is_string() || state->get_ref<const std::string &>() != passing_state())
+    if (status() != TestStatus::Running || !report.resistance || report.resistance->state != passing_state())
         return;
     stop_timeout();
     stop_polling();

@@ -53,25 +53,17 @@ void BaseResistanceTest::on_timed_out()
     set_text(kTimeoutMark + tr("Timeout — no response from device."));
 }
 
-void BaseResistanceTest::on_usb_data(const DeviceMessage &message)
+void BaseResistanceTest::on_report(const protocol::DiagnosticReport &report)
 {
-    if (status() != TestStatus::Running || !message.is_object())
-        return;
-    const auto dcr = message.find("dcr");
-    if (dcr == message.end() || !dcr->is_object())
-        return;
-    const auto state = dcr->find("state");
-    if (state == dcr->end() || !state->is_string() || state->get_ref<const std::string &>() != "injector")
-        return;
-    const auto resistance = dcr->find("resistance");
     // A reading that is not a number is a message of an unexpected shape; keep waiting.
-    if (resistance == dcr->end() || !resistance->is_number())
+    if (status() != TestStatus::Running || !report.resistance || report.resistance->state != "injector" ||
+        !report.resistance->ohms)
         return;
 
     stop_polling();
     stop_timeout();
-    const double reading = resistance->get<double>();
-    const QString measured = json_number_text(*resistance);
+    const double reading = *report.resistance->ohms;
+    const QString measured = report.resistance->ohms_text;
     const QString nominal = shortest_number_text(target_ohms());
     if (within_tolerance(reading, target_ohms(), tolerance_pct())) {
         set_status(TestStatus::Success);

@@ -20,7 +20,7 @@ public:
 
     void render(QVBoxLayout *layout) override;
     void clear_widget_refs() override;
-    void on_usb_data(const DeviceMessage &message) override;
+    void on_report(const protocol::DiagnosticReport &report) override;
 
     static constexpr int kPollIntervalMs = 1000;
 

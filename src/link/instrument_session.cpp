@@ -6,6 +6,7 @@
 
 #include "core/clock.h"
 #include "core/exception_text.h"
+#include "core/pulse_status_model.h"
 #include "link/device_worker.h"
 #include "link/link_log.h"
 
@@ -21,15 +22,78 @@ template <typename Step> void run_step(const char *family, Step &&step)
                   qUtf8Printable(current_exception_text()));
     }
 }
+
+// The screen mirror asks for automatic frames again when none came for this long, at most once
+// per interval.
+constexpr double kFrameStaleS = 1.5;
+constexpr double kAutoRequestIntervalS = 1.0;
 } // namespace
 
-InstrumentSession::InstrumentSession(DeviceWorker *worker, QObject *parent) : QObject(parent), worker_(worker)
+InstrumentSession::InstrumentSession(DeviceWorker *worker, QObject *parent)
+    : QObject(parent), worker_(worker), captures_(this)
 {
     instrument_requests::register_metatypes();
     request_timer_.setSingleShot(true);
     connect(&request_timer_, &QTimer::timeout, this, &InstrumentSession::check_requests);
-    if (worker_)
+    keep_alive_timer_.setInterval(kKeepAliveIntervalMs);
+    connect(&keep_alive_timer_, &QTimer::timeout, this, &InstrumentSession::keep_alive);
+    if (worker_) {
+        worker_->setParent(this);
         connect(worker_, &DeviceWorker::data_received, this, &InstrumentSession::deliver);
+        connect(worker_, &DeviceWorker::connection_status_changed, this, &InstrumentSession::update_connection);
+    }
+}
+
+InstrumentSession::~InstrumentSession()
+{
+    stop();
+}
+
+void InstrumentSession::start()
+{
+    if (started_ || stopped_)
+        return;
+    started_ = true;
+    last_frame_time_ = clock_source::wall_seconds();
+    keep_alive_timer_.start();
+    if (worker_)
+        worker_->start();
+}
+
+void InstrumentSession::stop()
+{
+    keep_alive_timer_.stop();
+    if (!started_ || stopped_)
+        return;
+    stopped_ = true;
+    if (worker_)
+        worker_->stop();
+}
+
+void InstrumentSession::keep_alive()
+{
+    if (!is_connected())
+        return;
+    send({{"tick", true}});
+    const double now = clock_source::wall_seconds();
+    const bool auto_needed = screen_.mode != QStringLiteral("auto") || now - last_frame_time_ > kFrameStaleS;
+    if (auto_needed && now - last_auto_screen_request_time_ >= kAutoRequestIntervalS) {
+        send({{protocol::kScreenFamily, "auto"}});
+        last_auto_screen_request_time_ = now;
+    }
+    if (!firmware_version_ || !hardware_revision_)
+        send({{protocol::kSystemFamily, "status"}});
+}
+
+void InstrumentSession::reset_pulse_status()
+{
+    set_pulse_status(PulseStatusRecord(), false);
+}
+
+void InstrumentSession::set_pulse_status(const PulseStatusRecord &status, bool running)
+{
+    pulse_status_ = status;
+    Q_EMIT pulse_status_changed(pulse_status_, running);
 }
 
 FirmwareUpdateTarget *InstrumentSession::firmware_update_target() const
@@ -88,10 +152,12 @@ void InstrumentSession::decode_families(const DeviceMessage &data)
                 screen_.safe_to_switch = *update->safe_to_switch;
             if (update->screen)
                 screen_.active_screen = *update->screen;
+            if (update->frame_announced)
+                last_frame_time_ = clock_source::wall_seconds();
             Q_EMIT screen_frame(*update);
         });
     if (const auto family = data.find(kCaptureFamily); family != data.end())
-        run_step(kCaptureFamily, [&] { Q_EMIT capture_received(*family); });
+        run_step(kCaptureFamily, [&] { captures_.take(*family); });
     if (const auto family = data.find(kSystemFamily); family != data.end())
         run_step(kSystemFamily, [&] {
             const auto status = decode_system_status(*family);
@@ -116,7 +182,16 @@ void InstrumentSession::decode_families(const DeviceMessage &data)
     if (const auto family = data.find(kPulseFamily); family != data.end())
         run_step(kPulseFamily, [&] {
             if (const auto status = decode_pulse_status(*family))
-                Q_EMIT pulse_status(*status);
+                set_pulse_status(next_pulse_status(pulse_status_, *status, pulse_error_keys()),
+                                 pulse_payload_running(*status));
+        });
+    run_step("the diagnosis", [&] { Q_EMIT diagnostic_report(decode_diagnostic_report(data)); });
+    if (const auto family = data.find(kMeasurementFamily); family != data.end())
+        run_step(kMeasurementFamily, [&] {
+            if (const auto update = decode_measurement(*family)) {
+                measurement_ = update->applied_to(measurement_);
+                Q_EMIT measurement_changed(measurement_);
+            }
         });
 }
 
@@ -184,4 +259,10 @@ void InstrumentSession::update_connection(bool connected, const QString &port, c
         serial_number_.reset();
     }
     Q_EMIT connection_changed(connected);
+    if (!connected) {
+        measurement_ = MeasurementState{};
+        run_step("the measurement", [&] { Q_EMIT measurement_changed(measurement_); });
+        run_step("the pulse status",
+                 [&] { set_pulse_status(pulse_status_after_disconnection(pulse_status_), false); });
+    }
 }

@@ -5,9 +5,12 @@
 #include <QTimer>
 #include <optional>
 
+#include "core/capture_store.h"
 #include "core/device_message.h"
 #include "core/instrument_requests.h"
+#include "core/measurement_state.h"
 #include "core/protocol.h"
+#include "core/pulse_status_record.h"
 #include "core/request_ledger.h"
 
 class DeviceWorker;
@@ -23,10 +26,13 @@ struct ScreenReport
 };
 
 // The instrument as the windows see it: whether one is connected, what it reported about itself,
-// and the way to send it a command. The session takes every message the worker receives, decodes
-// each family once (core/protocol) into its own state and a typed signal, so every area
-// subscribes to what it shows and nothing routes messages by hand. A subscriber that throws is
-// logged and does not keep the other families or areas from their message.
+// its last measurement, captures and pulse test, and the way to send it a command. The session
+// owns the link's worker (start-up chooses which) and keeps it alive: while connected it ticks,
+// keeps the screen mirror in automatic mode and asks for the versions until they are known. It
+// takes every message the worker receives and decodes each family once (core/protocol) into its
+// own state and a typed signal, so every area subscribes to what it shows and nothing routes
+// messages by hand. A subscriber that throws is logged and does not keep the other families or
+// areas from their message.
 //
 // Requests that expect an answer go through request() and follow one set of rules (kept by a
 // RequestLedger): an answer belongs to the oldest open request of its kind; a request whose
@@ -39,8 +45,15 @@ class InstrumentSession : public QObject
 {
     Q_OBJECT
 public:
-    // The worker is not owned; it may be null in a build without a link, and then nothing is sent.
+    // The session takes the worker as its child; it may be null (a build without a link, or a
+    // test), and then nothing is sent. Nothing runs until start().
     explicit InstrumentSession(DeviceWorker *worker, QObject *parent = nullptr);
+    ~InstrumentSession() override;
+
+    // Starts the worker and the keep-alive; stop() ends both once (and so does destruction), so
+    // that no link thread outlives the program's windows.
+    void start();
+    void stop();
 
     DeviceWorker *worker() const { return worker_; }
     // What a firmware update is started through: the worker's, when it has one.
@@ -52,6 +65,23 @@ public:
     const std::optional<QString> &firmware_version() const { return firmware_version_; }
     const std::optional<QString> &hardware_revision() const { return hardware_revision_; }
     const ScreenReport &screen() const { return screen_; }
+    // The last measured values ("-" where nothing is known); forgotten on disconnection.
+    const MeasurementState &measurement() const { return measurement_; }
+    // The pulse test as its status messages left it; after a disconnection a test that was in
+    // progress reads "interrupted".
+    const PulseStatusRecord &pulse_status() const { return pulse_status_; }
+    void reset_pulse_status();
+    // The captured series the graph shows, each with the payload it came in.
+    CaptureStore *captures() { return &captures_; }
+    const CaptureStore *captures() const { return &captures_; }
+
+    // ---- keep-alive ----
+    static constexpr int kKeepAliveIntervalMs = 250;
+    // One pass of the keep-alive (the timer calls it; tests stop the timer and call it).
+    void keep_alive();
+    QTimer *keep_alive_timer() { return &keep_alive_timer_; }
+    // When the last frame was announced (wall-clock seconds).
+    double last_frame_time() const { return last_frame_time_; }
 
     // Hands the command to the worker, whether connected or not; the caller decides when to send.
     void send(const DeviceMessage &command) const;
@@ -69,20 +99,14 @@ public:
     bool is_open(RequestId id) const { return requests_.is_open(id); }
     int open_requests(RequestKind kind) const { return requests_.open_count(static_cast<int>(kind)); }
 
-    // ---- the owner's side ----
+    // ---- the link's side: the worker's reports come here; tests call these to play a link ----
     // A connection takes the port and serial number and forgets the versions and the screen of the
-    // previous instrument until the new one reports them; a disconnection forgets everything.
+    // previous instrument until the new one reports them; a disconnection forgets everything, ends
+    // the open requests and marks a pulse test in progress as interrupted.
     void update_connection(bool connected, const QString &port, const QString &serial_number);
-    void set_port_name(const std::optional<QString> &port_name) { port_name_ = port_name; }
-    void set_serial_number(const std::optional<QString> &serial_number) { serial_number_ = serial_number; }
-    void set_firmware_version(const std::optional<QString> &version) { firmware_version_ = version; }
-    void set_hardware_revision(const std::optional<QString> &revision) { hardware_revision_ = revision; }
-    void set_screen(const ScreenReport &screen) { screen_ = screen; }
-    void set_active_screen(const QString &screen) { screen_.active_screen = screen; }
-    void set_safe_to_switch(bool safe) { screen_.safe_to_switch = safe; }
-    // The one entry for a message from the instrument (the worker's messages come here; tests call
-    // it to inject one): the typed state and signals of each family, then what it answers, then
-    // the whole message. A message that is not an object is not taken at all.
+    // The one entry for a message from the instrument: the typed state and signals of each
+    // family, then what it answers, then the whole message. A message that is not an object is
+    // not taken at all.
     void deliver(const DeviceMessage &data);
 
 Q_SIGNALS:
@@ -94,10 +118,13 @@ Q_SIGNALS:
     void system_status(const protocol::SystemStatus &status);
     void log_entry(const protocol::LogEntry &entry);
     void logging_level(const QString &level);
-    // The capture member as sent; the graph's decoder reads it.
-    void capture_received(const DeviceMessage &capture);
-    // The status object of a pulse message (not a library answer).
-    void pulse_status(const DeviceMessage &status);
+    // Every message, as far as the self-diagnosis listens (keys, power rails, resistance).
+    void diagnostic_report(const protocol::DiagnosticReport &report);
+    // The measurement after a message that reported some of its values, or after it was forgotten.
+    void measurement_changed(const MeasurementState &measurement);
+    // The pulse test's record after a status message (`running`: the message says a test runs),
+    // a disconnection or a reset.
+    void pulse_status_changed(const PulseStatusRecord &status, bool running);
 
     // `answer` is the whole message; `late` when it came after the request's timeout.
     void answered(InstrumentSession::RequestId id, RequestKind kind, const DeviceMessage &answer, bool late);
@@ -116,8 +143,14 @@ private:
     void end_requests(RequestEndReason reason);
     void decode_families(const DeviceMessage &data);
     void take_answers(const DeviceMessage &data);
+    void set_pulse_status(const PulseStatusRecord &status, bool running);
 
     DeviceWorker *worker_ = nullptr;
+    bool started_ = false;
+    bool stopped_ = false;
+    QTimer keep_alive_timer_;
+    double last_frame_time_ = 0.0;
+    double last_auto_screen_request_time_ = 0.0;
     RequestLedger requests_;
     QTimer request_timer_;
     std::optional<QString> port_name_;
@@ -125,4 +158,7 @@ private:
     std::optional<QString> firmware_version_;
     std::optional<QString> hardware_revision_;
     ScreenReport screen_;
+    MeasurementState measurement_;
+    PulseStatusRecord pulse_status_;
+    CaptureStore captures_;
 };

@@ -205,6 +205,9 @@ GraphWidget::GraphWidget(QWidget *parent) : QCustomPlot(parent)
 
     last_update_time_.reset();
     apply_default_view_limits();
+
+    own_store_ = new CaptureStore(this);
+    set_store(own_store_);
 }
 
 QCPAxis *GraphWidget::axis_of(CaptureView view) const
@@ -279,78 +282,96 @@ void GraphWidget::apply_default_view_limits()
     set_y_limits(ax3_, default_y_limits(CaptureView::Resistance));
 }
 
+void GraphWidget::set_store(CaptureStore *store)
+{
+    if (store == store_)
+        return;
+    if (store_)
+        disconnect(store_, nullptr, this, nullptr);
+    store_ = store ? store : own_store_;
+    connect(store_, &CaptureStore::series_changed, this, &GraphWidget::show_series);
+    connect(store_, &CaptureStore::cleared, this, &GraphWidget::show_cleared);
+    // Any capture takes a "Data not available" away, even one without data.
+    connect(store_, &CaptureStore::capture_taken, this, [this] {
+        remove_status_text();
+        replot(rpQueuedReplot);
+    });
+    if (store_ != own_store_)
+        // A store that goes first (the session's, while the windows close) leaves the graph on its own.
+        connect(store_, &QObject::destroyed, this, [this] {
+            store_ = nullptr;
+            set_store(own_store_);
+        });
+    // Whatever the store holds now is what the graph shows.
+    remove_all_series();
+    last_update_time_.reset();
+    for (const QString &key : store_->keys())
+        show_series(key);
+    replot(rpQueuedReplot);
+}
+
 void GraphWidget::update_graph(const DeviceMessage &capture)
 {
-    if (status_text_item_) {
-        removeItem(status_text_item_);
-        status_text_item_ = nullptr;
-    }
+    store_->take(capture);
+    replot(rpQueuedReplot);
+}
 
-    std::vector<double> xs_buffer = take_spare();
-    DecodedCapture decoded = decode_capture(capture, std::move(xs_buffer), take_spare());
-    if (decoded.no_data) {
-        remove_all_series();
-        unknown_dropped_said_ = false;
+void GraphWidget::show_cleared(bool no_data)
+{
+    remove_status_text();
+    remove_all_series();
+    if (no_data) {
         apply_default_view_limits();
         show_status_text();
-        replot(rpQueuedReplot);
-        return;
+    } else {
+        last_update_time_.reset();
     }
-    if (!decoded.has_data) {
-        replot(rpQueuedReplot);
-        return;
-    }
+    replot(rpQueuedReplot);
+}
 
-    const QString key = decoded.style.key;
-    if (!decoded.style.known && !series_curves_.contains(key)) {
-        const auto unknown = std::count_if(series_samples_.cbegin(), series_samples_.cend(), [](const Samples &s) {
-            return std::strcmp(s.legend_source, "Unknown") == 0;
-        });
-        if (unknown >= kMaxUnknownSeries) {
-            if (!unknown_dropped_said_) {
-                qCWarning(lcMeasurement,
-                          "Capture of an unknown kind dropped: at most %d unknown kinds are shown "
-                          "until the graph is reset.",
-                          kMaxUnknownSeries);
-                unknown_dropped_said_ = true;
-            }
-            keep_spare(std::move(decoded.xs));
-            keep_spare(std::move(decoded.ys));
-            replot(rpQueuedReplot);
-            return;
-        }
-    }
+void GraphWidget::show_series(const QString &key)
+{
+    const CaptureStore::Series *series = store_->series(key);
+    if (!series)
+        return;
+    remove_status_text();
     remove_series(key);
-    QCPAxis *view = axis_of(decoded.style.view);
+    QCPAxis *view = axis_of(series->style.view);
 
     const double now = clock_source::monotonic_seconds();
     const bool recent = last_update_time_ && now - *last_update_time_ < kRecentUpdateWindowS;
 
     // Within the recent-update window only growth is applied, so the voltage trace that follows
     // a current trace of the same capture does not shrink the shared time axis.
-    if (!recent || decoded.x.upper > xAxis->range().upper)
-        set_x_window(decoded.x);
-    if (!recent || decoded.y.upper > view->range().upper || decoded.y.lower < view->range().lower)
-        set_y_limits(view, decoded.y);
+    if (!recent || series->x.upper > xAxis->range().upper)
+        set_x_window(series->x);
+    if (!recent || series->y.upper > view->range().upper || series->y.lower < view->range().lower)
+        set_y_limits(view, series->y);
 
     QCPGraph *curve = new CaptureCurve(xAxis, view); // registers itself with the plot
-    QColor colour(decoded.style.colour.red, decoded.style.colour.green, decoded.style.colour.blue);
+    QColor colour(series->style.colour.red, series->style.colour.green, series->style.colour.blue);
     // White on the light theme's white would hide the trace and its legend swatch.
     if (colour == QColor(Qt::white) && foreground_color_.lightness() < 128)
         colour = foreground_color_;
     curve->setPen(QPen(colour, 2));
     curve->setLineStyle(QCPGraph::lsLine);
-    const QString name = tr(decoded.style.legend_source);
+    const QString name = tr(series->style.legend_source);
     curve->setName(name);
     series_curves_.insert(key, curve);
     series_views_.insert(key, view);
     series_names_.insert(key, name);
-    // Moved, not copied: a long trace is several megabytes.
-    series_samples_[key] = Samples{std::move(decoded.xs), std::move(decoded.ys), decoded.style.legend_source};
     refresh_drawn_series(key);
     update_axis_visibility();
     last_update_time_ = now;
     replot(rpQueuedReplot);
+}
+
+void GraphWidget::remove_status_text()
+{
+    if (status_text_item_) {
+        removeItem(status_text_item_);
+        status_text_item_ = nullptr;
+    }
 }
 
 void GraphWidget::set_fill_dense_traces(bool fill)
@@ -365,43 +386,11 @@ void GraphWidget::remove_series(const QString &key)
     QCPGraph *curve = series_curves_.take(key);
     series_views_.remove(key);
     series_names_.remove(key);
-    if (const auto samples = series_samples_.find(key); samples != series_samples_.end()) {
-        keep_spare(std::move(samples->xs));
-        keep_spare(std::move(samples->ys));
-        series_samples_.erase(samples);
-    }
     if (curve)
         removeGraph(curve); // also takes its row out of the legend
     update_axis_visibility();
     if (key == QLatin1String("current"))
         hide_cursor();
-}
-
-void GraphWidget::keep_spare(std::vector<double> &&buffer)
-{
-    if (buffer.capacity() == 0)
-        return;
-    buffer.clear();
-    if (spare_buffers_.size() < kMaxSpareBuffers) {
-        spare_buffers_.push_back(std::move(buffer));
-        return;
-    }
-    // Full: the smallest one makes room for a larger one.
-    auto smallest = std::min_element(spare_buffers_.begin(), spare_buffers_.end(),
-                                     [](const auto &a, const auto &b) { return a.capacity() < b.capacity(); });
-    if (smallest->capacity() < buffer.capacity())
-        *smallest = std::move(buffer);
-}
-
-std::vector<double> GraphWidget::take_spare()
-{
-    if (spare_buffers_.empty())
-        return {};
-    auto largest = std::max_element(spare_buffers_.begin(), spare_buffers_.end(),
-                                    [](const auto &a, const auto &b) { return a.capacity() < b.capacity(); });
-    std::vector<double> buffer = std::move(*largest);
-    spare_buffers_.erase(largest);
-    return buffer;
 }
 
 void GraphWidget::remove_all_series()
@@ -415,14 +404,7 @@ void GraphWidget::remove_all_series()
 
 void GraphWidget::reset_graph()
 {
-    if (status_text_item_) {
-        removeItem(status_text_item_);
-        status_text_item_ = nullptr;
-    }
-    remove_all_series();
-    last_update_time_.reset();
-    unknown_dropped_said_ = false;
-    replot(rpQueuedReplot);
+    store_->clear();
 }
 
 void GraphWidget::update_axis_visibility()
@@ -459,11 +441,13 @@ void GraphWidget::set_language(const QString &language)
             item->set_title(tr(item->title_source()));
         item->refresh();
     }
-    for (auto it = series_samples_.cbegin(); it != series_samples_.cend(); ++it) {
-        const QString name = tr(it->legend_source);
+    for (auto it = series_curves_.cbegin(); it != series_curves_.cend(); ++it) {
+        const CaptureStore::Series *series = store_->series(it.key());
+        if (!series)
+            continue;
+        const QString name = tr(series->style.legend_source);
         series_names_.insert(it.key(), name);
-        if (QCPGraph *curve = series_curves_.value(it.key()))
-            curve->setName(name);
+        it.value()->setName(name);
     }
     if (status_text_item_)
         status_text_item_->setText(tr("Data not available"));
@@ -487,27 +471,19 @@ void GraphWidget::setLabel(const QString &axis, const QString &text, const QStri
 
 std::vector<TraceSeries> GraphWidget::shown_traces() const
 {
-    std::vector<TraceSeries> traces;
-    for (auto it = series_samples_.cbegin(); it != series_samples_.cend(); ++it) {
-        const CaptureView view = capture_style(DeviceMessage(it.key().toStdString())).view;
-        const QString unit = view == CaptureView::Current      ? QStringLiteral("A")
-                             : view == CaptureView::Resistance ? QStringLiteral("\u03A9")
-                                                               : QStringLiteral("V");
-        traces.push_back(TraceSeries{it.key(), unit, it->xs, it->ys});
-    }
-    return traces;
+    return store_->traces();
 }
 
 const std::vector<double> &GraphWidget::series_x(const QString &key) const
 {
-    const auto it = series_samples_.constFind(key);
-    return it == series_samples_.cend() ? kNoSamples : it->xs;
+    const CaptureStore::Series *series = store_->series(key);
+    return series ? series->xs : kNoSamples;
 }
 
 const std::vector<double> &GraphWidget::series_y(const QString &key) const
 {
-    const auto it = series_samples_.constFind(key);
-    return it == series_samples_.cend() ? kNoSamples : it->ys;
+    const CaptureStore::Series *series = store_->series(key);
+    return series ? series->ys : kNoSamples;
 }
 
 void GraphWidget::refresh_drawn_series()
@@ -519,8 +495,8 @@ void GraphWidget::refresh_drawn_series()
 void GraphWidget::refresh_drawn_series(const QString &key)
 {
     QCPGraph *curve = series_curves_.value(key);
-    const auto samples = series_samples_.constFind(key);
-    if (!curve || samples == series_samples_.cend())
+    const CaptureStore::Series *samples = store_->series(key);
+    if (!curve || !samples)
         return;
     // The widget's width bounds the plot area's, so no pixel column holds more than one pair.
     drawn_columns_ = std::max(width(), 1);
@@ -580,8 +556,8 @@ void GraphWidget::hide_cursor()
 
 void GraphWidget::on_mouse_moved(const QPointF &pos)
 {
-    const auto current = series_samples_.constFind(QStringLiteral("current"));
-    if (current == series_samples_.cend() || current->xs.empty() || !axisRect()->rect().contains(pos.toPoint())) {
+    const CaptureStore::Series *current = store_->series(QStringLiteral("current"));
+    if (!current || current->xs.empty() || !axisRect()->rect().contains(pos.toPoint())) {
         hide_cursor();
         return;
     }
@@ -594,11 +570,11 @@ void GraphWidget::on_mouse_moved(const QPointF &pos)
     cursor_vline_->point2->setCoords(t, 1.0);
 
     QString text;
-    const Samples *voltage = nullptr;
+    const CaptureStore::Series *voltage = nullptr;
     for (const char *key : {"voltage", "battery"}) {
-        const auto it = series_samples_.constFind(QString::fromLatin1(key));
-        if (it != series_samples_.cend() && !it->xs.empty()) {
-            voltage = &*it;
+        const CaptureStore::Series *series = store_->series(QString::fromLatin1(key));
+        if (series && !series->xs.empty()) {
+            voltage = series;
             break;
         }
     }

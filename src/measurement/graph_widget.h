@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/capture_decoder.h"
+#include "core/capture_store.h"
 #include "core/device_message.h"
 #include "core/test_set.h"
 
@@ -59,26 +60,30 @@ private:
 };
 
 // The capture graph: current on the left axis, voltages on the right axis ax2, resistance on a
-// second right axis ax3, all over one time axis. Each series keeps all its samples for the cursor
-// readout, but is drawn reduced to the minimum and maximum per pixel column of the visible range.
+// second right axis ax3, all over one time axis. It shows what a CaptureStore holds (its own, or
+// the session's), reading every sample there for the cursor readout, but draws each series
+// reduced to the minimum and maximum per pixel column of the visible range.
 class GraphWidget : public QCustomPlot
 {
     Q_OBJECT
 public:
     explicit GraphWidget(QWidget *parent = nullptr);
 
+    // The store whose series the graph shows; null returns to the graph's own.
+    void set_store(CaptureStore *store);
+    CaptureStore *store() const { return store_; }
+    // Hands a capture to the store shown.
     void update_graph(const DeviceMessage &capture);
     // Traces reduced to the extremes of each pixel column are filled as boxes (fast on noise);
     // off, they are stroked like any line. Tests compare the two.
     void set_fill_dense_traces(bool fill);
+    // Clears the store shown.
     void reset_graph();
     void set_language(const QString &language);
     // Axis title through the graph's ordinary axis-label operation: axis is "left", "bottom",
     // "right" (ax2) or "resistance" (ax3); `text` is already translated.
     void setLabel(const QString &axis, const QString &text, const QString &units);
 
-    void remove_series(const QString &key);
-    void remove_all_series();
 
     // The cursor readout for a mouse position in widget pixels (the rate-limited mouse handler
     // delivers here).
@@ -90,16 +95,12 @@ public:
     AxisLimits x_limits() const { return x_limits_; }
     const std::vector<double> &series_x(const QString &key) const;
     const std::vector<double> &series_y(const QString &key) const;
-    // The series as shown, in key order: kind, unit symbol and every sample (for the test set
-    // and the CSV of the raw data).
+    // The series as shown, in key order: kind, unit symbol and every sample.
     std::vector<TraceSeries> shown_traces() const;
     // The legend text of a series in the current language.
     QString series_title(const QString &key) const { return series_names_.value(key); }
 
     static constexpr double kRecentUpdateWindowS = 2.0;
-    // Series of kinds the program does not know, beside the four it does: a hostile instrument
-    // inventing a new kind for every capture would otherwise add series without end.
-    static constexpr int kMaxUnknownSeries = 4;
     static constexpr int kMouseRatePerS = 60;
 
     // What the window shows, for tests and benchmarks.
@@ -116,12 +117,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    struct Samples
-    {
-        std::vector<double> xs;
-        std::vector<double> ys;
-        const char *legend_source = "Unknown";
-    };
+    void show_series(const QString &key);
+    void show_cleared(bool no_data);
+    void remove_series(const QString &key);
+    void remove_all_series();
+    void remove_status_text();
 
     QCPAxis *axis_of(CaptureView view) const;
     void apply_theme();
@@ -149,7 +149,8 @@ private:
     QMap<QCPAxis *, LocalizedAxisItem *> axis_items_;
     QMap<QCPAxis *, AxisLimits> y_limits_;
     AxisLimits x_limits_;
-    QMap<QString, Samples> series_samples_;
+    CaptureStore *own_store_ = nullptr;
+    CaptureStore *store_ = nullptr;
     bool russian_units_ = false;
     bool clamping_ = false;
     QTimer *mouse_timer_ = nullptr;
@@ -158,11 +159,4 @@ private:
     int drawn_columns_ = 0;
     std::vector<double> scratch_x_, scratch_y_;
     bool fill_dense_traces_ = true;
-    bool unknown_dropped_said_ = false; // since the last reset or clearing
-    // Sample vectors of removed series, lent to the next decode so that a new trace reuses
-    // memory that is already mapped; at most kMaxSpareBuffers are kept.
-    static constexpr std::size_t kMaxSpareBuffers = 8;
-    std::vector<std::vector<double>> spare_buffers_;
-    void keep_spare(std::vector<double> &&buffer);
-    std::vector<double> take_spare();
 };

@@ -78,24 +78,9 @@ QLabel *MeasurementPanel::label(const QString &row_key, Column column) const
     return nullptr;
 }
 
-void MeasurementPanel::take_message(const DeviceMessage &message)
+void MeasurementPanel::show_measurement(const MeasurementState &state)
 {
-    if (!message.is_object())
-        return;
-    const auto injector = message.find("injector");
-    if (injector == message.end() || !injector->is_object())
-        return;
-    for (const char *key : {"resistance", "inductance", "type", "opening current", "opening time"}) {
-        const auto value = injector->find(key);
-        if (value != injector->end())
-            *state_.field(key) = reported_measurement(key, *value);
-    }
-    refresh();
-}
-
-void MeasurementPanel::clear()
-{
-    state_ = MeasurementState{};
+    state_ = state;
     refresh();
 }
 

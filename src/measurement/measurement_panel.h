@@ -10,8 +10,9 @@
 class QLabel;
 
 // The last measurement of the connected injector, one row each for its type, resistance, opening
-// current and opening time (and inductance, kept up to date but not shown). The panel keeps the
-// measurement itself; values are formatted in the language asked for at the moment of showing.
+// current and opening time (and inductance, kept up to date but not shown). The session keeps the
+// measurement; the panel shows the one it was last given, formatted in the language asked for at
+// the moment of showing.
 class MeasurementPanel : public QWidget
 {
     Q_OBJECT
@@ -26,16 +27,13 @@ public:
     // `language` gives the configured language code ("en", "et", "ru").
     explicit MeasurementPanel(std::function<QString()> language, QWidget *parent = nullptr);
 
-    // Takes in the "injector" part of an instrument message; other messages change nothing.
-    void take_message(const DeviceMessage &message);
-    // Forgets the measurement (the instrument went away).
-    void clear();
+    void show_measurement(const MeasurementState &state);
     // Renews the row names and the values in the current language.
     void retranslate();
     // Shows the values again, in the language configured now.
     void refresh();
 
-    const MeasurementState &state() const { return state_; }
+    const MeasurementState &shown() const { return state_; }
     // One of the rows' labels by row key ("type", "resistance", "actuator_current",
     // "opening_time", "inductance"); null for an unknown key.
     QLabel *label(const QString &row_key, Column column) const;

@@ -120,6 +120,12 @@ void ManagePulsesWindow::connect_session()
         if (is_pulse_kind(kind))
             library_->on_unasked(pulse_member(message));
     });
+    connect(session_, &InstrumentSession::screen_frame, this, [this](const protocol::ScreenUpdate &update) {
+        if (update.screen)
+            on_parent_screen_changed(*update.screen);
+    });
+    connect(session_, &InstrumentSession::pulse_status_changed, this, &ManagePulsesWindow::show_pulse_status);
+    show_pulse_status(session_->pulse_status());
 }
 
 void ManagePulsesWindow::build_layout()
@@ -263,7 +269,7 @@ void ManagePulsesWindow::build_layout()
     connect(ui_.chk_voltage_graph, &QCheckBox::toggled, this, [this] { voltage_graph_chosen_ = true; });
 }
 
-void ManagePulsesWindow::show_pulse_status(const PulseStatusRecord &status)
+void ManagePulsesWindow::show_pulse_status(const PulseStatusRecord &status, bool)
 {
     ui_.lbl_test_result->show_status(status);
 }

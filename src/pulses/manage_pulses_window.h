@@ -103,7 +103,7 @@ public:
     void handle_pulse_response(const DeviceMessage &payload);
     // Called by the main window.
     void on_parent_screen_changed(const QString &screen);
-    void show_pulse_status(const PulseStatusRecord &status);
+    void show_pulse_status(const PulseStatusRecord &status, bool running = false);
     void retranslate_ui();
 
     // What the buttons do.

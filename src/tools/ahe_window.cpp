@@ -20,8 +20,8 @@ QDoubleSpinBox *make_real_field(QWidget *parent, double minimum, double maximum,
 }
 } // namespace
 
-AheWindow::AheWindow(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *parent)
-    : ScreenTestWindow(session, std::move(screen_state), parent, "ahe", QStringLiteral("AHE"),
+AheWindow::AheWindow(InstrumentSession *session, QWidget *parent)
+    : ScreenTestWindow(session, parent, "ahe", QStringLiteral("AHE"),
                        RequestKind::AheParameters, kFieldCount)
 {
     QGridLayout *grid = build_frame();
@@ -69,7 +69,7 @@ bool AheWindow::parameters_valid() const
 
 bool AheWindow::is_pulse_in_progress() const
 {
-    return screen_state_.pulse_status && test_window_messages::status_in_progress(screen_state_.pulse_status());
+    return session_ && test_window_messages::status_in_progress(session_->pulse_status());
 }
 
 DeviceMessage AheWindow::parameter_message() const

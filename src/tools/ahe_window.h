@@ -21,7 +21,7 @@ public:
     static constexpr double kMinAheTimeS = 0.1;
     static constexpr double kMaxAheTimeS = 2.0;
 
-    AheWindow(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *parent = nullptr);
+    AheWindow(InstrumentSession *session, QWidget *parent = nullptr);
 
     void retranslate_ui() override;
 

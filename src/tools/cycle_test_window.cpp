@@ -10,8 +10,8 @@
 
 #include "core/test_window_messages.h"
 
-CycleTestWindow::CycleTestWindow(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *parent)
-    : ScreenTestWindow(session, std::move(screen_state), parent, "cycle_test", QStringLiteral("Cycle Test"),
+CycleTestWindow::CycleTestWindow(InstrumentSession *session, QWidget *parent)
+    : ScreenTestWindow(session, parent, "cycle_test", QStringLiteral("Cycle Test"),
                        RequestKind::CycleTestParameters, kFieldCount)
 {
     QGridLayout *grid = build_frame();

@@ -28,7 +28,7 @@ public:
     static constexpr int kMinPulsesPerMinute = 60;
     static constexpr int kMaxPulsesPerMinute = 5000;
 
-    CycleTestWindow(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *parent = nullptr);
+    CycleTestWindow(InstrumentSession *session, QWidget *parent = nullptr);
 
     void retranslate_ui() override;
 

@@ -18,9 +18,9 @@ constexpr const char *kRunningStyle = "QPushButton { background-color: #d32f2f; 
                                       "QPushButton:pressed { background-color: #b71c1c; }";
 }
 
-ScreenTestWindow::ScreenTestWindow(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *parent,
+ScreenTestWindow::ScreenTestWindow(InstrumentSession *session, QWidget *parent,
                                    const char *family, const QString &screen, RequestKind kind, int field_count)
-    : QDialog(parent), session_(session), screen_state_(std::move(screen_state)), family_(family), kind_(kind),
+    : QDialog(parent), session_(session), family_(family), kind_(kind),
       edits_(field_count), screen_(screen)
 {
     setModal(false);
@@ -86,17 +86,17 @@ bool ScreenTestWindow::is_connected() const
 
 bool ScreenTestWindow::is_on_own_screen() const
 {
-    return screen_state_.active_screen && screen_state_.active_screen() == screen_;
+    return session_ && session_->screen().active_screen == screen_;
 }
 
 bool ScreenTestWindow::is_safe_to_switch() const
 {
-    return screen_state_.safe_to_switch && screen_state_.safe_to_switch();
+    return session_ && session_->screen().safe_to_switch;
 }
 
 bool ScreenTestWindow::status_shows_running() const
 {
-    return !screen_state_.pulse_status || test_window_messages::status_shows_running(screen_state_.pulse_status());
+    return !session_ || test_window_messages::status_shows_running(session_->pulse_status());
 }
 
 void ScreenTestWindow::send(const DeviceMessage &message)
@@ -108,8 +108,7 @@ void ScreenTestWindow::send(const DeviceMessage &message)
 void ScreenTestWindow::ask_on_opening()
 {
     const auto request = test_window_messages::opening_request(
-        family_, screen_, is_connected(), screen_state_.active_screen ? screen_state_.active_screen() : QString(),
-        is_safe_to_switch());
+        family_, screen_, is_connected(), session_ ? session_->screen().active_screen : QString(), is_safe_to_switch());
     if (request && session_)
         asked_[session_->request(kind_, *request, kValuesTimeoutMs, kValuesKeepMs)] = edits_.stamp();
 }

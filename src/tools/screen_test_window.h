@@ -15,19 +15,10 @@
 class QGridLayout;
 class QPushButton;
 
-// What the instrument last reported about its screen and its pulse test, asked for at the moment
-// of use. The screen mirror and the pulse status keep these; an empty function reads as no report.
-struct InstrumentScreenState
-{
-    std::function<QString()> active_screen;
-    std::function<bool()> safe_to_switch;
-    std::function<PulseStatusRecord()> pulse_status;
-};
-
 // What the cycle-test and AHE windows share: each mirrors one screen of the instrument, asks for
 // it on showing, closes when the instrument leaves it, returns the instrument to its main screen
 // on closing, and has one start/stop button whose look follows the pulse-test status. The
-// conditions are read from the session and the screen state at the moment of use, never cached.
+// conditions are read from the session at the moment of use, never cached.
 //
 // The fields mirror the instrument's parameters. Their values are asked for through the session
 // on showing (and asked again when an answer is lost); an answer, on time or late, sets only the
@@ -56,7 +47,7 @@ public:
 protected:
     // `family` is the message family ("cycle_test", "ahe"), `screen` the instrument screen that
     // the window mirrors ("Cycle Test", "AHE").
-    ScreenTestWindow(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *parent,
+    ScreenTestWindow(InstrumentSession *session, QWidget *parent,
                      const char *family, const QString &screen, RequestKind kind, int field_count);
 
     // Builds the frame both windows share and returns the grid for the field rows.
@@ -98,7 +89,6 @@ protected:
     void done(int result) override;
 
     InstrumentSession *session_;
-    InstrumentScreenState screen_state_;
 
 private:
     void on_start_stop_clicked();

@@ -18,9 +18,14 @@ void raise_and_activate(QWidget *widget)
 }
 } // namespace
 
-ToolWindows::ToolWindows(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *host)
-    : QObject(host), session_(session), screen_state_(std::move(screen_state)), host_(host)
+ToolWindows::ToolWindows(InstrumentSession *session, QWidget *host) : QObject(host), session_(session), host_(host)
 {
+    connect(session_, &InstrumentSession::screen_frame, this, [this](const protocol::ScreenUpdate &update) {
+        if (update.screen)
+            on_screen_changed(*update.screen);
+    });
+    connect(session_, &InstrumentSession::pulse_status_changed, this,
+            [this](const PulseStatusRecord &, bool running) { on_pulse_status(running); });
 }
 
 CycleTestWindow *ToolWindows::cycle_test_window() const
@@ -72,7 +77,7 @@ void ToolWindows::request_ahe()
 
 void ToolWindows::open_cycle_test()
 {
-    auto *window = new CycleTestWindow(session_, screen_state_, host_);
+    auto *window = new CycleTestWindow(session_, host_);
     cycle_test_window_ = window;
     connect(window, &QDialog::finished, this, &ToolWindows::on_cycle_test_finished);
 
@@ -88,7 +93,7 @@ void ToolWindows::open_cycle_test()
 
 void ToolWindows::open_ahe()
 {
-    auto *window = new AheWindow(session_, screen_state_, host_);
+    auto *window = new AheWindow(session_, host_);
     ahe_window_ = window;
     connect(window, &QDialog::finished, this, &ToolWindows::on_ahe_finished);
 

@@ -27,7 +27,7 @@ public:
     static inline const QString kAheScreen = QStringLiteral("AHE");
 
     // The windows are the host's children; `session` and `host` must outlive this object.
-    ToolWindows(InstrumentSession *session, InstrumentScreenState screen_state, QWidget *host);
+    ToolWindows(InstrumentSession *session, QWidget *host);
 
     // True when the instrument is connected and on `screen` or free to switch to it.
     bool can_request(const QString &screen) const;
@@ -37,10 +37,6 @@ public:
     CycleTestWindow *cycle_test_window() const;
     AheWindow *ahe_window() const;
 
-    // What the instrument reports, passed on to the open windows (their parameters they take
-    // from the session themselves).
-    void on_screen_changed(const QString &screen);
-    void on_pulse_status(bool running);
 
     // The parts of the host that a tool window must not hide (its buttons, badges and menus).
     void keep_clear(const QList<QWidget *> &controls);
@@ -58,9 +54,12 @@ private:
     void on_cycle_test_finished();
     void on_ahe_finished();
     void place(QWidget *window, QPoint preferred, const QList<QRect> &avoid);
+    // What the instrument reports, passed on to the open windows (their parameters they take
+    // from the session themselves).
+    void on_screen_changed(const QString &screen);
+    void on_pulse_status(bool running);
 
     InstrumentSession *session_;
-    InstrumentScreenState screen_state_;
     QWidget *host_;
     QList<QPointer<QWidget>> controls_;
     QPointer<CycleTestWindow> cycle_test_window_;

@@ -24,7 +24,7 @@ struct MainWindowFixture
         mark_update_checks_done(*config);
         worker = new FakeDeviceWorker;
         window = std::make_unique<MainWindow>(&translator, config.get(), worker);
-        window->frame_update_timer()->stop(); // tests run the periodic pass themselves
+        window->session()->keep_alive_timer()->stop(); // tests run the periodic pass themselves
     }
     ~MainWindowFixture()
     {
