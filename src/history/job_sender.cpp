@@ -1,0 +1,154 @@
+#include "history/job_sender.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+
+#include "core/exception_text.h"
+#include "history/history_log.h"
+#include "history/job_database.h"
+
+// Lives on the sender's thread; everything it touches (both connections, the timer) is made and
+// ended there.
+class SenderWorker : public QObject
+{
+    Q_OBJECT
+public:
+    SenderWorker(QString local_path, JobServerSettings server, JobSender::Delays delays)
+        : local_path_(std::move(local_path)), server_(std::move(server)), delays_(delays),
+          retry_ms_(delays.first_retry_ms)
+    {
+    }
+
+    void start()
+    {
+        timer_ = new QTimer(this);
+        timer_->setSingleShot(true);
+        connect(timer_, &QTimer::timeout, this, &SenderWorker::attempt);
+        attempt();
+    }
+
+    void attempt()
+    {
+        timer_->stop();
+        QString problem;
+        bool refused = false;
+        int queued = 0;
+        const bool done = send_queued(problem, refused, queued);
+        if (done) {
+            retry_ms_ = delays_.first_retry_ms;
+            report(JobSender::State::Idle, QString(), queued);
+            timer_->start(delays_.poll_ms);
+            return;
+        }
+        // Whatever failed, the connection is opened again next time: after a server restart the
+        // old one is dead even where the driver still calls it open.
+        server_db_.reset();
+        // A refusal is an answer: the server is there, only its schema is too new.
+        reachable_ = refused;
+        qCWarning(lcHistory).noquote()
+            << QStringLiteral("Jobs not sent to the server (%1 waiting): %2").arg(queued).arg(problem);
+        report(refused ? JobSender::State::Refused : JobSender::State::Waiting, problem, queued);
+        timer_->start(refused ? delays_.max_retry_ms : retry_ms_);
+        retry_ms_ = std::min(retry_ms_ * 2, delays_.max_retry_ms);
+    }
+
+Q_SIGNALS:
+    void reported(JobSender::State state, const QString &problem, int queued, bool reachable);
+    void job_sent(const QString &uuid);
+
+private:
+    // True when the queue is empty; otherwise why not, with `queued` what still waits.
+    bool send_queued(QString &problem, bool &refused, int &queued)
+    {
+        try {
+            if (!local_db_) {
+                JobDatabase::Opening opening;
+                local_db_ = JobDatabase::open(local_path_, opening);
+                if (!local_db_) {
+                    problem = opening.problem;
+                    return false;
+                }
+            }
+            QString error;
+            std::vector<QString> unsent = local_db_->unsent_jobs(error);
+            queued = int(unsent.size());
+            if (!error.isEmpty()) {
+                problem = error;
+                return false;
+            }
+            if (unsent.empty())
+                return true;
+            if (!server_db_) {
+                report(JobSender::State::Sending, QString(), queued);
+                JobDatabase::Opening opening;
+                server_db_ = JobDatabase::open_server(server_, opening);
+                if (!server_db_) {
+                    problem = opening.problem;
+                    refused = opening.status == JobDatabase::OpenStatus::NewerSchema;
+                    return false;
+                }
+            }
+            reachable_ = true;
+            for (const QString &uuid : unsent) {
+                if (const auto failed = local_db_->send_job(uuid, *server_db_, server_.bench)) {
+                    problem = *failed;
+                    return false;
+                }
+                --queued;
+                Q_EMIT job_sent(uuid);
+            }
+            return true;
+        } catch (...) {
+            problem = current_exception_text();
+            return false;
+        }
+    }
+
+    void report(JobSender::State state, const QString &problem, int queued)
+    {
+        Q_EMIT reported(state, problem, queued, reachable_);
+    }
+
+    QString local_path_;
+    JobServerSettings server_;
+    JobSender::Delays delays_;
+    QTimer *timer_ = nullptr;
+    std::unique_ptr<JobDatabase> local_db_;
+    std::unique_ptr<JobDatabase> server_db_;
+    int retry_ms_ = 0;
+    bool reachable_ = false;
+};
+
+JobSender::JobSender(const QString &local_path, const JobServerSettings &server, Delays delays, QObject *parent)
+    : QObject(parent), server_(server)
+{
+    thread_.setObjectName(QStringLiteral("job sender"));
+    worker_ = new SenderWorker(local_path, server, delays);
+    worker_->moveToThread(&thread_);
+    connect(worker_, &SenderWorker::reported, this,
+            [this](State state, const QString &problem, int queued, bool reachable) {
+                state_ = state;
+                reachable_ = reachable;
+                Q_EMIT state_changed(state, problem, queued);
+            });
+    connect(worker_, &SenderWorker::job_sent, this, &JobSender::job_sent);
+    thread_.start();
+    QMetaObject::invokeMethod(worker_, &SenderWorker::start, Qt::QueuedConnection);
+}
+
+JobSender::~JobSender()
+{
+    // The worker ends on its own thread: its connections were opened there.
+    QMetaObject::invokeMethod(
+        worker_, [worker = worker_] { delete worker; }, Qt::BlockingQueuedConnection);
+    thread_.quit();
+    thread_.wait();
+}
+
+void JobSender::send_now()
+{
+    QMetaObject::invokeMethod(worker_, &SenderWorker::attempt, Qt::QueuedConnection);
+}
+
+#include "job_sender.moc"
