@@ -496,11 +496,11 @@ private Q_SLOTS:
         }
         if (down_from_the_start)
             QCOMPARE(server_.stop(QStringLiteral("immediate")), QString());
+        bool stopped = down_from_the_start;
         JobSender sender(path, server_.settings(name, QStringLiteral("Bench C")), JobSender::Delays{100, 400, 60'000});
         QSignalSpy sent(&sender, &JobSender::job_sent);
         QSignalSpy states(&sender, &JobSender::state_changed);
-        bool stopped = down_from_the_start;
-        connect(&sender, &JobSender::job_sent, this, [&] {
+        connect(&sender, &JobSender::job_sent, &sender, [&] {
             if (!stopped) {
                 stopped = true;
                 QCOMPARE(server_.stop(QStringLiteral("immediate")), QString());

@@ -397,6 +397,13 @@ private Q_SLOTS:
         QCOMPARE(store.kept.value(job_server_config::password_key(wanted)),
                  keyring_running ? wanted.password : QString());
 
+        // The fullest form of the dialog, server rows and all, fits a 1366 x 768 screen with its frame
+        // and a taskbar.
+        PreferencesDialog service(&f.session, f.config.get(), SettingsAccess::Service);
+        QVERIFY2(
+            service.sizeHint().height() <= 680 && service.sizeHint().width() <= 1300,
+            qPrintable(QStringLiteral("%1 x %2").arg(service.sizeHint().width()).arg(service.sizeHint().height())));
+
         // Opened again: the password comes back from the keyring, or the note says why not.
         PreferencesDialog again(&f.session, &reread, f.access);
         again.use_password_store(&store);

@@ -76,9 +76,8 @@ void MainWindow::use_job_server(const JobServerSettings &server)
         job_sender_.get(), &JobSender::state_changed, this,
         [this, refusal_told](JobSender::State state, const QString &problem, int queued) {
             if (state == JobSender::State::Waiting && queued > 0)
-                statusBar()->showMessage(tr("The job server was not reached; %1 finished job(s) wait to be sent: %2")
-                                             .arg(queued)
-                                             .arg(problem),
+                statusBar()->showMessage(tr("The job server was not reached (%1); finished jobs waiting to be sent: %2")
+                                             .arg(problem, QString::number(queued)),
                                          15'000);
             else if (state == JobSender::State::Refused && !std::exchange(*refusal_told, true))
                 prompts().warning(this, tr("Job Server"), tr("No jobs are sent to the job server: %1").arg(problem));

@@ -9,13 +9,12 @@
 #include "history/job_database.h"
 
 // Lives on the sender's thread; everything it touches (both connections, the timer) is made and
-// ended there.
+// ended there. It reports to the sender on the sender's own thread.
 class SenderWorker : public QObject
 {
-    Q_OBJECT
 public:
-    SenderWorker(QString local_path, JobServerSettings server, JobSender::Delays delays)
-        : local_path_(std::move(local_path)), server_(std::move(server)), delays_(delays),
+    SenderWorker(JobSender *sender, QString local_path, JobServerSettings server, JobSender::Delays delays)
+        : sender_(sender), local_path_(std::move(local_path)), server_(std::move(server)), delays_(delays),
           retry_ms_(delays.first_retry_ms)
     {
     }
@@ -52,10 +51,6 @@ public:
         timer_->start(refused ? delays_.max_retry_ms : retry_ms_);
         retry_ms_ = std::min(retry_ms_ * 2, delays_.max_retry_ms);
     }
-
-Q_SIGNALS:
-    void reported(JobSender::State state, const QString &problem, int queued, bool reachable);
-    void job_sent(const QString &uuid);
 
 private:
     // True when the queue is empty; otherwise why not, with `queued` what still waits.
@@ -96,7 +91,8 @@ private:
                     return false;
                 }
                 --queued;
-                Q_EMIT job_sent(uuid);
+                QMetaObject::invokeMethod(
+                    sender_, [sender = sender_, uuid] { Q_EMIT sender->job_sent(uuid); }, Qt::QueuedConnection);
             }
             return true;
         } catch (...) {
@@ -107,9 +103,15 @@ private:
 
     void report(JobSender::State state, const QString &problem, int queued)
     {
-        Q_EMIT reported(state, problem, queued, reachable_);
+        QMetaObject::invokeMethod(
+            sender_,
+            [sender = sender_, state, problem, queued, reachable = reachable_] {
+                sender->take_report(state, problem, queued, reachable);
+            },
+            Qt::QueuedConnection);
     }
 
+    JobSender *sender_;
     QString local_path_;
     JobServerSettings server_;
     JobSender::Delays delays_;
@@ -124,15 +126,8 @@ JobSender::JobSender(const QString &local_path, const JobServerSettings &server,
     : QObject(parent), server_(server)
 {
     thread_.setObjectName(QStringLiteral("job sender"));
-    worker_ = new SenderWorker(local_path, server, delays);
+    worker_ = new SenderWorker(this, local_path, server, delays);
     worker_->moveToThread(&thread_);
-    connect(worker_, &SenderWorker::reported, this,
-            [this](State state, const QString &problem, int queued, bool reachable) {
-                state_ = state;
-                reachable_ = reachable;
-                Q_EMIT state_changed(state, problem, queued);
-            });
-    connect(worker_, &SenderWorker::job_sent, this, &JobSender::job_sent);
     thread_.start();
     QMetaObject::invokeMethod(worker_, &SenderWorker::start, Qt::QueuedConnection);
 }
@@ -146,9 +141,14 @@ JobSender::~JobSender()
     thread_.wait();
 }
 
+void JobSender::take_report(State state, const QString &problem, int queued, bool reachable)
+{
+    state_ = state;
+    reachable_ = reachable;
+    Q_EMIT state_changed(state, problem, queued);
+}
+
 void JobSender::send_now()
 {
     QMetaObject::invokeMethod(worker_, &SenderWorker::attempt, Qt::QueuedConnection);
 }
-
-#include "job_sender.moc"

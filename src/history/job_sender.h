@@ -63,6 +63,10 @@ Q_SIGNALS:
     void job_sent(const QString &uuid);
 
 private:
+    friend class SenderWorker;
+    // What the worker found, taken on this object's thread.
+    void take_report(State state, const QString &problem, int queued, bool reachable);
+
     JobServerSettings server_;
     QThread thread_;
     SenderWorker *worker_ = nullptr;
