@@ -1,162 +1,24 @@
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <algorithm>
 #include <cmath>
-#include <grp.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "history/job_database.h"
 #include "history/job_sender.h"
 #include "history/job_server.h"
 #include "history/job_sql.h"
+#include "postgres_server.h"
 
 // The shared job database against a real PostgreSQL server, which this test starts in a
-// temporary folder on 127.0.0.1 and a free port, and stops and starts again in the middle of
-// sending. PostgreSQL refuses to run as root; as root the server runs as "nobody".
+// temporary folder on 127.0.0.1 and a free port (support/postgres_server.h), and stops and
+// starts again in the middle of sending.
 
 namespace {
-
-const QString kUser = QStringLiteral("velora");
-// Quotes and a space, so the password really goes through the driver's quoting.
-const QString kPassword = QStringLiteral("it's a secret");
-
-// The newest PostgreSQL programs: on PATH, else where Debian keeps them.
-QString postgres_program(const QString &name)
-{
-    if (QString found = QStandardPaths::findExecutable(name); !found.isEmpty())
-        return found;
-    QDir lib(QStringLiteral("/usr/lib/postgresql"));
-    QStringList versions = lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(versions.begin(), versions.end(),
-              [](const QString &a, const QString &b) { return a.toInt() > b.toInt(); });
-    for (const QString &v : versions)
-        if (const QString path = lib.filePath(v + QStringLiteral("/bin/") + name); QFileInfo::exists(path))
-            return path;
-    return QString();
-}
-
-class PostgresServer
-{
-public:
-    ~PostgresServer() { stop(QStringLiteral("immediate")); }
-
-    // Empty when it runs; otherwise why not.
-    QString start_first_time()
-    {
-        if (!root_.isValid())
-            return QStringLiteral("no temporary folder");
-        {
-            QTcpServer probe;
-            if (!probe.listen(QHostAddress::LocalHost, 0))
-                return QStringLiteral("no free port");
-            port_ = probe.serverPort();
-        }
-        ::chmod(QFile::encodeName(root_.path()).constData(), 0755);
-        data_ = root_.filePath(QStringLiteral("data"));
-        run_ = root_.filePath(QStringLiteral("run"));
-        const QString password_file = root_.filePath(QStringLiteral("password"));
-        QFile pw(password_file);
-        if (!pw.open(QIODevice::WriteOnly) || pw.write(kPassword.toUtf8() + '\n') < 0)
-            return QStringLiteral("the password file cannot be written");
-        pw.close();
-        for (const QString &folder : {data_, run_}) {
-            QDir().mkpath(folder);
-            if (!hand_over(folder, 0700))
-                return QStringLiteral("%1 cannot be given to the server's user").arg(folder);
-        }
-        ::chmod(QFile::encodeName(password_file).constData(), 0644);
-        if (const QString e =
-                run(postgres_program(QStringLiteral("initdb")),
-                    {QStringLiteral("-D"), data_, QStringLiteral("-U"), kUser, QStringLiteral("--auth=scram-sha-256"),
-                     QStringLiteral("--pwfile=") + password_file, QStringLiteral("-E"), QStringLiteral("UTF8"),
-                     QStringLiteral("--locale=C"), QStringLiteral("--no-sync")});
-            !e.isEmpty())
-            return e;
-        QFile conf(data_ + QStringLiteral("/postgresql.conf"));
-        if (!conf.open(QIODevice::Append))
-            return QStringLiteral("postgresql.conf cannot be written");
-        conf.write(QStringLiteral("listen_addresses = '127.0.0.1'\nport = %1\nunix_socket_directories = '%2'\n"
-                                  "fsync = off\nmax_connections = 30\n")
-                       .arg(port_)
-                       .arg(run_)
-                       .toUtf8());
-        conf.close();
-        return start();
-    }
-
-    QString start()
-    {
-        return run(postgres_program(QStringLiteral("pg_ctl")),
-                   {QStringLiteral("-D"), data_, QStringLiteral("-l"), run_ + QStringLiteral("/log"),
-                    QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("start")});
-    }
-
-    // "immediate" is a crash as far as the clients can tell: open transactions are simply gone.
-    QString stop(const QString &mode)
-    {
-        if (data_.isEmpty() || !QFileInfo::exists(data_ + QStringLiteral("/postmaster.pid")))
-            return QString();
-        return run(postgres_program(QStringLiteral("pg_ctl")), {QStringLiteral("-D"), data_, QStringLiteral("-m"), mode,
-                                                                QStringLiteral("-w"), QStringLiteral("stop")});
-    }
-
-    JobServerSettings settings(const QString &database, const QString &bench = QString()) const
-    {
-        return JobServerSettings{QStringLiteral("127.0.0.1"), port_, database, kUser, kPassword, bench};
-    }
-
-    QString log() const
-    {
-        QFile f(run_ + QStringLiteral("/log"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-
-private:
-    // The server's files belong to the user it runs as.
-    bool hand_over(const QString &folder, mode_t mode) const
-    {
-        const QByteArray path = QFile::encodeName(folder);
-        if (::geteuid() == 0) {
-            const passwd *nobody = ::getpwnam("nobody");
-            if (!nobody || ::chown(path.constData(), nobody->pw_uid, nobody->pw_gid) != 0)
-                return false;
-        }
-        return ::chmod(path.constData(), mode) == 0;
-    }
-
-    QString run(const QString &program, const QStringList &args) const
-    {
-        QProcess p;
-        p.setWorkingDirectory(root_.path());
-        if (::geteuid() == 0)
-            p.start(QStringLiteral("runuser"),
-                    QStringList{QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), program} + args);
-        else
-            p.start(program, args);
-        if (!p.waitForFinished(120'000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            return QStringLiteral("%1 failed: %2%3")
-                .arg(QFileInfo(program).fileName(), QString::fromLocal8Bit(p.readAllStandardError()),
-                     QString::fromLocal8Bit(p.readAllStandardOutput()));
-        return QString();
-    }
-
-    QTemporaryDir root_;
-    QString data_;
-    QString run_;
-    int port_ = 0;
-};
 
 // Runs statements on one of the server's databases as the program's user.
 class Sql
@@ -295,15 +157,8 @@ class TestJobServer : public QObject
 private:
     PostgresServer server_;
     QTemporaryDir dir_;
-    int databases_ = 0;
 
-    // A new empty database on the server for one case.
-    QString new_database()
-    {
-        const QString name = QStringLiteral("jobs_%1").arg(++databases_);
-        Sql admin(server_, QStringLiteral("postgres"));
-        return admin.exec(QStringLiteral("CREATE DATABASE ") + name) ? name : QString();
-    }
+    QString new_database() { return server_.create_database(); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -317,6 +172,31 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() { server_.stop(QStringLiteral("fast")); }
+
+    // TLS is required of every server but this computer itself.
+    void tls_is_required_away_from_this_computer_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("required");
+        QTest::newRow("name") << QStringLiteral("db.workshop.example") << true;
+        QTest::newRow("address") << QStringLiteral("192.168.1.20") << true;
+        QTest::newRow("other loopback") << QStringLiteral("127.0.0.2") << true;
+        QTest::newRow("localhost") << QStringLiteral(" LocalHost ") << false;
+        QTest::newRow("127.0.0.1") << QStringLiteral("127.0.0.1") << false;
+        QTest::newRow("::1") << QStringLiteral("::1") << false;
+        QTest::newRow("[::1]") << QStringLiteral("[::1]") << false;
+    }
+    void tls_is_required_away_from_this_computer()
+    {
+        QFETCH(QString, host);
+        QFETCH(bool, required);
+        JobServerSettings s;
+        s.host = host;
+        QCOMPARE(job_server::is_this_computer(host), !required);
+        const QStringList options = job_server::connect_options(s).split(QLatin1Char(';'));
+        QCOMPARE(options.contains(QStringLiteral("sslmode=require")), required);
+        QVERIFY(options.contains(QStringLiteral("connect_timeout=%1").arg(job_server::kConnectTimeoutSeconds)));
+    }
 
     void an_older_schema_on_the_server_is_migrated_forward()
     {
