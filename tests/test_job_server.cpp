@@ -399,6 +399,45 @@ private Q_SLOTS:
         QCOMPARE(server_contents(sql), expected_contents(sorted, QStringLiteral("Bench C"), 6));
     }
 
+    // A job the server refuses (here by a rule a server administrator added) stays queued on the
+    // bench without holding up the jobs after it.
+    void a_job_the_server_refuses_holds_up_no_other()
+    {
+        const QString name = new_database();
+        const QString path = dir_.filePath(QStringLiteral("refused.sqlite"));
+        QStringList uuids;
+        {
+            auto local = open_local(path, QStringLiteral("Bench X"));
+            QVERIFY(local);
+            uuids << finish_jobs(*local, QStringLiteral("Fine car "), 1, 1, 10)
+                  << finish_jobs(*local, QStringLiteral("Refused car "), 1, 1, 10)
+                  << finish_jobs(*local, QStringLiteral("Later car "), 1, 1, 10);
+            QCOMPARE(uuids.size(), 3);
+            JobDatabase::Opening opening;
+            QVERIFY(JobDatabase::open_server(server_.settings(name), opening));
+        }
+        {
+            Sql sql(server_, name);
+            QVERIFY(sql.exec(QStringLiteral("ALTER TABLE jobs ADD CONSTRAINT no_refused CHECK (customer NOT LIKE "
+                                            "'Refused%')")));
+        }
+        JobSender sender(path, server_.settings(name, QStringLiteral("Bench X")), JobSender::Delays{200, 400, 60'000});
+        QSignalSpy states(&sender, &JobSender::state_changed);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !states.isEmpty() && states.last().at(0).value<JobSender::State>() == JobSender::State::Waiting, 10'000);
+        QVERIFY2(states.last().at(1).toString().contains(QStringLiteral("no_refused")),
+                 qPrintable(states.last().at(1).toString()));
+        QCOMPARE(states.last().at(2).toInt(), 1);
+        // The server answered: it is reachable, and the history may list its jobs.
+        QVERIFY(sender.server_reachable());
+        Sql sql(server_, name);
+        QCOMPARE(sql.rows(QStringLiteral("SELECT customer FROM jobs ORDER BY customer")),
+                 (QStringList{QStringLiteral("Fine car 0"), QStringLiteral("Later car 0")}));
+        auto local = open_local(path, QString());
+        QString error;
+        QCOMPARE(local->unsent_jobs(error), std::vector<QString>{uuids[1]});
+    }
+
     void two_benches_send_to_one_server()
     {
         const QString name = new_database();

@@ -164,6 +164,8 @@ public:
     // each of its entries with the time it was tested and its `value`, as trend_points takes them.
     std::vector<TrendSample> trend(const QString &customer, const QString &name, ComparedValue value, QString &error);
 
+    // Whether the database still answers: a server may have gone since the last statement.
+    bool answers();
     // The finished jobs the server does not have yet (their uuids), oldest first.
     std::vector<QString> unsent_jobs(QString &error);
     // Copies the finished job `uuid` with its entries and traces to `server` in one server

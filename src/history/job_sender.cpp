@@ -40,13 +40,12 @@ public:
             timer_->start(delays_.poll_ms);
             return;
         }
-        // Whatever failed, the connection is opened again next time: after a server restart the
-        // old one is dead even where the driver still calls it open.
-        server_db_.reset();
-        // A refusal is an answer: the server is there, only its schema is too new.
-        reachable_ = refused;
+        // A server that stopped answering is connected again next time: after a restart the old
+        // connection is dead even where the driver still calls it open.
+        if (!reachable_)
+            server_db_.reset();
         qCWarning(lcHistory).noquote()
-            << QStringLiteral("Jobs not sent to the server (%1 waiting): %2").arg(queued).arg(problem);
+            << QStringLiteral("Jobs not sent to the server (%1 waiting): %2").arg(QString::number(queued), problem);
         report(refused ? JobSender::State::Refused : JobSender::State::Waiting, problem, queued);
         timer_->start(refused ? delays_.max_retry_ms : retry_ms_);
         retry_ms_ = std::min(retry_ms_ * 2, delays_.max_retry_ms);
@@ -81,6 +80,8 @@ private:
                 if (!server_db_) {
                     problem = opening.problem;
                     refused = opening.status == JobDatabase::OpenStatus::NewerSchema;
+                    // A refusal is an answer: the server is there, only its schema is too new.
+                    reachable_ = refused;
                     return false;
                 }
             }
@@ -88,13 +89,18 @@ private:
             for (const QString &uuid : unsent) {
                 if (const auto failed = local_db_->send_job(uuid, *server_db_, server_.bench)) {
                     problem = *failed;
-                    return false;
+                    reachable_ = server_db_->answers();
+                    if (!reachable_)
+                        return false;
+                    // The server is there and refused this one job: it stays queued, and the jobs
+                    // after it are not held up by it.
+                    continue;
                 }
                 --queued;
                 QMetaObject::invokeMethod(
                     sender_, [sender = sender_, uuid] { Q_EMIT sender->job_sent(uuid); }, Qt::QueuedConnection);
             }
-            return true;
+            return problem.isEmpty();
         } catch (...) {
             problem = current_exception_text();
             return false;

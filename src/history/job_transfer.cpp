@@ -80,6 +80,12 @@ std::optional<QString> read_job(QSqlDatabase &db, const QString &uuid, JobRows &
 
 } // namespace
 
+bool JobDatabase::answers()
+{
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    return q.exec(QStringLiteral("SELECT 1")) && q.next();
+}
+
 std::vector<QString> JobDatabase::unsent_jobs(QString &error)
 {
     std::vector<QString> out;
