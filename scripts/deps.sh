@@ -9,6 +9,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-l10n-tools qt6-qpa-plugins qt6-serialport-dev qt6-translations-l10n libqt6sql6-sqlite libgl-dev
+  libqt6sql6-psql qtkeychain-qt6-dev postgresql
   libqcustomplot-dev nlohmann-json3-dev libsodium-dev libbenchmark-dev
   minisign python3 xvfb xauth xdotool imagemagick fonts-dejavu-core file poppler-utils
   clang-14 libclang-rt-14-dev llvm-14 clang-format ccache

@@ -77,6 +77,7 @@ with tempfile.TemporaryDirectory() as tmp:
     check("xdg-utils" in depends, "Depends lacks xdg-utils, which hands updates to the package installer")
     check("qt6-translations-l10n" in depends, "Depends lacks qt6-translations-l10n, Qt's own Russian texts")
     check("libqt6sql6-sqlite" in depends, "Depends lacks libqt6sql6-sqlite, the job database's driver")
+    check("libqt6sql6-psql" in depends, "Depends lacks libqt6sql6-psql, the job server's driver")
     for package in linked:
         check(package in depends, f"Depends lacks {package}: {fields.get('Depends')}")
         check(bool(depends.get(package, "").startswith(">=")), f"{package} has no computed minimum version")

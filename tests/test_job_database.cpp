@@ -394,6 +394,8 @@ private Q_SLOTS:
         QVERIFY(db);
         QString error;
         const qint64 job = *db->current_job(error);
+        // The bench named after the job began is the one that finished it.
+        db->set_bench(QStringLiteral("Bench 2"));
         qint64 entry = 0;
         QCOMPARE(db->add_entry(job, entry_with(QStringLiteral("Cyl 1"), 1, 2, 3), &entry), std::nullopt);
         QCOMPARE(db->update_job(job, JobInfo{QStringLiteral("Ülo"), QStringLiteral("Audi"), QString()}, 5.0),
@@ -407,6 +409,8 @@ private Q_SLOTS:
         QVERIFY(fresh->set.job.customer.isEmpty());
         QCOMPARE(fresh->set.tolerance_percent, 5.0);
         QVERIFY(fresh->set.entries.empty());
+        QCOMPARE(fresh->summary.bench, QStringLiteral("Bench 2"));
+        QVERIFY(!fresh->summary.sent.isValid());
 
         for (const auto &refused : {db->add_entry(job, entry_with(QStringLiteral("Cyl 2"), 1, 2, 3)),
                                     db->rename_entry(entry, QStringLiteral("x")), db->remove_entry(entry),
@@ -416,6 +420,9 @@ private Q_SLOTS:
         QCOMPARE(kept->set.entries.size(), std::size_t(1));
         QVERIFY(kept->summary.finished.isValid());
         QCOMPARE(kept->set.job.customer, QStringLiteral("Audi"));
+        QCOMPARE(kept->summary.bench, QStringLiteral("Bench 2"));
+        // Only the finished job waits for the server.
+        QCOMPARE(db->unsent_jobs(error), std::vector<QString>{kept->summary.uuid});
     }
 
     void set_file_is_imported_once_and_kept()

@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -15,6 +17,9 @@
 #include "core/config_manager.h"
 #include "fake_device_worker.h"
 #include "link/instrument_session.h"
+#include "scripted_prompts.h"
+#include "settings/job_server_config.h"
+#include "settings/password_store.h"
 #include "settings/preferences_dialog.h"
 #include "session_play.h"
 
@@ -54,6 +59,28 @@ struct Fixture
             n += m["settings"] == "get" ? 1 : 0;
         return n;
     }
+};
+
+// A keyring in memory; one that is not running answers every call with the error a desktop
+// without a keyring service gives.
+class FakePasswordStore : public PasswordStore
+{
+public:
+    void read(const QString &key, ReadDone done) override
+    {
+        if (!running)
+            return done(std::nullopt, QStringLiteral("No keychain service available"));
+        done(kept.value(key), QString());
+    }
+    void write(const QString &key, const QString &password, WriteDone done) override
+    {
+        if (!running)
+            return done(QStringLiteral("No keychain service available"));
+        kept.insert(key, password);
+        done(QString());
+    }
+    bool running = true;
+    QMap<QString, QString> kept;
 };
 
 const char *const FULL_REPORT = R"({"brightness":100,"sleep_timer":600,"reference_voltage":3300,)"
@@ -314,6 +341,77 @@ private Q_SLOTS:
         QVERIFY(!dialog.ui().slider_brightness->isEnabled());
         dialog.ui().btn_save->click();
         QCOMPARE(f.settings_sent().size(), size_t(0));
+    }
+
+    // The job server: host, port, database, user and bench name in config.json, the password only
+    // in the keyring; a keyring that is not running is said so, on opening and on saving.
+    void job_server_is_kept_with_its_password_in_the_keyring_data()
+    {
+        QTest::addColumn<bool>("keyring_running");
+        QTest::newRow("keyring running") << true;
+        QTest::newRow("no keyring service") << false;
+    }
+    void job_server_is_kept_with_its_password_in_the_keyring()
+    {
+        QFETCH(bool, keyring_running);
+        Fixture f("normal");
+        ScriptedPrompts prompts;
+        FakePasswordStore store;
+        store.running = keyring_running;
+        const JobServerSettings wanted{QStringLiteral("db.workshop.example"),
+                                       6543,
+                                       QStringLiteral("jobs"),
+                                       QStringLiteral("bench"),
+                                       QStringLiteral("pa55 'word'"),
+                                       QStringLiteral("Bench 3")};
+        {
+            PreferencesDialog dialog(&f.session, f.config.get(), f.access);
+            dialog.use_password_store(&store);
+            // No server yet: the bench is this computer's, and the note says jobs stay here.
+            QCOMPARE(dialog.ui().edit_bench_name->text(), job_server::default_bench_name());
+            QVERIFY(dialog.ui().lbl_server_note->text().contains(QStringLiteral("this computer only")));
+            QTest::keyClicks(dialog.ui().edit_server_host, wanted.host);
+            QVERIFY(dialog.ui().lbl_server_note->text().contains(QStringLiteral("encrypted (TLS)")));
+            dialog.ui().spin_server_port->setValue(wanted.port);
+            dialog.ui().edit_server_database->setText(wanted.database);
+            dialog.ui().edit_server_user->setText(wanted.user);
+            QTest::keyClicks(dialog.ui().edit_server_password, wanted.password);
+            dialog.ui().edit_bench_name->setText(wanted.bench);
+            QSignalSpy saved(&dialog, &PreferencesDialog::job_server_saved);
+            dialog.ui().btn_save->click();
+            QCOMPARE(saved.size(), 1);
+            // The program uses the password until it ends, kept or not.
+            QVERIFY(saved.at(0).at(0).value<JobServerSettings>() == wanted);
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(prompts.shown.size(), keyring_running ? 0 : 1);
+            if (!keyring_running)
+                QVERIFY(prompts.shown.at(0).text.contains(QStringLiteral("No keychain service available")));
+        }
+        ConfigManager reread(f.config->path());
+        JobServerSettings kept = job_server_config::load(reread);
+        QVERIFY(kept.password.isEmpty());
+        kept.password = wanted.password;
+        QVERIFY(kept == wanted);
+        QFile file(f.config->path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("pa55"));
+        QCOMPARE(store.kept.value(job_server_config::password_key(wanted)),
+                 keyring_running ? wanted.password : QString());
+
+        // The fullest form of the dialog, server rows and all, fits a 1366 x 768 screen with its frame
+        // and a taskbar.
+        PreferencesDialog service(&f.session, f.config.get(), SettingsAccess::Service);
+        QVERIFY2(
+            service.sizeHint().height() <= 680 && service.sizeHint().width() <= 1300,
+            qPrintable(QStringLiteral("%1 x %2").arg(service.sizeHint().width()).arg(service.sizeHint().height())));
+
+        // Opened again: the password comes back from the keyring, or the note says why not.
+        PreferencesDialog again(&f.session, &reread, f.access);
+        again.use_password_store(&store);
+        QCOMPARE(again.ui().edit_server_host->text(), wanted.host);
+        QCOMPARE(again.ui().edit_server_password->text(), keyring_running ? wanted.password : QString());
+        QCOMPARE(again.ui().lbl_server_note->text().contains(QStringLiteral("No keychain service available")),
+                 !keyring_running);
     }
 
     void entry_out_of_range_is_marked_and_blocks_save()

@@ -1234,7 +1234,7 @@ private Q_SLOTS:
         QCOMPARE(window.shown_jobs()[1].stage, JobStage::AfterCleaning);
         QCOMPARE(window.shown_jobs()[2].stage, JobStage::BeforeCleaning);
         QCOMPARE(window.shown_jobs()[1].follows_job, window.shown_jobs()[2].id);
-        QCOMPARE(window.ui().jobs->item(1, 5)->text(), QStringLiteral("After cleaning"));
+        QCOMPARE(window.ui().jobs->item(1, 6)->text(), QStringLiteral("After cleaning"));
 
         // The after job alone compares with the job it follows.
         window.ui().jobs->selectRow(1);

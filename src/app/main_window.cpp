@@ -25,6 +25,7 @@
 #include "core/program_version.h"
 #include "core/pulse_status_model.h"
 #include "diagnostics/diagnostic_window.h"
+#include "history/job_sender.h"
 #include "link/device_worker.h"
 #include "link/instrument_session.h"
 #include "measurement/graph_widget.h"
@@ -35,6 +36,7 @@
 #include "pulses/pulse_status_controller.h"
 #include "settings/about_dialog.h"
 #include "settings/log_window.h"
+#include "settings/password_store.h"
 #include "settings/preferences_dialog.h"
 #include "tools/ahe_window.h"
 #include "tools/cycle_test_window.h"
@@ -88,6 +90,8 @@ MainWindow::MainWindow(QTranslator *translator, ConfigManager *config_manager, D
 
     update_tool_button_states();
     session_->start();
+    // After the caller has had its say on where the job database is (tests point it elsewhere).
+    QTimer::singleShot(0, this, &MainWindow::start_job_server);
 
     updates_->check_software();
 
@@ -365,6 +369,8 @@ void MainWindow::show_preferences_dialog()
                                       : expert_mode_ ? SettingsAccess::Expert
                                                      : SettingsAccess::Normal;
         preferences_dialog_ = new PreferencesDialog(session_, config_manager_, access, this);
+        preferences_dialog_->use_password_store(password_store());
+        connect(preferences_dialog_, &PreferencesDialog::job_server_saved, this, &MainWindow::use_job_server);
         connect(preferences_dialog_, &QDialog::finished, this, &MainWindow::on_preferences_closed);
     }
     preferences_dialog_->show();

@@ -13,6 +13,7 @@
 #include "core/protocol.h"
 #include "core/pulse_status_record.h"
 #include "core/test_set.h"
+#include "history/job_server.h"
 
 class QDialog;
 class QMouseEvent;
@@ -26,6 +27,8 @@ class ToolWindows;
 class DeviceWorker;
 class DiagnosticWindow;
 class InstrumentSession;
+class JobSender;
+class PasswordStore;
 class Keypad;
 class LogWindow;
 class ManagePulsesWindow;
@@ -120,6 +123,12 @@ public:
     // The daily firmware and software update checks.
     UpdateChecks *updates() const { return updates_; }
 
+    // ---- the job server the benches share (main_window_job_server.cpp) ----
+    // Sends finished jobs while a server is configured; none otherwise.
+    const JobSender *job_sender() const { return job_sender_.get(); }
+    // Replaces the keyring (tests pass a store of their own); before the first use.
+    void set_password_store(std::unique_ptr<PasswordStore> store);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -153,6 +162,13 @@ private:
 
     void persist_last_image_save_folder(const QString &file_name);
 
+    // Reads the configured server's password from the keyring, then starts sending.
+    void start_job_server();
+    // Sends to `server` from now on (stops sending when it has no host).
+    void use_job_server(const JobServerSettings &server);
+    PasswordStore *password_store();
+    QString job_database_path() const;
+
     QTranslator *translator_ = nullptr;
     ConfigManager *config_manager_ = nullptr;
     InstrumentSession *session_ = nullptr;
@@ -176,6 +192,9 @@ private:
     // The pulse program the library window last ran, for the test set.
     std::optional<PulseProgram> last_pulse_program_;
     UpdateChecks *updates_ = nullptr;
+    std::unique_ptr<PasswordStore> password_store_;
+    JobServerSettings job_server_;
+    std::unique_ptr<JobSender> job_sender_;
     bool grow_pending_ = false;
     bool initial_window_positioned_ = false;
     bool fitted_with_frame_ = false;

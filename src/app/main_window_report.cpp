@@ -6,6 +6,7 @@
 
 #include "app/main_window.h"
 #include "core/clock.h"
+#include "history/job_sender.h"
 #include "link/instrument_session.h"
 #include "measurement/graph_widget.h"
 #include "measurement/measurement_panel.h"
@@ -32,7 +33,13 @@ InjectorEntry MainWindow::current_result() const
 void MainWindow::show_report_window()
 {
     if (!report_window_) {
-        const ReportSource source{[this] { return current_result(); }, [this] { return configured_language(); }};
+        const ReportSource source{[this] { return current_result(); }, [this] { return configured_language(); },
+                                  [this] { return job_server_; },
+                                  [this] { return job_sender_ && job_sender_->server_reachable(); },
+                                  [this] {
+                                      if (job_sender_)
+                                          job_sender_->send_now();
+                                  }};
         const QString path = test_set_path_.isEmpty() ? ReportWindow::default_set_path() : test_set_path_;
         report_window_ = new ReportWindow(source, path, this);
         report_window_->setAttribute(Qt::WA_DeleteOnClose);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <climits>
 #include <stdexcept>
 
 #include "core/core_log.h"
@@ -175,4 +176,16 @@ QString ConfigManager::get_text(const char *key, const QString &fallback) const
 void ConfigManager::set_text(const char *key, const QString &value)
 {
     set_optional_text(key, value);
+}
+int ConfigManager::get_int(const char *key, int fallback) const
+{
+    if (!config_.contains(key) || !config_[key].is_number_integer())
+        return fallback;
+    const auto value = config_[key].get<long long>();
+    return value < INT_MIN || value > INT_MAX ? fallback : int(value);
+}
+void ConfigManager::set_int(const char *key, int value)
+{
+    config_[key] = value;
+    save();
 }

@@ -50,6 +50,9 @@ public:
     // (update server address, publisher key); a missing member reads as the default.
     QString get_text(const char *key, const QString &fallback) const;
     void set_text(const char *key, const QString &value);
+    // A whole number; a member that is missing or not a whole number reads as the fallback.
+    int get_int(const char *key, int fallback) const;
+    void set_int(const char *key, int value);
 
     // Removes a member, whatever it holds, and rewrites the file.
     void remove(const char *key);

@@ -8,9 +8,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <array>
 
 #include "core/measurement_format.h"
+#include "history/job_server.h"
 #include "history/job_sql.h"
 
 namespace {
@@ -77,7 +79,16 @@ const std::array<const char *const *, JobDatabase::kSchemaVersion> &migrations()
         "CREATE INDEX entries_by_name ON entries (name_fold, job_id)",
         nullptr,
     };
-    static const std::array<const char *const *, JobDatabase::kSchemaVersion> steps = {to_version_1, to_version_2};
+    static const char *const to_version_3[] = {
+        // Benches share a server: each job says which bench tested it, and when it reached the
+        // server (on the server itself the column stays empty).
+        "ALTER TABLE jobs ADD COLUMN bench TEXT NOT NULL DEFAULT ''",
+        "ALTER TABLE jobs ADD COLUMN sent_ms INTEGER",
+        "CREATE INDEX jobs_unsent ON jobs (sent_ms, finished_ms)",
+        nullptr,
+    };
+    static const std::array<const char *const *, JobDatabase::kSchemaVersion> steps = {to_version_1, to_version_2,
+                                                                                       to_version_3};
     return steps;
 }
 
@@ -196,7 +207,8 @@ JobVerdict verdict_of(const TestSet &set)
     return JobVerdict::WithinTolerance;
 }
 
-JobDatabase::JobDatabase(QString path, QString connection) : path_(std::move(path)), connection_(std::move(connection))
+JobDatabase::JobDatabase(QString path, QString connection, bool server)
+    : path_(std::move(path)), connection_(std::move(connection)), server_(server)
 {
 }
 
@@ -258,34 +270,99 @@ std::unique_ptr<JobDatabase> JobDatabase::open(const QString &path, Opening &ope
     }
 
     const QString name = connection_name();
-    std::unique_ptr<JobDatabase> database(new JobDatabase(path, name));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    std::unique_ptr<JobDatabase> database(new JobDatabase(path, name, false));
+    // The handle is let go before the database can be closed again on a refusal.
+    const std::optional<QString> problem = [&]() -> std::optional<QString> {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        if (!db.open())
+            return db.lastError().text();
+        QSqlQuery pragma(db);
+        // Foreign keys are per connection; the write-ahead log lets a second program read while
+        // one writes; a full sync makes a committed job survive a power cut too.
+        for (const char *statement :
+             {"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL"})
+            if (!pragma.exec(QLatin1String(statement)))
+                return error_of(pragma);
+        return std::nullopt;
+    }();
+    if (problem) {
+        opening.status = OpenStatus::Failed;
+        opening.problem = *problem;
+        return nullptr;
+    }
+    return finish_opening(std::move(database), opening);
+}
+
+std::unique_ptr<JobDatabase> JobDatabase::open_server(const JobServerSettings &server, Opening &opening)
+{
+    opening = Opening{};
+    opening.status = OpenStatus::Failed;
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+        opening.problem = QStringLiteral("the PostgreSQL driver of Qt SQL is not installed");
+        return nullptr;
+    }
+    const QString name = connection_name();
+    const QString where = QStringLiteral("%1:%2/%3").arg(server.host.trimmed()).arg(server.port).arg(server.database);
+    std::unique_ptr<JobDatabase> database(new JobDatabase(where, name, true));
+    database->set_bench(server.bench);
+    const std::optional<QString> problem = [&]() -> std::optional<QString> {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(server.host.trimmed());
+        db.setPort(server.port);
+        db.setDatabaseName(server.database);
+        db.setUserName(server.user);
+        db.setPassword(server.password);
+        db.setConnectOptions(job_server::connect_options(server));
+        if (db.open())
+            return std::nullopt;
+        const QSqlError e = db.lastError();
+        return (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
+    }();
+    if (problem) {
+        opening.problem = *problem;
+        return nullptr;
+    }
+    return finish_opening(std::move(database), opening);
+}
+
+std::unique_ptr<JobDatabase> JobDatabase::finish_opening(std::unique_ptr<JobDatabase> database, Opening &opening)
+{
     const auto fail = [&](const QString &problem) {
         opening.status = OpenStatus::Failed;
         opening.problem = problem;
         return nullptr;
     };
-    if (!db.open())
-        return fail(db.lastError().text());
-    QSqlQuery pragma(db);
-    // Foreign keys are per connection; the write-ahead log lets a second program read while
-    // one writes; a full sync makes a committed job survive a power cut too.
-    for (const char *statement : {"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL"})
-        if (!pragma.exec(QLatin1String(statement)))
-            return fail(error_of(pragma));
-    pragma.finish();
-
+    const bool server = database->server_;
     int from = 0;
     const auto migrated = database->in_transaction([&](QSqlDatabase &tx) -> std::optional<QString> {
         QSqlQuery q(tx);
-        // Read again inside the transaction: another program may have created or migrated it.
-        if (q.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'schema_version'")) && q.next())
+        if (server) {
+            // Benches starting together wait here for the one that migrates; the lock ends with
+            // the transaction.
+            if (!q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(7460290)")))
+                return error_of(q);
+            // A failed statement spoils a PostgreSQL transaction, so the table is looked for first.
+            if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                                       "WHERE table_schema = current_schema() AND table_name = 'meta'")) ||
+                !q.next())
+                return error_of(q);
+            const bool has_meta = q.value(0).toInt() > 0;
+            q.finish();
+            if (has_meta && q.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'schema_version'")) && q.next())
+                from = q.value(0).toString().toInt();
+        } else if (q.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'schema_version'")) && q.next()) {
+            // Read again inside the transaction: another program may have created or migrated it.
             from = q.value(0).toString().toInt();
+        }
         q.finish();
         if (from > kSchemaVersion)
-            return QStringLiteral("the job database was written by a newer program (schema %1)").arg(from);
+            return QStringLiteral("the job database%1 was written by a newer program (schema %2; this program knows "
+                                  "up to %3), so it is left as it is")
+                .arg(server ? QStringLiteral(" on the server") : QString())
+                .arg(from)
+                .arg(kSchemaVersion);
         return database->migrate(from);
     });
     if (migrated) {
@@ -297,6 +374,7 @@ std::unique_ptr<JobDatabase> JobDatabase::open(const QString &path, Opening &ope
         }
         return fail(*migrated);
     }
+    opening.found_schema = std::max(opening.found_schema, from);
     if (opening.status != OpenStatus::SetAside)
         opening.status = OpenStatus::Opened;
     return database;
@@ -308,7 +386,7 @@ std::optional<QString> JobDatabase::migrate(int from)
     QSqlQuery q(db);
     for (int version = from; version < kSchemaVersion; ++version)
         for (const char *const *statement = migrations()[std::size_t(version)]; *statement; ++statement)
-            if (!q.exec(QLatin1String(*statement)))
+            if (!q.exec(in_dialect(QLatin1String(*statement), server_ ? Dialect::Postgres : Dialect::Sqlite)))
                 return QStringLiteral("the database could not be brought to schema %1: %2")
                     .arg(version + 1)
                     .arg(error_of(q));
@@ -329,7 +407,7 @@ std::optional<QString> JobDatabase::in_transaction(const std::function<std::opti
         // IMMEDIATE takes the write lock at once: two programs wait for each other here, where
         // the busy timeout applies, instead of failing when a read turns into a write.
         QSqlQuery begin(db);
-        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        if (!begin.exec(server_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")))
             return error_of(begin);
     }
     std::optional<QString> error = change(db);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,13 +12,17 @@
 #include "history/job_comparison.h"
 
 class QSqlDatabase;
+class QSqlQuery;
+struct JobServerSettings;
 
 // Every job the workshop tested, in one SQLite database: the current job the report window adds
-// to, and the finished ones the history lists. One change is one transaction (an entry is
-// written with all its traces or not at all), so a program killed in the middle leaves the last
-// complete change; the write-ahead log lets two running programs add to the same job, each
-// waiting its turn, and each reads the job again after its own change so it shows the other's
-// entries too. Messages are in English; windows translate the situations they name.
+// to, and the finished ones the history lists. The same schema (and the same migrations) also
+// lives on a PostgreSQL server shared by several benches, which receives the finished jobs of
+// each bench (job_sender.h); the few SQL differences are in job_sql::in_dialect. One change is one transaction (an
+// entry is written with all its traces or not at all), so a program killed in the middle leaves the last complete
+// change; the write-ahead log lets two running programs add to the same job, each waiting its turn, and each reads the
+// job again after its own change so it shows the other's entries too. Messages are in English; windows translate the
+// situations they name.
 
 enum class JobStage
 {
@@ -49,6 +54,8 @@ struct JobSummary
     JobVerdict verdict = JobVerdict::NoResults;
     JobStage stage = JobStage::None;
     qint64 follows_job = 0; // the job this one follows (0: none)
+    QString bench;          // the bench it was tested on; empty for jobs kept before benches had names
+    QDateTime sent;         // UTC; when it reached the shared server, invalid while it has not
 };
 
 // A job with its entries, in their order; `entry_ids[i]` is the stored id of `set.entries[i]`.
@@ -70,13 +77,15 @@ struct JobQuery
     QDateTime until;  // created before (UTC)
     std::optional<JobVerdict> verdict;
     bool finished_only = false;
+    // Only the jobs the shared server does not have yet.
+    bool unsent_only = false;
 };
 
 class JobDatabase
 {
 public:
     // Raised by every new schema; a database with a higher one is refused and left as it is.
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     enum class OpenStatus
     {
@@ -101,11 +110,21 @@ public:
     // Opens the database file at `path`, creating it (and its folder) when missing, and migrates
     // an older schema forward. Empty on NewerSchema and Failed; on SetAside the new database.
     static std::unique_ptr<JobDatabase> open(const QString &path, Opening &opening);
+    // Connects to the shared server and migrates its schema forward in one server transaction,
+    // holding a lock so two benches starting at once do not both migrate. A newer schema is
+    // refused (NewerSchema) and left untouched; an unreachable server is Failed. Blocks until the
+    // server answers or the connection times out, so it belongs on a worker thread.
+    static std::unique_ptr<JobDatabase> open_server(const JobServerSettings &server, Opening &opening);
     ~JobDatabase();
     JobDatabase(const JobDatabase &) = delete;
     JobDatabase &operator=(const JobDatabase &) = delete;
 
     const QString &path() const { return path_; }
+    bool on_server() const { return server_; }
+
+    // The bench that new and finished jobs are stamped with.
+    void set_bench(const QString &bench) { bench_ = bench; }
+    const QString &bench() const { return bench_; }
 
     // Imports the set file of earlier versions once (the file is kept where it is). Returns what
     // loading it reported, if anything; a file that is gone or already imported is not read.
@@ -145,8 +164,18 @@ public:
     // each of its entries with the time it was tested and its `value`, as trend_points takes them.
     std::vector<TrendSample> trend(const QString &customer, const QString &name, ComparedValue value, QString &error);
 
+    // Whether the database still answers: a server may have gone since the last statement.
+    bool answers();
+    // The finished jobs the server does not have yet (their uuids), oldest first.
+    std::vector<QString> unsent_jobs(QString &error);
+    // Copies the finished job `uuid` with its entries and traces to `server` in one server
+    // transaction; a job the server already has is left as it is there (its uuid is unique), so a
+    // job sent twice is kept once. A job without a bench gets `bench`. On success the job is marked
+    // sent here; if that mark is lost the next send finds the job on the server and only marks it.
+    std::optional<QString> send_job(const QString &uuid, JobDatabase &server, const QString &bench);
+
 private:
-    JobDatabase(QString path, QString connection);
+    JobDatabase(QString path, QString connection, bool server);
     std::optional<QString> migrate(int from);
     // Runs `change` in one write transaction, committed when it returns no error.
     std::optional<QString> in_transaction(const std::function<std::optional<QString>(QSqlDatabase &)> &change);
@@ -154,7 +183,15 @@ private:
     std::optional<QString> writable_job(qint64 job);
     // The job of an entry, and why it may not be changed (it is finished, or the entry is gone).
     std::optional<QString> writable_job_of_entry(QSqlDatabase &tx, qint64 entry_id, qint64 &job);
+    // Opens `db` (made by the caller) and brings its schema forward; shared by both kinds.
+    static std::unique_ptr<JobDatabase> finish_opening(std::unique_ptr<JobDatabase> database, Opening &opening);
+    // Runs an INSERT prepared in `q` and gives the new row's id, which each driver reports its own
+    // way (SQLite as the last rowid, PostgreSQL only through RETURNING).
+    std::optional<qint64> insert_returning_id(QSqlQuery &q, const QString &insert, const QVariantList &values,
+                                              QString &error) const;
 
     QString path_;
     QString connection_;
+    bool server_ = false;
+    QString bench_;
 };

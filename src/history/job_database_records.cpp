@@ -29,19 +29,42 @@ std::optional<qint64> JobDatabase::current_job(QString &error)
             return std::nullopt;
         }
         q.finish();
-        q.prepare(QStringLiteral("INSERT INTO jobs (uuid, tolerance_percent, created_ms) VALUES (?, ?, ?)"));
-        q.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
-        q.addBindValue(kDefaultTolerancePercent);
-        q.addBindValue(now_ms());
-        if (!q.exec())
-            return error_of(q);
-        id = q.lastInsertId().toLongLong();
+        QString error;
+        const auto inserted = insert_returning_id(
+            q, QStringLiteral("INSERT INTO jobs (uuid, tolerance_percent, created_ms, bench) VALUES (?, ?, ?, ?)"),
+            {QUuid::createUuid().toString(QUuid::WithoutBraces), kDefaultTolerancePercent, now_ms(),
+             text_value(bench_)},
+            error);
+        if (!inserted)
+            return error;
+        id = *inserted;
         return std::nullopt;
     });
     if (failed) {
         error = *failed;
         return std::nullopt;
     }
+    return id;
+}
+
+std::optional<qint64> JobDatabase::insert_returning_id(QSqlQuery &q, const QString &insert, const QVariantList &values,
+                                                       QString &error) const
+{
+    q.prepare(server_ ? insert + QStringLiteral(" RETURNING id") : insert);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        error = error_of(q);
+        return std::nullopt;
+    }
+    if (!server_)
+        return q.lastInsertId().toLongLong();
+    if (!q.next()) {
+        error = QStringLiteral("the server did not say which row it added");
+        return std::nullopt;
+    }
+    const qint64 id = q.value(0).toLongLong();
+    q.finish();
     return id;
 }
 
@@ -55,7 +78,7 @@ std::optional<StoredJob> JobDatabase::load_job(qint64 id, QString &error, Stored
     const auto failed = [&]() -> std::optional<QString> {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("SELECT uuid, workshop, customer, note, tolerance_percent, created_ms, finished_ms, "
-                                 "entry_count, verdict, stage, follows_job FROM jobs WHERE id = ?"));
+                                 "entry_count, verdict, stage, follows_job, bench, sent_ms FROM jobs WHERE id = ?"));
         q.addBindValue(id);
         if (!q.exec())
             return error_of(q);
@@ -72,6 +95,8 @@ std::optional<StoredJob> JobDatabase::load_job(qint64 id, QString &error, Stored
         s.verdict = JobVerdict(q.value(8).toInt());
         s.stage = JobStage(q.value(9).toInt());
         s.follows_job = q.value(10).toLongLong();
+        s.bench = q.value(11).toString();
+        s.sent = utc_of(q.value(12));
         job.set.job = s.job;
         job.set.tolerance_percent = s.tolerance_percent;
 
@@ -226,19 +251,21 @@ std::optional<QString> JobDatabase::add_entry(qint64 job, const InjectorEntry &e
         if (const auto refused = writable_job(job))
             return refused;
         QSqlQuery q(tx);
-        q.prepare(QStringLiteral(
-            "INSERT INTO entries (job_id, position, name, name_fold, time_ms, resistance, opening_current, "
-            "opening_time, result) VALUES (?, (SELECT COALESCE(MAX(position), 0) + 1 FROM entries WHERE job_id = ?), "
-            "?, ?, ?, ?, ?, ?, ?)"));
-        for (const QVariant &v :
-             {QVariant(job), QVariant(job), text_value(entry.name), text_value(fold(entry.name)),
-              QVariant(entry.time.isValid() ? entry.time.toMSecsSinceEpoch() : now_ms()),
-              number_or_null(entry.measurement.resistance), number_or_null(entry.measurement.opening_current),
-              number_or_null(entry.measurement.opening_time), QVariant(result_json(entry))})
-            q.addBindValue(v);
-        if (!q.exec())
-            return error_of(q);
-        const qint64 id = q.lastInsertId().toLongLong();
+        QString error;
+        const auto inserted = insert_returning_id(
+            q,
+            QStringLiteral(
+                "INSERT INTO entries (job_id, position, name, name_fold, time_ms, resistance, opening_current, "
+                "opening_time, result) VALUES (?, (SELECT COALESCE(MAX(position), 0) + 1 FROM entries WHERE job_id = "
+                "?), ?, ?, ?, ?, ?, ?, ?)"),
+            {QVariant(job), QVariant(job), text_value(entry.name), text_value(fold(entry.name)),
+             QVariant(entry.time.isValid() ? entry.time.toMSecsSinceEpoch() : now_ms()),
+             number_or_null(entry.measurement.resistance), number_or_null(entry.measurement.opening_current),
+             number_or_null(entry.measurement.opening_time), QVariant(result_json(entry))},
+            error);
+        if (!inserted)
+            return error;
+        const qint64 id = *inserted;
         if (const auto e = write_entry_rows(tx, id, entry))
             return e;
         if (entry_id)
@@ -371,8 +398,13 @@ std::optional<QString> JobDatabase::finish_job(qint64 job, qint64 &next_job)
             return refused;
         QSqlQuery q(tx);
         const qint64 now = now_ms();
-        q.prepare(QStringLiteral("UPDATE jobs SET finished_ms = ? WHERE id = ?"));
+        // The bench that finishes a job is the one it is kept under (a job started before the
+        // bench had a name gets it here).
+        q.prepare(QStringLiteral("UPDATE jobs SET finished_ms = ?, bench = CASE WHEN CAST(? AS TEXT) = '' THEN bench "
+                                 "ELSE CAST(? AS TEXT) END WHERE id = ?"));
         q.addBindValue(now);
+        q.addBindValue(text_value(bench_));
+        q.addBindValue(text_value(bench_));
         q.addBindValue(job);
         if (!q.exec())
             return error_of(q);
@@ -385,14 +417,16 @@ std::optional<QString> JobDatabase::finish_job(qint64 job, qint64 &next_job)
             return std::nullopt;
         }
         q.finish();
-        q.prepare(QStringLiteral("INSERT INTO jobs (uuid, workshop, workshop_fold, tolerance_percent, created_ms) "
-                                 "SELECT ?, workshop, workshop_fold, tolerance_percent, ? FROM jobs WHERE id = ?"));
-        q.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
-        q.addBindValue(now);
-        q.addBindValue(job);
-        if (!q.exec())
-            return error_of(q);
-        next_job = q.lastInsertId().toLongLong();
+        QString error;
+        const auto inserted = insert_returning_id(
+            q,
+            QStringLiteral("INSERT INTO jobs (uuid, workshop, workshop_fold, tolerance_percent, created_ms, bench) "
+                           "SELECT CAST(? AS TEXT), workshop, workshop_fold, tolerance_percent, CAST(? AS BIGINT), "
+                           "CAST(? AS TEXT) FROM jobs WHERE id = ?"),
+            {QUuid::createUuid().toString(QUuid::WithoutBraces), now, text_value(bench_), job}, error);
+        if (!inserted)
+            return error;
+        next_job = *inserted;
         return std::nullopt;
     });
 }
@@ -447,6 +481,8 @@ QString where_of(const JobQuery &query, QVariantList &values)
     }
     if (query.finished_only)
         terms << QStringLiteral("finished_ms IS NOT NULL");
+    if (query.unsent_only)
+        terms << QStringLiteral("sent_ms IS NULL");
     return terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
 }
 
@@ -460,7 +496,7 @@ std::vector<JobSummary> JobDatabase::search(const JobQuery &query, int offset, i
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT id, uuid, workshop, customer, note, tolerance_percent, created_ms, finished_ms, "
-                             "entry_count, verdict, stage, follows_job FROM jobs") +
+                             "entry_count, verdict, stage, follows_job, bench, sent_ms FROM jobs") +
               where + QStringLiteral(" ORDER BY created_ms DESC, id DESC LIMIT ? OFFSET ?"));
     for (const QVariant &v : values)
         q.addBindValue(v);
@@ -482,6 +518,8 @@ std::vector<JobSummary> JobDatabase::search(const JobQuery &query, int offset, i
         s.verdict = JobVerdict(q.value(9).toInt());
         s.stage = JobStage(q.value(10).toInt());
         s.follows_job = q.value(11).toLongLong();
+        s.bench = q.value(12).toString();
+        s.sent = utc_of(q.value(13));
         out.push_back(std::move(s));
     }
     return out;

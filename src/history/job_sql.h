@@ -29,4 +29,17 @@ QString contains_pattern(const QString &text);
 // The query's error in the database's words, never empty.
 QString error_of(const QSqlQuery &query);
 
+// The schema is written once, in SQLite's words; the shared server's PostgreSQL needs its own
+// names for three column types and for generated keys. Everything else (ON CONFLICT, LIKE with
+// ESCAPE, LIMIT and OFFSET, transactions around DDL) both understand alike.
+enum class Dialect
+{
+    Sqlite,
+    Postgres,
+};
+// `statement` as `dialect` writes it: for PostgreSQL, INTEGER is BIGINT (times in milliseconds do
+// not fit 32 bits), REAL is DOUBLE PRECISION (PostgreSQL's REAL has 4 bytes), BLOB is BYTEA, and an
+// INTEGER PRIMARY KEY is an identity column.
+QString in_dialect(const QString &statement, Dialect dialect);
+
 } // namespace job_sql

@@ -40,6 +40,7 @@ enum JobColumn
     Created,
     Customer,
     Workshop,
+    Bench,
     Injectors,
     Verdict,
     Stage,
@@ -135,6 +136,9 @@ void HistoryWindow::build_layout()
     auto *list = new QWidget(splitter);
     auto *list_layout = new QVBoxLayout(list);
     list_layout->setContentsMargins(0, 0, 0, 0);
+    ui_.lbl_source = new QLabel(list);
+    ui_.lbl_source->setWordWrap(true);
+    list_layout->addWidget(ui_.lbl_source);
     ui_.jobs = new QTableWidget(0, JobColumnCount, list);
     ui_.jobs->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui_.jobs->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -276,8 +280,9 @@ void HistoryWindow::retranslate_ui()
     ui_.btn_compare->setToolTip(tr("Compare two jobs of the same injectors side by side"));
     ui_.btn_trend->setToolTip(tr("Show the selected injector's values across the jobs of its vehicle"));
 
-    ui_.jobs->setHorizontalHeaderLabels({tr("Tested"), tr("Customer or vehicle"), tr("Workshop"), tr("Injectors"),
-                                         tr("Verdict"), tr("Before or after"), tr("Finished")});
+    ui_.jobs->setHorizontalHeaderLabels({tr("Tested"), tr("Customer or vehicle"), tr("Workshop"), tr("Bench"),
+                                         tr("Injectors"), tr("Verdict"), tr("Before or after"), tr("Finished")});
+    show_source();
     QStringList headers;
     for (int c = 0; c < ReportTexts::ColumnCount; ++c)
         headers.append(ReportTexts::column_title(ReportTexts::Column(c)));
@@ -329,29 +334,114 @@ void HistoryWindow::search()
 {
     search_timer_->stop();
     match_count_ = 0;
-    if (database_) {
-        QString error;
+    local_count_ = 0;
+    QString error;
+    if (server_db_) {
+        JobQuery unsent = query();
+        unsent.unsent_only = true;
+        local_count_ = database_ ? database_->count(unsent, error) : 0;
+        QString server_error;
+        match_count_ = server_db_->count(query(), server_error);
+        if (!server_error.isEmpty())
+            return leave_server(server_error);
+    } else if (database_) {
         match_count_ = database_->count(query(), error);
-        if (!error.isEmpty())
-            prompts().critical(this, tr("Error"), tr("The job history could not be searched: %1").arg(error));
     }
+    if (!error.isEmpty())
+        prompts().critical(this, tr("Error"), tr("The job history could not be searched: %1").arg(error));
     show_page(0);
 }
 
 void HistoryWindow::show_page(int page)
 {
+    // With the server, this bench's jobs not sent yet lead the first page; the pages are the server's.
     const int last = std::max(0, (match_count_ - 1) / kPageSize);
     page_ = std::clamp(page, 0, last);
     jobs_.clear();
-    if (database_ && match_count_ > 0) {
-        QString error;
+    local_rows_ = 0;
+    QString error;
+    if (server_db_) {
+        if (page_ == 0 && database_ && local_count_ > 0) {
+            JobQuery unsent = query();
+            unsent.unsent_only = true;
+            jobs_ = database_->search(unsent, 0, kPageSize, error);
+            local_rows_ = int(jobs_.size());
+        }
+        if (match_count_ > 0) {
+            QString server_error;
+            std::vector<JobSummary> shared = server_db_->search(query(), page_ * kPageSize, kPageSize, server_error);
+            if (!server_error.isEmpty())
+                return leave_server(server_error);
+            jobs_.insert(jobs_.end(), std::make_move_iterator(shared.begin()), std::make_move_iterator(shared.end()));
+        }
+    } else if (database_ && match_count_ > 0) {
         jobs_ = database_->search(query(), page_ * kPageSize, kPageSize, error);
-        if (!error.isEmpty())
-            prompts().critical(this, tr("Error"), tr("The job history could not be searched: %1").arg(error));
     }
+    if (!error.isEmpty())
+        prompts().critical(this, tr("Error"), tr("The job history could not be searched: %1").arg(error));
     fill_jobs();
     selected_.reset();
+    selected_source_ = nullptr;
     fill_entries();
+}
+
+void HistoryWindow::show_server(const JobServerSettings &server, bool reachable)
+{
+    server_ = server;
+    server_problem_.clear();
+    close_server();
+    if (server.configured() && reachable) {
+        JobDatabase::Opening opening;
+        server_db_ = JobDatabase::open_server(server, opening);
+        if (!server_db_)
+            server_problem_ = opening.problem;
+    }
+    show_source();
+    search();
+}
+
+void HistoryWindow::close_server()
+{
+    if (!server_db_)
+        return;
+    // A trend read from the server holds on to its connection.
+    for (TrendWindow *trend : findChildren<TrendWindow *>())
+        delete trend;
+    server_db_.reset();
+}
+
+void HistoryWindow::leave_server(const QString &problem)
+{
+    close_server();
+    server_problem_ = problem;
+    show_source();
+    search();
+}
+
+void HistoryWindow::show_source()
+{
+    if (!ui_.lbl_source)
+        return;
+    const QString host = server_.host.trimmed();
+    if (server_db_)
+        ui_.lbl_source->setText(
+            tr("Jobs of every bench on the server %1; this bench's jobs not sent there yet come first.").arg(host));
+    else if (server_.configured())
+        ui_.lbl_source->setText(
+            tr("Jobs of this bench only: the server %1 could not be reached (%2).")
+                .arg(host, server_problem_.isEmpty() ? tr("the last attempt to send failed") : server_problem_));
+    else
+        ui_.lbl_source->setText(tr("Jobs of this bench."));
+}
+
+bool HistoryWindow::is_local_row(int row) const
+{
+    return !server_db_ || row < local_rows_;
+}
+
+JobDatabase *HistoryWindow::source_of(int row) const
+{
+    return is_local_row(row) ? database_.get() : server_db_.get();
 }
 
 void HistoryWindow::fill_jobs()
@@ -368,18 +458,23 @@ void HistoryWindow::fill_jobs()
             ReportTexts::date_text(s.created, lang),
             s.job.customer,
             s.job.workshop,
+            s.bench,
             QString::number(s.entry_count),
             verdict_text(s.verdict),
             stage_text(s.stage),
-            s.finished.isValid() ? ReportTexts::date_text(s.finished, lang) : tr("Current job"),
+            !s.finished.isValid() ? tr("Current job")
+            : server_db_ && int(row) < local_rows_
+                ? tr("%1, not sent yet").arg(ReportTexts::date_text(s.finished, lang))
+                : ReportTexts::date_text(s.finished, lang),
         };
         for (int c = 0; c < JobColumnCount; ++c)
             ui_.jobs->setItem(int(row), c, new QTableWidgetItem(cells[c]));
     }
     ui_.jobs->resizeColumnsToContents();
-    const int first = match_count_ == 0 ? 0 : page_ * kPageSize + 1;
+    const int before = page_ == 0 ? 0 : local_count_ + page_ * kPageSize;
+    const int first = jobs_.empty() ? 0 : before + 1;
     ui_.lbl_page->setText(
-        tr("Jobs %1 to %2 of %3").arg(first).arg(page_ * kPageSize + int(jobs_.size())).arg(match_count_));
+        tr("Jobs %1 to %2 of %3").arg(first).arg(before + int(jobs_.size())).arg(match_count_ + local_count_));
     ui_.btn_previous->setEnabled(page_ > 0);
     ui_.btn_next->setEnabled((page_ + 1) * kPageSize < match_count_);
     update_buttons();
@@ -397,9 +492,11 @@ std::vector<int> HistoryWindow::selected_rows() const
 void HistoryWindow::select_job(int row)
 {
     selected_.reset();
-    if (database_ && row >= 0 && row < int(jobs_.size())) {
+    selected_source_ = nullptr;
+    if (row >= 0 && row < int(jobs_.size()) && source_of(row)) {
         QString error;
-        selected_ = database_->load_job(jobs_[std::size_t(row)].id, error);
+        selected_source_ = source_of(row);
+        selected_ = selected_source_->load_job(jobs_[std::size_t(row)].id, error);
         if (!selected_)
             prompts().critical(this, tr("Error"), tr("The job could not be read: %1").arg(error));
         if (selected_rows() != std::vector<int>{row}) {
@@ -433,22 +530,26 @@ void HistoryWindow::update_buttons()
     ui_.btn_pdf->setEnabled(any_entries);
     ui_.btn_print->setEnabled(any_entries);
     ui_.btn_csv->setEnabled(any_entries);
-    ui_.btn_link->setEnabled(selected_rows().size() == 2);
+    // Two jobs are linked where both are kept.
+    const std::vector<int> rows = selected_rows();
+    ui_.btn_link->setEnabled(rows.size() == 2 && source_of(rows[0]) == source_of(rows[1]));
     ui_.btn_compare->setEnabled(comparison_pair().has_value());
     ui_.btn_trend->setEnabled(any_entries && !ui_.entries->selectionModel()->selectedRows().isEmpty());
 }
 
-std::optional<std::pair<qint64, qint64>> HistoryWindow::comparison_pair() const
+std::optional<std::pair<HistoryWindow::JobRef, HistoryWindow::JobRef>> HistoryWindow::comparison_pair() const
 {
     const std::vector<int> rows = selected_rows();
     if (rows.size() == 2) {
         // Newest first in the list: the lower row is the older job.
-        return std::make_pair(jobs_[std::size_t(rows[1])].id, jobs_[std::size_t(rows[0])].id);
+        return std::make_pair(JobRef{source_of(rows[1]), jobs_[std::size_t(rows[1])].id},
+                              JobRef{source_of(rows[0]), jobs_[std::size_t(rows[0])].id});
     }
-    if (!selected_)
+    if (!selected_ || !selected_source_)
         return std::nullopt;
     if (selected_->summary.follows_job)
-        return std::make_pair(selected_->summary.follows_job, selected_->summary.id);
+        return std::make_pair(JobRef{selected_source_, selected_->summary.follows_job},
+                              JobRef{selected_source_, selected_->summary.id});
     return std::nullopt;
 }
 
@@ -519,8 +620,9 @@ void HistoryWindow::export_csv()
 void HistoryWindow::link_before_after()
 {
     const std::vector<int> rows = selected_rows();
-    if (!database_ || rows.size() != 2)
+    if (rows.size() != 2 || !source_of(rows[0]) || source_of(rows[0]) != source_of(rows[1]))
         return;
+    JobDatabase *database = source_of(rows[0]);
     const JobSummary older = jobs_[std::size_t(rows[1])];
     const JobSummary newer = jobs_[std::size_t(rows[0])];
     if (prompts().question(this, tr("Link Before and After"),
@@ -528,9 +630,9 @@ void HistoryWindow::link_before_after()
                                .arg(ReportTexts::date_text(older.created, language()),
                                     ReportTexts::date_text(newer.created, language()))) != QMessageBox::Yes)
         return;
-    std::optional<QString> error = database_->set_stage(older.id, JobStage::BeforeCleaning, older.follows_job);
+    std::optional<QString> error = database->set_stage(older.id, JobStage::BeforeCleaning, older.follows_job);
     if (!error)
-        error = database_->set_stage(newer.id, JobStage::AfterCleaning, older.id);
+        error = database->set_stage(newer.id, JobStage::AfterCleaning, older.id);
     if (error)
         prompts().critical(this, tr("Error"), tr("The jobs could not be linked: %1").arg(*error));
     show_page(page_);
@@ -539,11 +641,11 @@ void HistoryWindow::link_before_after()
 void HistoryWindow::compare()
 {
     const auto pair = comparison_pair();
-    if (!database_ || !pair)
+    if (!pair || !pair->first.database || !pair->second.database)
         return;
     QString error;
-    auto before = database_->load_job(pair->first, error);
-    auto after = before ? database_->load_job(pair->second, error) : std::nullopt;
+    auto before = pair->first.database->load_job(pair->first.id, error);
+    auto after = before ? pair->second.database->load_job(pair->second.id, error) : std::nullopt;
     if (!before || !after) {
         prompts().critical(this, tr("Error"), tr("The job could not be read: %1").arg(error));
         return;
@@ -555,13 +657,13 @@ void HistoryWindow::compare()
 
 void HistoryWindow::show_trend()
 {
-    if (!database_ || !selected_)
+    if (!selected_ || !selected_source_)
         return;
     const QModelIndexList rows = ui_.entries->selectionModel()->selectedRows();
     if (rows.isEmpty() || rows.front().row() >= int(selected_->set.entries.size()))
         return;
     const InjectorEntry &entry = selected_->set.entries[std::size_t(rows.front().row())];
-    auto *window = new TrendWindow(*database_, selected_->set.job.customer, entry.name, language(), this);
+    auto *window = new TrendWindow(*selected_source_, selected_->set.job.customer, entry.name, language(), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
 }

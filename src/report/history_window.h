@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "history/job_database.h"
+#include "history/job_server.h"
 
 class QCheckBox;
 class QComboBox;
@@ -20,7 +21,8 @@ class QTimer;
 // workshop, injector name, date range and verdict, a page at a time. The selected job is shown
 // read-only and can be saved as PDF, printed or exported as CSV again; two jobs can be linked as
 // before and after cleaning and compared, and an injector's values followed across the jobs of
-// its vehicle.
+// its vehicle. With a shared server that was reached, it lists every bench's jobs from there, with
+// this bench's jobs that have not been sent yet first; otherwise this bench's own, and it says which.
 class HistoryWindow : public QDialog
 {
     Q_OBJECT
@@ -42,6 +44,8 @@ public:
         QDateEdit *date_until = nullptr;
         QLabel *lbl_verdict = nullptr;
         QComboBox *combo_verdict = nullptr;
+        // Whose jobs the list shows: the server's or this bench's, and why.
+        QLabel *lbl_source = nullptr;
         QTableWidget *jobs = nullptr;
         QPushButton *btn_previous = nullptr;
         QLabel *lbl_page = nullptr;
@@ -69,6 +73,14 @@ public:
     // The job selected in the list, read with its entries.
     const std::optional<StoredJob> &selected_job() const { return selected_; }
     const std::optional<QString> &open_problem() const { return open_problem_; }
+
+    // Lists the jobs on `server` from now on. Connecting waits for the server, so it is tried only
+    // when `reachable` (its sender reached it last time); a server that is not, or cannot be opened,
+    // leaves the list on this bench's jobs, saying so.
+    void show_server(const JobServerSettings &server, bool reachable);
+    // Whether the list comes from the server; whether row `row` is a job of this bench not sent yet.
+    bool shows_server() const { return server_db_ != nullptr; }
+    bool is_local_row(int row) const;
 
     // Shows the print dialog for `printer`; tests replace it.
     void set_print_dialog(std::function<bool(QPrinter *, QWidget *)> dialog) { print_dialog_ = std::move(dialog); }
@@ -100,13 +112,31 @@ private:
     void fill_entries();
     void update_buttons();
     std::vector<int> selected_rows() const;
+    // A listed job: the database it is in and its id there.
+    struct JobRef
+    {
+        JobDatabase *database = nullptr;
+        qint64 id = 0;
+    };
+    JobDatabase *source_of(int row) const;
     // The two jobs to compare: the two selected (older first), or the selected one and the job it
     // follows or that follows it.
-    std::optional<std::pair<qint64, qint64>> comparison_pair() const;
+    std::optional<std::pair<JobRef, JobRef>> comparison_pair() const;
+    void show_source();
+    // The server stopped answering: back to this bench's jobs, saying why.
+    void leave_server(const QString &problem);
+    void close_server();
     QString language() const;
     QString suggested_file_name(const QString &suffix) const;
 
     std::unique_ptr<JobDatabase> database_;
+    std::unique_ptr<JobDatabase> server_db_;
+    JobServerSettings server_;
+    QString server_problem_;
+    // Of the jobs shown, how many at the top are this bench's not sent yet; and how many match
+    // among them and on the server.
+    int local_rows_ = 0;
+    int local_count_ = 0;
     std::function<QString()> language_;
     std::optional<QString> open_problem_;
     Widgets ui_;
@@ -115,5 +145,6 @@ private:
     int match_count_ = 0;
     int page_ = 0;
     std::optional<StoredJob> selected_;
+    JobDatabase *selected_source_ = nullptr;
     std::function<bool(QPrinter *, QWidget *)> print_dialog_;
 };

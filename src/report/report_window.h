@@ -7,6 +7,7 @@
 
 #include "core/test_set.h"
 #include "history/job_database.h"
+#include "history/job_server.h"
 
 class HistoryWindow;
 class QDoubleSpinBox;
@@ -26,6 +27,12 @@ struct ReportSource
     std::function<InjectorEntry()> current_result;
     // The program's language code, for units and dates.
     std::function<QString()> language;
+    // The job server the benches share (no host: none) with this bench's name, and whether its
+    // sender reached it last time; the history lists the server's jobs only then.
+    std::function<JobServerSettings()> job_server;
+    std::function<bool()> job_server_reachable;
+    // A job was finished: it is sent at once rather than at the sender's next look.
+    std::function<void()> job_finished;
 };
 
 // The test set of one job: the technician names the job, adds the current result as one

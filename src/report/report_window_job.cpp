@@ -41,6 +41,7 @@ void ReportWindow::load(const QString &path)
         break;
     }
     if (database_) {
+        database_->set_bench(source_.job_server ? source_.job_server().bench : job_server::default_bench_name());
         const JobDatabase::Import import = database_->import_set_file_once(path);
         if (import.problem) {
             title = tr("Test Set Damaged");
@@ -192,6 +193,8 @@ void ReportWindow::finish_job()
         refresh();
         return;
     }
+    if (source_.job_finished)
+        source_.job_finished();
     job_id_ = next;
     set_ = TestSet{};
     entry_ids_.clear();
@@ -208,6 +211,9 @@ void ReportWindow::show_history()
         history_window_ = new HistoryWindow(
             database_path_beside(set_path_), [this] { return language(); }, this);
         history_window_->setAttribute(Qt::WA_DeleteOnClose);
+        // Connecting waits for the server: only a server the sender reached is asked.
+        const JobServerSettings server = source_.job_server ? source_.job_server() : JobServerSettings{};
+        history_window_->show_server(server, source_.job_server_reachable && source_.job_server_reachable());
     } else {
         history_window_->search();
     }

@@ -116,6 +116,7 @@ PreferencesDialog::PreferencesDialog(InstrumentSession *session, ConfigManager *
     ui_.lbl_waiting = new QLabel(this);
     ui_.lbl_waiting->setWordWrap(true);
     outer->addWidget(ui_.lbl_waiting);
+    add_job_server_rows(outer);
     show_waiting();
     if (session_)
         connect(session_, &InstrumentSession::connection_changed, this, [this] {
@@ -358,5 +359,5 @@ void PreferencesDialog::save_settings()
     const DeviceMessage changed = changed_settings();
     if (!changed.empty() && session_)
         session_->send(DeviceMessage{{"settings", changed}});
-    accept();
+    save_job_server();
 }
