@@ -49,6 +49,13 @@
 #include "updates/firmware_update_dialog.h"
 #include "updates/software_update_dialog.h"
 
+// A settings member as the session decodes it.
+inline protocol::SettingsReport settings_report(const DeviceMessage &settings)
+{
+    return protocol::decode_settings_report(DeviceMessage{{"settings", settings}}).value_or(protocol::SettingsReport{});
+}
+
+
 namespace {
 // Names, units and codes that are the same in every language.
 const QSet<QString> kSameInEveryLanguage = {
@@ -245,7 +252,7 @@ private Q_SLOTS:
         {
             PreferencesDialog dialog(mw.session(), f.config.get(), SettingsAccess::Service, &mw);
             read(QStringLiteral("preferences, waiting"), &dialog);
-            dialog.update_settings(DeviceMessage::parse(R"({"brightness":100,"sleep_timer":600})"));
+            dialog.update_settings(settings_report(DeviceMessage::parse(R"({"brightness":100,"sleep_timer":600})")));
             read(QStringLiteral("preferences, reported"), &dialog);
         }
         {

@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "core/instrument_settings.h"
+#include "core/protocol.h"
 
 using namespace instrument_settings;
 
@@ -67,7 +68,9 @@ private Q_SLOTS:
         QFETCH(int, brightness);
         QFETCH(QByteArray, expected);
         Baseline baseline;
-        baseline.take_report(DeviceMessage::parse(report.toStdString()));
+        const DeviceMessage message{{"settings", DeviceMessage::parse(report.toStdString())}};
+        if (const auto decoded = protocol::decode_settings_report(message))
+            baseline.take_report(decoded->values);
         for (const QString &key : edited)
             baseline.edited.insert(key);
         const double minutes = to_field(kSleepTimer, baseline.reported.value(kSleepTimer));

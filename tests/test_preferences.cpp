@@ -23,6 +23,13 @@
 #include "settings/preferences_dialog.h"
 #include "session_play.h"
 
+// A settings member as the session decodes it.
+inline protocol::SettingsReport settings_report(const DeviceMessage &settings)
+{
+    return protocol::decode_settings_report(DeviceMessage{{"settings", settings}}).value_or(protocol::SettingsReport{});
+}
+
+
 namespace {
 // A session on a fake link, a private config holding the update channel, and the user's mode
 // ("normal", "expert" or "service").
@@ -143,7 +150,7 @@ private Q_SLOTS:
         PreferencesDialog dialog(&f.session, f.config.get(), f.access);
         DeviceMessage settings = DeviceMessage::parse(FULL_REPORT);
         settings.update(DeviceMessage::parse(report.toStdString()));
-        dialog.update_settings(settings);
+        dialog.update_settings(settings_report(settings));
 
         const QMap<QString, double> values{
             {"sleep", dialog.ui().spin_sleep_timer->value()},
@@ -212,7 +219,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.ui().combo_update_channel->currentText(), preselected);
 
         // Save with nothing changed: no message, channel stored, closed.
-        dialog.update_settings(DeviceMessage::parse(FULL_REPORT));
+        dialog.update_settings(settings_report(DeviceMessage::parse(FULL_REPORT)));
         dialog.save_settings();
         QCOMPARE(f.settings_sent().size(), size_t(0));
         QCOMPARE(f.config->get_update_channel(), stored_after_save);
@@ -246,7 +253,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.settings_timer()->interval(), 250);
         QTRY_VERIFY(f.requests_sent() >= 2);
         // Even a report with only the logging level ends the repetition.
-        dialog.update_settings(DeviceMessage::parse(R"({"logging_level":"info"})"));
+        dialog.update_settings(settings_report(DeviceMessage::parse(R"({"logging_level":"info"})")));
         QVERIFY(!dialog.settings_timer()->isActive());
         QCOMPARE(dialog.ui().spin_sleep_timer->value(), 1);
         // A report without the six keys leaves Save sending nothing.
@@ -324,8 +331,8 @@ private Q_SLOTS:
         }
 
         // A report of the lowest values (0 is a real setting, not "waiting"), without brightness.
-        dialog.update_settings(DeviceMessage::parse(
-            R"({"sleep_timer":60,"reference_voltage":3150,"dcr_calibration":0,"calibration_rise":900000,"calibration_offset":0})"));
+        dialog.update_settings(settings_report(DeviceMessage::parse(
+            R"({"sleep_timer":60,"reference_voltage":3150,"dcr_calibration":0,"calibration_rise":900000,"calibration_offset":0})")));
         QApplication::processEvents();
         QVERIFY(no_field_red());
         QVERIFY(dialog.ui().btn_save->isEnabled());
@@ -419,7 +426,7 @@ private Q_SLOTS:
         Fixture f("expert");
         PreferencesDialog dialog(&f.session, f.config.get(), f.access);
         dialog.show();
-        dialog.update_settings(DeviceMessage::parse(FULL_REPORT));
+        dialog.update_settings(settings_report(DeviceMessage::parse(FULL_REPORT)));
         QVERIFY(dialog.ui().btn_save->isEnabled());
         QLineEdit *edit = dialog.ui().spin_reference_voltage->findChild<QLineEdit *>();
         QVERIFY(edit);

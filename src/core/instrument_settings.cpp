@@ -71,19 +71,11 @@ qint64 to_wire(const QString &key, double field_value)
     return static_cast<qint64>(field_value);
 }
 
-QList<QString> Baseline::take_report(const DeviceMessage &settings)
+QList<QString> Baseline::take_report(const QList<std::pair<QString, double>> &values)
 {
     QList<QString> taken;
-    if (!settings.is_object())
-        return taken;
-    for (const char *key : kKeys) {
-        if (!settings.contains(key))
-            continue;
-        const auto value = read_number(settings[key]);
-        if (!value)
-            continue;
-        const QString name = QString::fromLatin1(key);
-        reported[name] = *value;
+    for (const auto &[name, value] : values) {
+        reported[name] = value;
         received.insert(name);
         taken.append(name);
     }

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "core/device_message.h"
 
@@ -51,8 +52,9 @@ struct Baseline
     QSet<QString> received;
     QSet<QString> edited;
 
-    // Takes the numeric settings of a report; returns the keys that carried a number.
-    QList<QString> take_report(const DeviceMessage &settings);
+    // Takes the numeric settings of a report (protocol::SettingsReport: name and number); returns
+    // their names.
+    QList<QString> take_report(const QList<std::pair<QString, double>> &values);
     // The settings object to send for the fields' values now (key to value in the field's unit):
     // each known key whose wire value differs from the one last reported.
     DeviceMessage changes(const QList<QPair<QString, double>> &field_values) const;

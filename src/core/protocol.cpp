@@ -1,7 +1,9 @@
 #include "core/protocol.h"
 
 #include "core/json_truth.h"
+#include "core/instrument_settings.h"
 #include "core/number_text.h"
+#include "core/test_window_messages.h"
 
 namespace protocol {
 namespace {
@@ -149,6 +151,44 @@ DiagnosticReport decode_diagnostic_report(const DeviceMessage &message)
         }
         report.resistance = reading;
     }
+    return report;
+}
+
+namespace {
+const DeviceMessage *object_member(const DeviceMessage &message, const char *family)
+{
+    if (!message.is_object())
+        return nullptr;
+    const auto member = message.find(family);
+    return member != message.end() && member->is_object() ? &*member : nullptr;
+}
+} // namespace
+
+std::optional<CycleTestParameters> decode_cycle_test_parameters(const DeviceMessage &message)
+{
+    if (const DeviceMessage *family = object_member(message, kCycleTestFamily))
+        return test_window_messages::cycle_test_parameters_from_reply(*family);
+    return std::nullopt;
+}
+
+std::optional<AheReport> decode_ahe_parameters(const DeviceMessage &message)
+{
+    if (const DeviceMessage *family = object_member(message, kAheFamily))
+        return AheReport{test_window_messages::ahe_parameters_from_reply(*family),
+                         test_window_messages::running_from_embedded_status(*family)};
+    return std::nullopt;
+}
+
+std::optional<SettingsReport> decode_settings_report(const DeviceMessage &message)
+{
+    const DeviceMessage *family = object_member(message, kSettingsFamily);
+    if (!family)
+        return std::nullopt;
+    SettingsReport report;
+    for (const char *key : instrument_settings::kKeys)
+        if (const auto value = family->find(key); value != family->end())
+            if (const auto number = instrument_settings::read_number(*value))
+                report.values.append({QString::fromLatin1(key), *number});
     return report;
 }
 

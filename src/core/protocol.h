@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <map>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "core/device_message.h"
 #include "core/measurement_state.h"
+#include "core/runtime_settings.h"
 
 // The message families the instrument sends unasked, and the typed values they decode to. Their
 // names and members are written here and nowhere else, so a renamed member is one edit. Each
@@ -23,6 +25,8 @@ inline constexpr const char *kLogFamily = "log";
 inline constexpr const char *kSettingsFamily = "settings";
 inline constexpr const char *kPulseFamily = "pulse";
 inline constexpr const char *kMeasurementFamily = "injector";
+inline constexpr const char *kCycleTestFamily = "cycle_test";
+inline constexpr const char *kAheFamily = "ahe";
 inline constexpr const char *kResistanceFamily = "dcr";
 // The power rails; each name is both the measurement asked for and the family of its answer.
 inline constexpr const char *kRailFamilies[] = {"14v_rail", "60v_rail"};
@@ -102,6 +106,20 @@ struct DiagnosticReport
     std::optional<ResistanceReading> resistance;
 };
 
+// The instrument's settings as one answer reported them: each known setting that came as a
+// number (or a numeric text), by its name. An answer with none of them is still an answer.
+struct SettingsReport
+{
+    QList<std::pair<QString, double>> values;
+};
+
+// An AHE answer: its parameters, and whether a test runs when it says so.
+struct AheReport
+{
+    AheTestParameters parameters;
+    std::optional<bool> running;
+};
+
 std::optional<ScreenUpdate> decode_screen(const DeviceMessage &family);
 std::optional<SystemStatus> decode_system_status(const DeviceMessage &family);
 // Only an entry with both a level and a message.
@@ -114,5 +132,11 @@ std::optional<DeviceMessage> decode_pulse_status(const DeviceMessage &family);
 std::optional<MeasurementUpdate> decode_measurement(const DeviceMessage &family);
 // The whole message; a message without any of these families gives an empty report.
 DiagnosticReport decode_diagnostic_report(const DeviceMessage &message);
+// Answers to "status" and "get": the family's member of the whole message, when it is an object
+// (a member missing from it, or not a number, takes its default; settings that are not numbers
+// are left out).
+std::optional<CycleTestParameters> decode_cycle_test_parameters(const DeviceMessage &message);
+std::optional<AheReport> decode_ahe_parameters(const DeviceMessage &message);
+std::optional<SettingsReport> decode_settings_report(const DeviceMessage &message);
 
 } // namespace protocol

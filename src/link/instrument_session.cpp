@@ -205,12 +205,35 @@ void InstrumentSession::take_answers(const DeviceMessage &data)
         for (const RequestKind kind : kinds)
             ledger_kinds.push_back(static_cast<int>(kind));
         const auto answer = requests_.answer_any(ledger_kinds, now_ms());
-        if (answer)
-            Q_EMIT answered(answer->request.id, static_cast<RequestKind>(answer->request.kind), data, answer->late);
+        if (answer) {
+            const auto kind = static_cast<RequestKind>(answer->request.kind);
+            Q_EMIT answered(answer->request.id, kind, data, answer->late);
+            run_step("a typed answer", [&] { emit_typed_answer(answer->request.id, kind, data, answer->late); });
+        }
         else if (kinds.size() == 1)
             Q_EMIT unasked_answer(kinds.front(), data);
     }
     arm_request_timer();
+}
+
+void InstrumentSession::emit_typed_answer(RequestId id, RequestKind kind, const DeviceMessage &answer, bool late)
+{
+    switch (kind) {
+    case RequestKind::CycleTestParameters:
+        if (const auto values = protocol::decode_cycle_test_parameters(answer))
+            Q_EMIT cycle_test_answered(id, *values, late);
+        break;
+    case RequestKind::AheParameters:
+        if (const auto values = protocol::decode_ahe_parameters(answer))
+            Q_EMIT ahe_answered(id, *values, late);
+        break;
+    case RequestKind::Settings:
+        if (const auto report = protocol::decode_settings_report(answer))
+            Q_EMIT settings_answered(id, *report, late);
+        break;
+    default:
+        break;
+    }
 }
 
 void InstrumentSession::check_requests()

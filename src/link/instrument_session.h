@@ -128,6 +128,11 @@ Q_SIGNALS:
 
     // `answer` is the whole message; `late` when it came after the request's timeout.
     void answered(InstrumentSession::RequestId id, RequestKind kind, const DeviceMessage &answer, bool late);
+    // The same answers, decoded, for the requests of these kinds (an answer without its family's
+    // object is none of these).
+    void cycle_test_answered(InstrumentSession::RequestId id, const CycleTestParameters &values, bool late);
+    void ahe_answered(InstrumentSession::RequestId id, const protocol::AheReport &report, bool late);
+    void settings_answered(InstrumentSession::RequestId id, const protocol::SettingsReport &report, bool late);
     // Reported once; the request stays open for its keep time.
     void timed_out(InstrumentSession::RequestId id, RequestKind kind);
     // The request is closed without an answer.
@@ -144,6 +149,7 @@ private:
     void decode_families(const DeviceMessage &data);
     void take_answers(const DeviceMessage &data);
     void set_pulse_status(const PulseStatusRecord &status, bool running);
+    void emit_typed_answer(RequestId id, RequestKind kind, const DeviceMessage &answer, bool late);
 
     DeviceWorker *worker_ = nullptr;
     bool started_ = false;

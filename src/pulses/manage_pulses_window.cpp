@@ -21,6 +21,7 @@
 #include "core/pulse_library.h"
 #include "core/pulse_sync.h"
 #include "link/instrument_session.h"
+#include "link/pulse_library_link.h"
 #include "pulses/pulse_buttons.h"
 #include "pulses/pulse_notices.h"
 #include "pulses/pulse_preview.h"
@@ -84,42 +85,10 @@ void ManagePulsesWindow::connect_library()
     connect(library_, &PulseLibrary::state_changed, this, &ManagePulsesWindow::apply_deferred_rename);
 }
 
-namespace {
-
-bool is_pulse_kind(RequestKind kind)
-{
-    return kind == RequestKind::PulseList || kind == RequestKind::PulseGet || kind == RequestKind::PulseSave ||
-           kind == RequestKind::PulseDelete;
-}
-
-DeviceMessage pulse_member(const DeviceMessage &message)
-{
-    return message.is_object() && message.contains("pulse") ? message["pulse"] : DeviceMessage();
-}
-
-} // namespace
-
 // The session ties every answer to its request; the library is told by request, never by name.
 void ManagePulsesWindow::connect_session()
 {
-    connect(session_, &InstrumentSession::answered, this,
-            [this](InstrumentSession::RequestId id, RequestKind kind, const DeviceMessage &answer, bool late) {
-                if (is_pulse_kind(kind))
-                    library_->on_answered(id, kind, pulse_member(answer), late);
-            });
-    connect(session_, &InstrumentSession::timed_out, this, [this](InstrumentSession::RequestId id, RequestKind kind) {
-        if (is_pulse_kind(kind))
-            library_->on_timed_out(id, kind);
-    });
-    connect(session_, &InstrumentSession::request_ended, this,
-            [this](InstrumentSession::RequestId id, RequestKind kind, RequestEndReason reason) {
-                if (is_pulse_kind(kind))
-                    library_->on_request_ended(id, kind, reason);
-            });
-    connect(session_, &InstrumentSession::unasked_answer, this, [this](RequestKind kind, const DeviceMessage &message) {
-        if (is_pulse_kind(kind))
-            library_->on_unasked(pulse_member(message));
-    });
+    connect_pulse_library(session_, library_, this);
     connect(session_, &InstrumentSession::screen_frame, this, [this](const protocol::ScreenUpdate &update) {
         if (update.screen)
             on_parent_screen_changed(*update.screen);

@@ -166,9 +166,9 @@ PreferencesDialog::PreferencesDialog(InstrumentSession *session, ConfigManager *
     settings_timer_->setInterval(250);
     connect(settings_timer_, &QTimer::timeout, this, &PreferencesDialog::request_settings);
     if (session_) {
-        connect(session_, &InstrumentSession::answered, this,
-                [this](InstrumentSession::RequestId id, RequestKind, const DeviceMessage &answer, bool) {
-                    on_answered(id, answer);
+        connect(session_, &InstrumentSession::settings_answered, this,
+                [this](InstrumentSession::RequestId id, const protocol::SettingsReport &report, bool) {
+                    on_answered(id, report);
                 });
         connect(session_, &InstrumentSession::request_ended, this,
                 [this](InstrumentSession::RequestId id, RequestKind, RequestEndReason) { asked_.erase(id); });
@@ -206,15 +206,14 @@ void PreferencesDialog::request_settings()
         asked_[session_->request(RequestKind::Settings, DeviceMessage{{"settings", "get"}})] = edits_.stamp();
 }
 
-void PreferencesDialog::on_answered(InstrumentSession::RequestId id, const DeviceMessage &answer)
+void PreferencesDialog::on_answered(InstrumentSession::RequestId id, const protocol::SettingsReport &report)
 {
     const auto asked = asked_.find(id);
-    const auto settings = answer.find("settings");
-    if (asked == asked_.end() || settings == answer.end())
+    if (asked == asked_.end())
         return;
     const FieldEdits::Stamp since = asked->second;
     asked_.erase(asked);
-    take_settings(*settings, edits_.settable_by_answer(since));
+    take_settings(report, edits_.settable_by_answer(since));
 }
 
 QList<std::pair<QWidget *, QString>> PreferencesDialog::instrument_fields() const
@@ -255,15 +254,15 @@ void PreferencesDialog::show_waiting()
         ui_.lbl_waiting->setText(tr("The instrument is not connected: its settings are shown once it is."));
 }
 
-void PreferencesDialog::update_settings(const DeviceMessage &settings)
+void PreferencesDialog::update_settings(const protocol::SettingsReport &report)
 {
-    take_settings(settings, std::vector<bool>(kInstrumentFieldCount, true));
+    take_settings(report, std::vector<bool>(kInstrumentFieldCount, true));
 }
 
-void PreferencesDialog::take_settings(const DeviceMessage &settings, const std::vector<bool> &settable)
+void PreferencesDialog::take_settings(const protocol::SettingsReport &report, const std::vector<bool> &settable)
 {
     const auto fields = instrument_fields();
-    for (const QString &name : baseline_.take_report(settings)) {
+    for (const QString &name : baseline_.take_report(report.values)) {
         const double shown = to_field(name, baseline_.reported.value(name));
         bool may_set = true;
         for (int i = 0; i < fields.size(); ++i) {

@@ -49,7 +49,7 @@ public:
 
     void request_settings();
     // Takes a report of the instrument's settings into every field.
-    void update_settings(const DeviceMessage &settings);
+    void update_settings(const protocol::SettingsReport &report);
     void validate_fields();
     void save_settings();
 
@@ -110,8 +110,8 @@ private:
     QList<std::pair<QWidget *, QString>> instrument_fields() const;
     void show_waiting();
     // Takes a report; only the fields marked settable (in the order of instrument_fields()) change.
-    void take_settings(const DeviceMessage &settings, const std::vector<bool> &settable);
-    void on_answered(InstrumentSession::RequestId id, const DeviceMessage &answer);
+    void take_settings(const protocol::SettingsReport &report, const std::vector<bool> &settable);
+    void on_answered(InstrumentSession::RequestId id, const protocol::SettingsReport &report);
     void add_job_server_rows(QVBoxLayout *outer);
     void show_server_note();
     // Keeps the job server, and ends the dialog once the keyring has the password.

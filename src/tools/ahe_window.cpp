@@ -24,6 +24,14 @@ AheWindow::AheWindow(InstrumentSession *session, QWidget *parent)
     : ScreenTestWindow(session, parent, "ahe", QStringLiteral("AHE"),
                        RequestKind::AheParameters, kFieldCount)
 {
+    if (session_)
+        connect(session_, &InstrumentSession::ahe_answered, this,
+                [this](InstrumentSession::RequestId id, const protocol::AheReport &report, bool) {
+                    if (const auto settable = accept_answer(id)) {
+                        take_answer(report, *settable);
+                        answer_taken();
+                    }
+                });
     QGridLayout *grid = build_frame();
 
     fields_.lbl_current = new QLabel(this);
@@ -87,13 +95,11 @@ void AheWindow::apply_parameters(const AheTestParameters &parameters)
     fields_.spin_slope_pct->setValue(parameters.slope_pct);
 }
 
-void AheWindow::take_answer(const DeviceMessage &value, const std::vector<bool> &settable)
+void AheWindow::take_answer(const protocol::AheReport &report, const std::vector<bool> &settable)
 {
-    if (!value.is_object())
-        return;
-    if (const auto running = test_window_messages::running_from_embedded_status(value))
-        reconfigure_start_stop_buttons(*running);
-    const AheTestParameters reported = test_window_messages::ahe_parameters_from_reply(value);
+    if (report.running)
+        reconfigure_start_stop_buttons(*report.running);
+    const AheTestParameters &reported = report.parameters;
     AheTestParameters shown = current_parameters();
     if (settable[kCurrent])
         shown.current = reported.current;

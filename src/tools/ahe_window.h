@@ -48,7 +48,8 @@ protected:
     bool parameters_valid() const override;
     // An answer may carry the pulse status as well; the button then shows running exactly when
     // that status says the test is in progress.
-    void take_answer(const DeviceMessage &value, const std::vector<bool> &settable) override;
+    // Puts the instrument's values into the fields marked settable, and shows whether a test runs.
+    void take_answer(const protocol::AheReport &report, const std::vector<bool> &settable);
 
 private:
     // The fields in the order FieldEdits counts them.

@@ -14,6 +14,14 @@ CycleTestWindow::CycleTestWindow(InstrumentSession *session, QWidget *parent)
     : ScreenTestWindow(session, parent, "cycle_test", QStringLiteral("Cycle Test"),
                        RequestKind::CycleTestParameters, kFieldCount)
 {
+    if (session_)
+        connect(session_, &InstrumentSession::cycle_test_answered, this,
+                [this](InstrumentSession::RequestId id, const CycleTestParameters &values, bool) {
+                    if (const auto settable = accept_answer(id)) {
+                        take_answer(values, *settable);
+                        answer_taken();
+                    }
+                });
     QGridLayout *grid = build_frame();
 
     fields_.lbl_boost_current = new QLabel(this);
@@ -99,11 +107,8 @@ void CycleTestWindow::apply_parameters(const CycleTestParameters &parameters)
     fields_.spin_ppm->setValue(parameters.ppm);
 }
 
-void CycleTestWindow::take_answer(const DeviceMessage &value, const std::vector<bool> &settable)
+void CycleTestWindow::take_answer(const CycleTestParameters &reported, const std::vector<bool> &settable)
 {
-    if (!value.is_object())
-        return;
-    const CycleTestParameters reported = test_window_messages::cycle_test_parameters_from_reply(value);
     CycleTestParameters shown = current_parameters();
     if (settable[kBoost])
         shown.boost_current = reported.boost_current;

@@ -56,7 +56,8 @@ protected:
     void on_reset_clicked() override;
     DeviceMessage parameter_message() const override;
     bool parameters_valid() const override;
-    void take_answer(const DeviceMessage &value, const std::vector<bool> &settable) override;
+    // Puts the instrument's values into the fields marked settable.
+    void take_answer(const CycleTestParameters &reported, const std::vector<bool> &settable);
 
 private:
     // The fields in the order FieldEdits counts them.

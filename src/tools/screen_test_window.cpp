@@ -27,10 +27,6 @@ ScreenTestWindow::ScreenTestWindow(InstrumentSession *session, QWidget *parent,
     // Each opening is a fresh window; a closed one is of no further use.
     setAttribute(Qt::WA_DeleteOnClose);
     if (session_) {
-        connect(session_, &InstrumentSession::answered, this,
-                [this](InstrumentSession::RequestId id, RequestKind kind, const DeviceMessage &answer, bool) {
-                    on_answered(id, kind, answer);
-                });
         connect(session_, &InstrumentSession::request_ended, this,
                 [this](InstrumentSession::RequestId id, RequestKind, RequestEndReason reason) {
                     on_request_ended(id, reason);
@@ -113,15 +109,18 @@ void ScreenTestWindow::ask_on_opening()
         asked_[session_->request(kind_, *request, kValuesTimeoutMs, kValuesKeepMs)] = edits_.stamp();
 }
 
-void ScreenTestWindow::on_answered(InstrumentSession::RequestId id, RequestKind kind, const DeviceMessage &answer)
+std::optional<std::vector<bool>> ScreenTestWindow::accept_answer(InstrumentSession::RequestId id)
 {
     const auto asked = asked_.find(id);
-    const auto value = answer.find(family_);
-    if (kind != kind_ || asked == asked_.end() || value == answer.end())
-        return;
+    if (asked == asked_.end())
+        return std::nullopt;
     const FieldEdits::Stamp since = asked->second;
     asked_.erase(asked);
-    take_answer(*value, edits_.settable_by_answer(since));
+    return edits_.settable_by_answer(since);
+}
+
+void ScreenTestWindow::answer_taken()
+{
     if (edits_.answer_taken())
         send_parameters();
 }

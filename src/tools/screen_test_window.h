@@ -72,8 +72,12 @@ protected:
     // The full parameter message of the fields as they are, and whether the instrument takes it.
     virtual DeviceMessage parameter_message() const = 0;
     virtual bool parameters_valid() const = 0;
-    // Puts an answer's values (the family's member) into the fields marked settable.
-    virtual void take_answer(const DeviceMessage &value, const std::vector<bool> &settable) = 0;
+    // Each window takes its family's decoded answers from the session: an answer to one of its
+    // own requests gives the fields it may set (the request is then done), any other nothing.
+    // Once the window has put the values in, answer_taken() sends what the user changed while
+    // the instrument's values were not known yet.
+    std::optional<std::vector<bool>> accept_answer(InstrumentSession::RequestId id);
+    void answer_taken();
 
     // Extra condition for sending the instrument back to "main" on closing.
     virtual bool may_leave_screen() const { return true; }
@@ -96,7 +100,6 @@ private:
     // Asks for the instrument's values (switching it to this window's screen when it may).
     void ask_on_opening();
     void send_parameters();
-    void on_answered(InstrumentSession::RequestId id, RequestKind kind, const DeviceMessage &answer);
     void on_request_ended(InstrumentSession::RequestId id, RequestEndReason reason);
 
     // An answer later than this is late; one that has not come this much later still is lost.
