@@ -41,6 +41,8 @@ InstrumentSession::InstrumentSession(DeviceWorker *worker, QObject *parent)
         worker_->setParent(this);
         connect(worker_, &DeviceWorker::data_received, this, &InstrumentSession::deliver);
         connect(worker_, &DeviceWorker::connection_status_changed, this, &InstrumentSession::update_connection);
+        connect(worker_, &DeviceWorker::firmware_update_status, this, &InstrumentSession::firmware_update_status);
+        connect(worker_, &DeviceWorker::boot_drive_detected, this, &InstrumentSession::boot_drive_detected);
     }
 }
 

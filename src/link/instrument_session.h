@@ -118,6 +118,9 @@ Q_SIGNALS:
     void system_status(const protocol::SystemStatus &status);
     void log_entry(const protocol::LogEntry &entry);
     void logging_level(const QString &level);
+    // The worker's firmware update and boot drive reports, passed on.
+    void firmware_update_status(const QString &message, bool is_error, bool is_complete);
+    void boot_drive_detected(bool present);
     // Every message, as far as the self-diagnosis listens (keys, power rails, resistance).
     void diagnostic_report(const protocol::DiagnosticReport &report);
     // The measurement after a message that reported some of its values, or after it was forgotten.

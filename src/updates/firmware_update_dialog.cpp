@@ -14,13 +14,12 @@
 #include "core/firmware_procedure.h"
 #include "core/regular_file.h"
 #include "core/version.h"
-#include "link/device_worker.h"
 #include "link/firmware_update_target.h"
 #include "link/instrument_session.h"
 #include "widgets/user_prompts.h"
 
 FirmwareUpdateDialog::FirmwareUpdateDialog(InstrumentSession *session, QWidget *parent)
-    : QDialog(parent), usb_worker_(session ? session->worker() : nullptr)
+    : QDialog(parent), session_(session)
 {
     setWindowTitle(tr("Firmware Update"));
     setWindowModality(Qt::ApplicationModal);
@@ -68,14 +67,14 @@ FirmwareUpdateDialog::FirmwareUpdateDialog(InstrumentSession *session, QWidget *
         current_version_ = session->firmware_version();
 
     target_ = session ? session->firmware_update_target() : nullptr;
-    if (usb_worker_) {
-        worker_connections_ << connect(usb_worker_, &DeviceWorker::connection_status_changed, this,
+    if (session_) {
+        worker_connections_ << connect(session_, &InstrumentSession::connection_changed, this,
                                        &FirmwareUpdateDialog::update_connection_status);
-        worker_connections_ << connect(usb_worker_, &DeviceWorker::data_received, this,
-                                       &FirmwareUpdateDialog::handle_data);
-        worker_connections_ << connect(usb_worker_, &DeviceWorker::firmware_update_status, this,
+        worker_connections_ << connect(session_, &InstrumentSession::system_status, this,
+                                       &FirmwareUpdateDialog::handle_system_status);
+        worker_connections_ << connect(session_, &InstrumentSession::firmware_update_status, this,
                                        &FirmwareUpdateDialog::handle_update_status);
-        worker_connections_ << connect(usb_worker_, &DeviceWorker::boot_drive_detected, this,
+        worker_connections_ << connect(session_, &InstrumentSession::boot_drive_detected, this,
                                        &FirmwareUpdateDialog::handle_boot_drive_detected);
     }
     if (target_) {
@@ -153,7 +152,7 @@ void FirmwareUpdateDialog::apply_state_rule()
     refuse(tr("Downgrade not allowed. New version must be greater than current version."));
 }
 
-void FirmwareUpdateDialog::update_connection_status(bool connected, const QString &, const QString &)
+void FirmwareUpdateDialog::update_connection_status(bool connected)
 {
     connected_ = connected;
     apply_state_rule();
@@ -165,16 +164,11 @@ void FirmwareUpdateDialog::handle_boot_drive_detected(bool present)
     apply_state_rule();
 }
 
-void FirmwareUpdateDialog::handle_data(const DeviceMessage &message)
+void FirmwareUpdateDialog::handle_system_status(const protocol::SystemStatus &status)
 {
-    if (!message.is_object() || !message.contains("system"))
+    if (!status.firmware)
         return;
-    const DeviceMessage &system = message["system"];
-    if (!system.is_object() || !system.contains("firmware"))
-        return;
-    const DeviceMessage &firmware = system["firmware"];
-    current_version_ = firmware.is_string() ? QString::fromStdString(firmware.get<std::string>())
-                                            : QString::fromStdString(firmware.dump());
+    current_version_ = status.firmware;
     apply_state_rule();
 }
 
@@ -188,7 +182,7 @@ void FirmwareUpdateDialog::set_busy(bool busy)
 
 void FirmwareUpdateDialog::start_update()
 {
-    if (!usb_worker_ || !target_) {
+    if (!target_) {
         prompts().critical(this, tr("Error"), tr("USB not working."));
         return;
     }

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "core/device_message.h"
+#include "core/protocol.h"
 
-class DeviceWorker;
 class FirmwareUpdateTarget;
 class InstrumentSession;
 class QLabel;
@@ -30,9 +30,9 @@ public:
     // when there is none.
     static QString get_firmware_version();
 
-    void update_connection_status(bool connected, const QString &port, const QString &serial);
+    void update_connection_status(bool connected);
     void handle_boot_drive_detected(bool present);
-    void handle_data(const DeviceMessage &message);
+    void handle_system_status(const protocol::SystemStatus &status);
     void handle_update_status(const QString &text, bool is_error, bool is_complete);
     void start_update();
     void apply_state_rule();
@@ -65,7 +65,7 @@ private:
     void disconnect_worker();
 
     Widgets ui_;
-    DeviceWorker *usb_worker_ = nullptr;
+    InstrumentSession *session_ = nullptr;
     bool connected_ = false;
     bool boot_drive_present_ = false;
     bool override_downgrade_check_ = false;
