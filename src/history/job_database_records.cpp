@@ -463,8 +463,8 @@ QString where_of(const JobQuery &query, QVariantList &values)
         values << contains_pattern(query.workshop);
     }
     if (!query.injector.trimmed().isEmpty()) {
-        terms << QStringLiteral(
-            "EXISTS (SELECT 1 FROM entries e WHERE e.job_id = jobs.id AND e.name_fold LIKE ? ESCAPE '\\')");
+        // The names are looked through once, in their index, rather than once per job.
+        terms << QStringLiteral("id IN (SELECT job_id FROM entries WHERE name_fold LIKE ? ESCAPE '\\')");
         values << contains_pattern(query.injector);
     }
     if (query.from.isValid()) {
