@@ -24,6 +24,15 @@ std::optional<QString> text(const DeviceMessage &object, const char *member)
     return QString::fromStdString(found->get_ref<const std::string &>());
 }
 
+// The family's member of a whole message, when it is an object.
+const DeviceMessage *object_member(const DeviceMessage &message, const char *family)
+{
+    if (!message.is_object())
+        return nullptr;
+    const auto member = message.find(family);
+    return member != message.end() && member->is_object() ? &*member : nullptr;
+}
+
 // Any value the member holds, in its shown form.
 std::optional<QString> any_text(const DeviceMessage &object, const char *member)
 {
@@ -153,16 +162,6 @@ DiagnosticReport decode_diagnostic_report(const DeviceMessage &message)
     }
     return report;
 }
-
-namespace {
-const DeviceMessage *object_member(const DeviceMessage &message, const char *family)
-{
-    if (!message.is_object())
-        return nullptr;
-    const auto member = message.find(family);
-    return member != message.end() && member->is_object() ? &*member : nullptr;
-}
-} // namespace
 
 std::optional<CycleTestParameters> decode_cycle_test_parameters(const DeviceMessage &message)
 {

@@ -68,13 +68,13 @@ FirmwareUpdateDialog::FirmwareUpdateDialog(InstrumentSession *session, QWidget *
 
     target_ = session ? session->firmware_update_target() : nullptr;
     if (session_) {
-        worker_connections_ << connect(session_, &InstrumentSession::connection_changed, this,
+        session_connections_ << connect(session_, &InstrumentSession::connection_changed, this,
                                        &FirmwareUpdateDialog::update_connection_status);
-        worker_connections_ << connect(session_, &InstrumentSession::system_status, this,
+        session_connections_ << connect(session_, &InstrumentSession::system_status, this,
                                        &FirmwareUpdateDialog::handle_system_status);
-        worker_connections_ << connect(session_, &InstrumentSession::firmware_update_status, this,
+        session_connections_ << connect(session_, &InstrumentSession::firmware_update_status, this,
                                        &FirmwareUpdateDialog::handle_update_status);
-        worker_connections_ << connect(session_, &InstrumentSession::boot_drive_detected, this,
+        session_connections_ << connect(session_, &InstrumentSession::boot_drive_detected, this,
                                        &FirmwareUpdateDialog::handle_boot_drive_detected);
     }
     if (target_) {
@@ -222,21 +222,21 @@ void FirmwareUpdateDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void FirmwareUpdateDialog::disconnect_worker()
+void FirmwareUpdateDialog::disconnect_session()
 {
-    for (const auto &connection : worker_connections_)
+    for (const auto &connection : session_connections_)
         disconnect(connection); // a connection already gone is simply ignored
-    worker_connections_.clear();
+    session_connections_.clear();
 }
 
 void FirmwareUpdateDialog::closeEvent(QCloseEvent *event)
 {
-    disconnect_worker();
+    disconnect_session();
     QDialog::closeEvent(event);
 }
 
 void FirmwareUpdateDialog::done(int result)
 {
-    disconnect_worker();
+    disconnect_session();
     QDialog::done(result);
 }

@@ -62,7 +62,7 @@ protected:
 
 private:
     void set_busy(bool busy);
-    void disconnect_worker();
+    void disconnect_session();
 
     Widgets ui_;
     InstrumentSession *session_ = nullptr;
@@ -73,5 +73,5 @@ private:
     std::optional<QString> current_version_;
     FirmwareUpdateTarget *target_ = nullptr; // the worker's firmware operations, when it has them
     bool updating_ = false;
-    QList<QMetaObject::Connection> worker_connections_;
+    QList<QMetaObject::Connection> session_connections_;
 };
